@@ -1,0 +1,164 @@
+#include "MainWindow.h"
+
+#include "Artwork.h"
+#include "MenuTable.h"
+#include "editor/ScintillaBuffer.h"
+#include "editor/TextArea.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace quorta {
+namespace {
+
+// The area below the menu bar and the toolbar strip; the text area fills it.
+class TextHost final : public QWidget
+{
+public:
+    TextHost(std::function<void()> onResize, QWidget *parent)
+        : QWidget(parent), m_onResize(std::move(onResize)) {}
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_onResize(); }
+
+private:
+    std::function<void()> m_onResize;
+};
+
+int twipsToPixels(int twips, int dpi)
+{
+    return twips * dpi / 1440;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent),
+      m_textHost(new TextHost([this] { layoutTextArea(); }, this)),
+      m_textArea(new TextArea(m_textHost)),
+      m_buffer(std::make_unique<ScintillaBuffer>(*m_textArea)),
+      m_chooser(this),
+      m_dialog(m_chooser),
+      m_messages(this),
+      m_document(*m_buffer, m_dialog, m_messages, *this),
+      m_endProgram([] { QCoreApplication::exit(0); })
+{
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("Quorta HTML Assistant"));
+    setWindowIcon(artwork::appIcon());
+    const int dpi = logicalDpiX();
+    setGeometry(twipsToPixels(1365, dpi), twipsToPixels(2145, dpi), twipsToPixels(6180, dpi),
+                twipsToPixels(3180, dpi));
+    setCentralWidget(m_textHost);
+    m_textArea->move(0, 0);
+    m_buffer->setVisible(false);
+
+    buildMenus();
+    QList<QKeySequence> shortcuts;
+    for (QAction *action : std::as_const(m_entries))
+        shortcuts += action->shortcuts();
+    m_textArea->removeKeyBindings(shortcuts);
+
+    m_handlers.insert(QStringLiteral("new"), [this] { m_document.newdoc(); });
+    m_handlers.insert(QStringLiteral("open"), [this] { m_document.opendoc(); });
+    m_handlers.insert(QStringLiteral("save"), [this] { m_document.savedoc(); });
+    m_handlers.insert(QStringLiteral("saveas"), [this] { m_document.saveasdoc(); });
+    m_handlers.insert(QStringLiteral("shut"), [this] { m_document.closedoc(); });
+    m_handlers.insert(QStringLiteral("quit"), [this] { m_document.quit(); });
+}
+
+MainWindow::~MainWindow() = default;
+
+Buffer &MainWindow::buffer()
+{
+    return *m_buffer;
+}
+
+void MainWindow::buildMenus()
+{
+    QHash<QString, QMenu *> menus;
+    for (const MenuRow &row : menuRows()) {
+        const QString name = QString::fromUtf8(row.name);
+        const QString caption = QString::fromUtf8(row.caption);
+        QMenu *parent = menus.value(QString::fromUtf8(row.parent));
+        QAction *action = nullptr;
+        switch (row.kind) {
+        case MenuRow::Menu: {
+            QMenu *menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            action = menu->menuAction();
+            break;
+        }
+        case MenuRow::Separator:
+            action = parent->addSeparator();
+            break;
+        case MenuRow::Command:
+            action = parent ? parent->addAction(caption) : menuBar()->addAction(caption);
+            if (*row.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+            // The menu's keys must work while the focus is anywhere in the window.
+            action->setShortcutContext(Qt::WindowShortcut);
+            connect(action, &QAction::triggered, this, [this, name] { run(name); });
+            break;
+        }
+        action->setObjectName(name);
+        action->setEnabled(row.enabled);
+        m_entries.insert(name, action);
+    }
+}
+
+void MainWindow::setHandler(const QString &name, std::function<void()> handler)
+{
+    m_handlers.insert(name, std::move(handler));
+}
+
+void MainWindow::run(const QString &name)
+{
+    if (const auto handler = m_handlers.value(name))
+        handler();
+}
+
+void MainWindow::load(const QStringList &arguments)
+{
+    m_helpFilePath = QCoreApplication::applicationDirPath() + QLatin1String("/quorta.qhc");
+    setEntryEnabled(QStringLiteral("words"), false);
+    setEntryEnabled(QStringLiteral("effects"), false);
+    showMaximized();
+    layoutTextArea();
+    setEntryEnabled(QStringLiteral("prefs"), false);
+    if (arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/NEW"))
+        m_document.newdoc();
+}
+
+void MainWindow::setEntryEnabled(const QString &name, bool enabled)
+{
+    if (QAction *action = m_entries.value(name))
+        action->setEnabled(enabled);
+}
+
+void MainWindow::layoutTextArea()
+{
+    // A minimized window has no room; the text area keeps its size until there is some.
+    if (m_textHost->width() <= 0 || m_textHost->height() <= 0)
+        return;
+    m_buffer->setSize(m_textHost->width(), m_textHost->height());
+}
+
+void MainWindow::endProgram()
+{
+    m_endProgram();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_document.windowClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace quorta

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "editor/DocumentCommands.h"
+#include "editor/DocumentWindow.h"
+#include "platform/CommonDialog.h"
+#include "platform/qt/QtFileChooser.h"
+#include "platform/qt/QtMessageBox.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace quorta {
+
+class ScintillaBuffer;
+class TextArea;
+
+// The program's one lasting window: menu bar, text area and the document it holds.
+class MainWindow final : public QMainWindow, public DocumentWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The window's start-up: disables the document menus, shows itself maximized and makes a new
+    // page when the arguments are "/NEW" in any letter case.
+    void load(const QStringList &arguments);
+
+    Buffer &buffer();
+    TextArea &textArea() { return *m_textArea; }
+    DocumentCommands &document() { return m_document; }
+    CommonDialog &fileDialog() { return m_dialog; }
+    QString helpFilePath() const { return m_helpFilePath; }
+
+    // The menu entry (command, submenu or separator) of that object name, or nullptr.
+    QAction *entry(const QString &name) const { return m_entries.value(name); }
+    // Later commands attach here; an entry without a handler does nothing.
+    void setHandler(const QString &name, std::function<void()> handler);
+    // Replaces the program's end, for tests that must not leave the event loop.
+    void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
+
+    void setEntryEnabled(const QString &name, bool enabled) override;
+    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    void layoutTextArea() override;
+    void endProgram() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void run(const QString &name);
+
+    QWidget *m_textHost;
+    TextArea *m_textArea;
+    std::unique_ptr<ScintillaBuffer> m_buffer;
+    QtFileChooser m_chooser;
+    CommonDialog m_dialog;
+    QtMessageBox m_messages;
+    DocumentCommands m_document;
+    QString m_helpFilePath;
+    QHash<QString, QAction *> m_entries;
+    QHash<QString, std::function<void()>> m_handlers;
+    std::function<void()> m_endProgram;
+};
+
+} // namespace quorta

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+
+namespace quorta {
+
+// The editor's text with its caret and one contiguous selection, addressed by 0-based character
+// positions (UTF-16 code units). Every command reads and writes the page through this interface.
+class Buffer
+{
+public:
+    virtual ~Buffer() = default;
+
+    virtual QString text() const = 0;
+    // Replaces everything; the caret goes to 0 and the undo history starts afresh.
+    virtual void setText(const QString &text) = 0;
+    virtual int length() const = 0;
+    // Characters [start, start + count) clipped to the text, so commands need not copy it whole.
+    virtual QString textRange(int start, int count) const = 0;
+
+    virtual int selStart() const = 0;
+    // Caret to pos (clipped to the end), nothing selected; a negative pos is refused.
+    virtual bool setSelStart(int pos) = 0;
+    virtual int selLength() const = 0;
+    // Selects min(count, length - selStart) characters from selStart; a negative count is refused.
+    virtual bool setSelLength(int count) = 0;
+    virtual QString selText() const = 0;
+    // Replaces the selection (or inserts at the caret); the caret ends after the new text.
+    virtual void setSelText(const QString &text) = 0;
+
+    // Refused (false) while the text area is hidden.
+    virtual bool setFocus() = 0;
+    virtual bool isVisible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setSize(int width, int height) = 0;
+
+    // Called after every change of the content, typed or made through this interface.
+    virtual void setChangeHandler(std::function<void()> handler) = 0;
+
+    // Brackets the edits of one command so that a single undo takes them all back.
+    virtual void beginUndoGroup() = 0;
+    virtual void endUndoGroup() = 0;
+
+    // Whole-content transfer for files, in UTF-8 pieces so that large pages are never copied
+    // whole. Pieces end on character boundaries. The sink returns false to stop early; the
+    // result is false then.
+    virtual bool writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const = 0;
+    // Replaces the content like setText with the pieces that next() yields (an empty piece ends
+    // them). When next() fails (returns false) the old content stays and the result is false.
+    virtual bool loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint) = 0;
+};
+
+// Holds a command's edits together for one undo step.
+class UndoGroup
+{
+public:
+    explicit UndoGroup(Buffer &buffer) : m_buffer(buffer) { m_buffer.beginUndoGroup(); }
+    ~UndoGroup() { m_buffer.endUndoGroup(); }
+    UndoGroup(const UndoGroup &) = delete;
+    UndoGroup &operator=(const UndoGroup &) = delete;
+
+private:
+    Buffer &m_buffer;
+};
+
+} // namespace quorta

@@ -1,0 +1,130 @@
+#include "Cp1252.h"
+
+#include <array>
+
+namespace quorta::cp1252 {
+namespace {
+
+// 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char32_t toUnicode(unsigned char b)
+{
+    return (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : b;
+}
+
+// The byte for a code point, or -1 when the code page has none.
+int toByte(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return int(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+void appendUtf8(char32_t c, QByteArray &out)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+void appendByte(char32_t c, QByteArray &out)
+{
+    const int b = toByte(c);
+    if (b >= 0) {
+        out += char(b);
+    } else {
+        out += "&#";
+        out += QByteArray::number(quint32(c));
+        out += ';';
+    }
+}
+
+} // namespace
+
+void decodeToUtf8(QByteArrayView bytes, QByteArray &out)
+{
+    out.reserve(out.size() + bytes.size() + bytes.size() / 8);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        // Runs of ASCII, the bulk of any page, are copied as they are.
+        const auto *run = p;
+        while (p < end && *p < 0x80)
+            ++p;
+        if (p > run)
+            out.append(reinterpret_cast<const char *>(run), p - run);
+        if (p < end)
+            appendUtf8(toUnicode(*p++), out);
+    }
+}
+
+void encodeFromUtf8(QByteArrayView utf8, QByteArray &out)
+{
+    out.reserve(out.size() + utf8.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = p + utf8.size();
+    while (p < end) {
+        const auto *run = p;
+        while (p < end && *p < 0x80)
+            ++p;
+        if (p > run)
+            out.append(reinterpret_cast<const char *>(run), p - run);
+        if (p >= end)
+            break;
+        // Decode one multi-byte sequence; a malformed byte stands for itself as Latin-1.
+        const unsigned char lead = *p;
+        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
+        bool ok = extra > 0 && end - p > extra;
+        for (int i = 1; ok && i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                ok = false;
+            else
+                c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (ok) {
+            p += extra + 1;
+            appendByte(c, out);
+        } else {
+            appendByte(lead, out);
+            ++p;
+        }
+    }
+}
+
+QString decode(QByteArrayView bytes)
+{
+    QByteArray utf8;
+    decodeToUtf8(bytes, utf8);
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray encode(QStringView text)
+{
+    QByteArray out;
+    encodeFromUtf8(text.toUtf8(), out);
+    return out;
+}
+
+} // namespace quorta::cp1252

@@ -1,0 +1,179 @@
+#include "DocumentCommands.h"
+
+#include "DocumentFile.h"
+
+namespace quorta {
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kCaption = QStringLiteral("Quorta HTML Assistent");
+const QString kQuitTitle = QStringLiteral("Quorta beenden");
+const QString kErrorTitle = QStringLiteral("Fehler");
+
+QString quoted(const QString &path)
+{
+    return QStringLiteral("\u201E%1\u201C").arg(path);
+}
+} // namespace
+
+DocumentCommands::DocumentCommands(Buffer &buffer, CommonDialog &dialog, MessageBox &messages,
+                                   DocumentWindow &window)
+    : m_buffer(buffer), m_dialog(dialog), m_messages(messages), m_window(window)
+{
+    m_buffer.setChangeHandler([this] { m_changed = 1; });
+}
+
+bool DocumentCommands::mayDiscard(const QString &title)
+{
+    if (m_changed != 1)
+        return true;
+    const int answer =
+        m_messages.show(QStringLiteral("Dieses Dokument wurde verändert. Änderungen speichern?"),
+                        MessageBox::YesNoCancel + MessageBox::ExclamationIcon, title);
+    if (answer == MessageBox::Yes)
+        return savedoc(); // going on after a failed save would lose the text
+    return answer == MessageBox::No;
+}
+
+void DocumentCommands::setDocumentEntries(bool open)
+{
+    for (const char *name : {"shut", "save", "saveas", "prefs"})
+        m_window.setEntryEnabled(QString::fromLatin1(name), open);
+}
+
+void DocumentCommands::captionForFile()
+{
+    m_window.setCaption(kCaption + QLatin1String(" (") + m_dialog.fileName() + QLatin1Char(')'));
+}
+
+void DocumentCommands::newdoc()
+{
+    if (!mayDiscard(QStringLiteral("Neues Dokument")))
+        return;
+    m_window.layoutTextArea();
+    m_buffer.setVisible(true);
+    m_buffer.setText(QString());
+    m_buffer.setSelText(kTemplateLine1 + kCrLf);
+    m_buffer.setSelText(kTemplateLine2 + kCrLf);
+    setDocumentEntries(true);
+    m_changed = 0;
+    m_docpath.clear();
+    m_dialog.setFileName(QString());
+    m_window.setEntryEnabled(QStringLiteral("words"), true);
+    m_window.setEntryEnabled(QStringLiteral("effects"), true);
+    m_buffer.setFocus();
+    m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
+}
+
+void DocumentCommands::opendoc()
+{
+    if (!mayDiscard(QStringLiteral("Dokument öffnen")))
+        return;
+    const QString before = m_dialog.fileName();
+    m_dialog.setDialogTitle(QStringLiteral("Dokument öffnen"));
+    m_dialog.setFlags(CommonDialog::FileMustExist);
+    m_dialog.setFilter(CommonDialog::kHtmlFilter);
+    try {
+        m_dialog.setAction(CommonDialog::ShowOpen);
+    } catch (const CommonDialog::Cancelled &) {
+        return;
+    }
+    const QString path = m_dialog.fileName();
+    if (!readDocument(path, m_buffer)) {
+        m_dialog.setFileName(before);
+        m_messages.show(QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(quoted(path)),
+                        MessageBox::OkOnly + MessageBox::StopIcon, kErrorTitle);
+        return;
+    }
+    m_docpath = path;
+    m_buffer.setVisible(true);
+    m_window.setEntryEnabled(QStringLiteral("words"), true);
+    m_window.setEntryEnabled(QStringLiteral("effects"), true);
+    m_changed = 0;
+    setDocumentEntries(true);
+    captionForFile();
+}
+
+bool DocumentCommands::write(const QString &path, bool leadingLineEnd)
+{
+    const QByteArray crlf("\r\n");
+    if (writeDocument(path, m_buffer, leadingLineEnd ? crlf : QByteArray(), crlf))
+        return true;
+    m_messages.show(QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.").arg(quoted(path)),
+                    MessageBox::OkOnly + MessageBox::StopIcon, kErrorTitle);
+    return false;
+}
+
+bool DocumentCommands::savedoc()
+{
+    if (m_docpath.isEmpty())
+        return saveasdoc();
+    if (!write(m_docpath, false))
+        return false;
+    m_changed = 0;
+    captionForFile();
+    return true;
+}
+
+bool DocumentCommands::saveasdoc()
+{
+    const QString fileNameBefore = m_dialog.fileName();
+    m_dialog.setDialogTitle(QStringLiteral("Speichern unter..."));
+    m_dialog.setFlags(CommonDialog::PathMustExist + CommonDialog::OverwritePrompt);
+    m_dialog.setFilter(CommonDialog::kHtmlFilter);
+    try {
+        m_dialog.setAction(CommonDialog::ShowSave);
+    } catch (const CommonDialog::Cancelled &) {
+        return false;
+    }
+    QString path = m_dialog.fileName();
+    if (!path.contains(QLatin1Char('.')))
+        path += QLatin1String(".htm");
+    if (!write(path, true)) {
+        // The document still belongs to its old file; the caption keeps saying so.
+        m_dialog.setFileName(fileNameBefore);
+        return false;
+    }
+    m_docpath = path;
+    m_changed = 0;
+    captionForFile();
+    return true;
+}
+
+void DocumentCommands::closedoc()
+{
+    if (!mayDiscard(QStringLiteral("Dokument schließen")))
+        return;
+    m_buffer.setText(QString());
+    m_buffer.setVisible(false);
+    m_window.setEntryEnabled(QStringLiteral("words"), false);
+    m_window.setEntryEnabled(QStringLiteral("effects"), false);
+    m_changed = 0;
+    m_docpath.clear();
+    m_dialog.setFileName(QString());
+    setDocumentEntries(false);
+    m_window.setCaption(kCaption);
+}
+
+void DocumentCommands::end()
+{
+    if (m_storeBrowserPath)
+        m_storeBrowserPath();
+    m_window.endProgram();
+}
+
+void DocumentCommands::quit()
+{
+    if (!mayDiscard(kQuitTitle))
+        return;
+    end();
+}
+
+bool DocumentCommands::windowClose()
+{
+    if (!mayDiscard(kQuitTitle))
+        return false;
+    end();
+    return true;
+}
+
+} // namespace quorta

@@ -1,0 +1,109 @@
+#include "MemoryBuffer.h"
+
+#include <algorithm>
+
+namespace quorta {
+
+void MemoryBuffer::changed()
+{
+    if (m_onChange)
+        m_onChange();
+}
+
+void MemoryBuffer::setText(const QString &text)
+{
+    m_text = text;
+    m_selStart = 0;
+    m_selLength = 0;
+    changed();
+}
+
+QString MemoryBuffer::textRange(int start, int count) const
+{
+    if (start < 0) {
+        count += start;
+        start = 0;
+    }
+    if (count <= 0 || start >= m_text.size())
+        return {};
+    return m_text.mid(start, count);
+}
+
+bool MemoryBuffer::setSelStart(int pos)
+{
+    if (pos < 0)
+        return false;
+    m_selStart = std::min(pos, length());
+    m_selLength = 0;
+    return true;
+}
+
+bool MemoryBuffer::setSelLength(int count)
+{
+    if (count < 0)
+        return false;
+    m_selLength = std::min(count, length() - m_selStart);
+    return true;
+}
+
+void MemoryBuffer::setSelText(const QString &text)
+{
+    m_text.replace(m_selStart, m_selLength, text);
+    m_selStart += int(text.size());
+    m_selLength = 0;
+    changed();
+}
+
+bool MemoryBuffer::setFocus()
+{
+    if (!m_visible)
+        return false;
+    m_focused = true;
+    return true;
+}
+
+void MemoryBuffer::setVisible(bool visible)
+{
+    m_visible = visible;
+    if (!visible)
+        m_focused = false;
+}
+
+void MemoryBuffer::setSize(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+}
+
+bool MemoryBuffer::writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const
+{
+    // Small pieces, so that callers see piece boundaries in tests too.
+    constexpr qsizetype kPiece = 4096;
+    for (qsizetype at = 0; at < m_text.size();) {
+        qsizetype end = std::min(at + kPiece, m_text.size());
+        if (end < m_text.size() && m_text[end].isLowSurrogate())
+            ++end;
+        if (!sink(QStringView(m_text).mid(at, end - at).toUtf8()))
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+bool MemoryBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
+{
+    QByteArray all;
+    all.reserve(sizeHint);
+    for (;;) {
+        QByteArray piece;
+        if (!next(piece))
+            return false;
+        if (piece.isEmpty())
+            break;
+        all += piece;
+    }
+    setText(QString::fromUtf8(all));
+    return true;
+}
+
+} // namespace quorta

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Buffer.h"
+
+namespace quorta {
+
+// The buffer without a window, for tests and for logic that runs headless.
+class MemoryBuffer final : public Buffer
+{
+public:
+    QString text() const override { return m_text; }
+    void setText(const QString &text) override;
+    int length() const override { return int(m_text.size()); }
+    QString textRange(int start, int count) const override;
+
+    int selStart() const override { return m_selStart; }
+    bool setSelStart(int pos) override;
+    int selLength() const override { return m_selLength; }
+    bool setSelLength(int count) override;
+    QString selText() const override { return m_text.mid(m_selStart, m_selLength); }
+    void setSelText(const QString &text) override;
+
+    bool setFocus() override;
+    bool isVisible() const override { return m_visible; }
+    void setVisible(bool visible) override;
+    void setSize(int width, int height) override;
+
+    void setChangeHandler(std::function<void()> handler) override { m_onChange = std::move(handler); }
+    void beginUndoGroup() override { ++m_undoDepth; }
+    void endUndoGroup() override { --m_undoDepth; }
+
+    bool writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const override;
+    bool loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint) override;
+
+    // Test observations.
+    bool hasFocus() const { return m_focused; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int undoDepth() const { return m_undoDepth; }
+
+private:
+    void changed();
+
+    QString m_text;
+    int m_selStart = 0;
+    int m_selLength = 0;
+    bool m_visible = false;
+    bool m_focused = false;
+    int m_width = 0;
+    int m_height = 0;
+    int m_undoDepth = 0;
+    std::function<void()> m_onChange;
+};
+
+} // namespace quorta

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Buffer.h"
+
+class QsciScintilla;
+
+namespace quorta {
+
+// The buffer over the real text area. Scintilla holds the only copy of the text, in UTF-8;
+// positions are translated to UTF-16 through its line character index.
+class ScintillaBuffer final : public Buffer
+{
+public:
+    // Size of the pieces writeContent() hands out, before trimming to a character boundary.
+    static constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+
+    explicit ScintillaBuffer(QsciScintilla &area);
+    ~ScintillaBuffer() override;
+    ScintillaBuffer(const ScintillaBuffer &) = delete;
+    ScintillaBuffer &operator=(const ScintillaBuffer &) = delete;
+
+    QString text() const override;
+    void setText(const QString &text) override;
+    int length() const override;
+    QString textRange(int start, int count) const override;
+
+    int selStart() const override;
+    bool setSelStart(int pos) override;
+    int selLength() const override;
+    bool setSelLength(int count) override;
+    QString selText() const override;
+    void setSelText(const QString &text) override;
+
+    bool setFocus() override;
+    bool isVisible() const override;
+    void setVisible(bool visible) override;
+    void setSize(int width, int height) override;
+
+    void setChangeHandler(std::function<void()> handler) override { m_onChange = std::move(handler); }
+    void beginUndoGroup() override;
+    void endUndoGroup() override;
+
+    bool writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const override;
+    bool loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint) override;
+
+private:
+    // Byte position of a UTF-16 position in [0, length()]. A position inside a surrogate pair
+    // cannot exist in UTF-8; it goes to the pair's start, or its end with roundUp.
+    long toBytes(int pos, bool roundUp = false) const;
+    int toUtf16(long bytes) const;
+    long byteLength() const;
+    void replaceBytes(long from, long to, const QByteArray &utf8);
+    void documentReplaced();
+    void changed();
+
+    QsciScintilla &m_area;
+    std::function<void()> m_onChange;
+    int m_quiet = 0;
+};
+
+} // namespace quorta

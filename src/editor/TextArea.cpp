@@ -1,0 +1,157 @@
+#include "TextArea.h"
+
+#include <QKeyEvent>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexerhtml.h>
+
+namespace quorta {
+
+namespace {
+
+constexpr int kUndoKey = Qt::ALT | Qt::Key_Backspace;
+constexpr int kRedoKey = Qt::CTRL | Qt::Key_Y;
+// Scintilla keeps keyword sets 0..8 per lexer instance.
+constexpr int kKeywordSets = 9;
+
+int combined(const QKeySequence &seq)
+{
+    return seq.isEmpty() ? 0 : seq[0].toCombined();
+}
+
+} // namespace
+
+TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
+{
+    setObjectName(QStringLiteral("Text1"));
+
+    m_font = QFont(QStringLiteral("Times New Roman"), 12);
+    m_font.setWeight(QFont::Normal);
+    m_font.setItalic(false);
+    QsciScintilla::setFont(m_font);
+
+    // The lexer only colours: every style gets the same face, size and weight, so that
+    // wrapping and the caret do not jump while the user types a tag.
+    m_lexer = new QsciLexerHTML(this);
+    m_lexer->setDefaultFont(m_font);
+    m_lexer->setFont(m_font, -1);
+    setLexer(m_lexer);
+
+    // Pasted and dropped text gets CR LF; loaded text is never converted.
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
+
+    setWrapMode(WrapWord);
+    SendScintilla(SCI_SETHSCROLLBAR, 0UL);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    const int margins = int(SendScintilla(SCI_GETMARGINS));
+    for (int m = 0; m < margins; ++m) {
+        setMarginLineNumbers(m, false);
+        setMarginWidth(m, 0);
+    }
+
+    configureDocument();
+}
+
+void TextArea::configureDocument()
+{
+    // Code page first: Scintilla builds the UTF-16 index only for a UTF-8 document.
+    setUtf8(true);
+    setEolMode(EolWindows);
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
+    // A document made by a loader collects no undo.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    if (!m_large)
+        applyLexerToDocument();
+}
+
+void TextArea::applyLexerToDocument()
+{
+    // The lexer choice, its keywords and properties live in the document; the styles live in
+    // the view and survive. Unlike setLexer() this leaves the styling to Scintilla's lazy
+    // pass instead of colouring the whole page at once.
+    SendScintilla(SCI_SETLEXERLANGUAGE, m_lexer->lexer());
+    for (int k = 0; k < kKeywordSets; ++k) {
+        const char *words = m_lexer->keywords(k + 1);
+        SendScintilla(SCI_SETKEYWORDS, static_cast<unsigned long>(k), words ? words : "");
+    }
+    m_lexer->refreshProperties();
+}
+
+void TextArea::setLargeDocumentMode(bool on)
+{
+    if (on == m_large)
+        return;
+    m_large = on;
+    if (on) {
+        setLexer(nullptr);
+        SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_NULL));
+        QsciScintilla::setFont(m_font);
+        SendScintilla(SCI_STYLECLEARALL);
+        SendScintilla(SCI_CLEARDOCUMENTSTYLE);
+        setWrapMode(WrapNone);
+        // Without wrapping long lines need a way to be reached with the mouse.
+        SendScintilla(SCI_SETHSCROLLBAR, 1UL);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+        setLexer(m_lexer);
+        setWrapMode(WrapWord);
+        SendScintilla(SCI_SETHSCROLLBAR, 0UL);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+}
+
+void TextArea::removeKeyBindings(const QList<QKeySequence> &keys)
+{
+    for (const QKeySequence &seq : keys) {
+        const int key = combined(seq);
+        if (key && !m_freedKeys.contains(key))
+            m_freedKeys.append(key);
+    }
+
+    const QList<QsciCommand *> &commands = standardCommands()->commands();
+    for (QsciCommand *cmd : commands) {
+        if (cmd->key() && m_freedKeys.contains(cmd->key()))
+            cmd->setKey(0);
+        if (cmd->alternateKey() && m_freedKeys.contains(cmd->alternateKey()))
+            cmd->setAlternateKey(0);
+    }
+
+    // Undo and redo must stay reachable from the keyboard. The context menu shows only the
+    // primary key, so a surviving alternate moves up.
+    const auto keepReachable = [this](QsciCommand::Command id, int fallback) {
+        QsciCommand *cmd = standardCommands()->find(id);
+        if (!cmd || cmd->key())
+            return;
+        int key = cmd->alternateKey();
+        if (!key && !m_freedKeys.contains(fallback))
+            key = fallback;
+        if (!key)
+            return;
+        // Unbinding the alternate clears its Scintilla key, so it goes before the rebinding.
+        cmd->setAlternateKey(0);
+        cmd->setKey(key);
+    };
+    keepReachable(QsciCommand::Undo, kUndoKey);
+    keepReachable(QsciCommand::Redo, kRedoKey);
+}
+
+bool TextArea::event(QEvent *e)
+{
+    // QScintilla claims every key its command set knows and every plain character before the
+    // shortcut map sees it; freed keys must reach the window's actions instead.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        const int key = ke->key() | int(ke->modifiers() & ~Qt::KeypadModifier);
+        if (m_freedKeys.contains(key)) {
+            ke->ignore();
+            return false;
+        }
+    }
+    return QsciScintilla::event(e);
+}
+
+} // namespace quorta

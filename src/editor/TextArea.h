@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFont>
+#include <QKeySequence>
+#include <QList>
+#include <Qsci/qsciscintilla.h>
+
+class QsciLexerHTML;
+
+namespace quorta {
+
+// The page's source text as the user sees and types it: UTF-8 inside, CR LF line ends, HTML
+// colouring in one serif font, wrapped at words.
+class TextArea : public QsciScintilla
+{
+    Q_OBJECT
+
+public:
+    explicit TextArea(QWidget *parent = nullptr);
+
+    // Frees these keys from QScintilla's own bindings so that the window's menu shortcuts get
+    // them while the text area has the focus. Undo and redo keep a key of their own.
+    void removeKeyBindings(const QList<QKeySequence> &keys);
+
+    // Very large pages stay responsive without wrapping and colouring.
+    void setLargeDocumentMode(bool on);
+    bool isLargeDocumentMode() const { return m_large; }
+
+    // Applies what Scintilla keeps per document rather than per view; needed after the
+    // document underneath has been replaced. Leaves the undo history empty.
+    void configureDocument();
+
+    const QFont &textFont() const { return m_font; }
+    QsciLexerHTML *htmlLexer() const { return m_lexer; }
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void applyLexerToDocument();
+
+    QsciLexerHTML *m_lexer = nullptr;
+    QFont m_font;
+    QList<int> m_freedKeys;
+    bool m_large = false;
+};
+
+} // namespace quorta

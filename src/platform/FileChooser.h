@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace quorta {
+
+// What one showing of a file dialog asks for; filled in by CommonDialog.
+struct FileRequest
+{
+    enum class Mode { Open, Save };
+    Mode mode = Mode::Open;
+    QString title;
+    QStringList filters;        // Qt form: "Description (*.a *.b)"
+    int filterIndex = 0;        // in: preselected entry; out: the entry the user left chosen
+    QString fileName;           // proposed name
+    bool fileMustExist = false;
+    bool folderMustExist = false;
+    bool confirmOverwrite = false;
+};
+
+// The platform's file dialog: returns the chosen full path, or nothing when the user cancels.
+class FileChooser
+{
+public:
+    virtual ~FileChooser() = default;
+    virtual std::optional<QString> choose(FileRequest &request) = 0;
+};
+
+} // namespace quorta

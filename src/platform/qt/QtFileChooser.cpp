@@ -1,0 +1,36 @@
+#include "QtFileChooser.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace quorta {
+
+std::optional<QString> QtFileChooser::choose(FileRequest &request)
+{
+    QFileDialog dialog(m_parent, request.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The filter entries read as the program names them, without Qt's pattern list behind.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const bool open = request.mode == FileRequest::Mode::Open;
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open && request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog.setNameFilters(request.filters);
+    if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
+        dialog.selectNameFilter(request.filters[request.filterIndex]);
+    if (!request.fileName.isEmpty()) {
+        const QFileInfo proposed(request.fileName);
+        if (proposed.isAbsolute())
+            dialog.setDirectory(proposed.absolutePath());
+        dialog.selectFile(proposed.fileName());
+    }
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const qsizetype chosenFilter = request.filters.indexOf(dialog.selectedNameFilter());
+    if (chosenFilter >= 0)
+        request.filterIndex = int(chosenFilter);
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace quorta

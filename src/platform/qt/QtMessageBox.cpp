@@ -1,0 +1,36 @@
+#include "QtMessageBox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quorta {
+
+int QtMessageBox::show(const QString &text, int style, const QString &title)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (style & 0xF0) {
+    case StopIcon: box.setIcon(QMessageBox::Critical); break;
+    case ExclamationIcon: box.setIcon(QMessageBox::Warning); break;
+    case 32: box.setIcon(QMessageBox::Question); break;
+    case 64: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    if ((style & 0x0F) == YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Yes;
+    case QMessageBox::No: return No;
+    case QMessageBox::Ok: return Ok;
+    default: return (style & 0x0F) == YesNoCancel ? Cancel : Ok;
+    }
+}
+
+} // namespace quorta

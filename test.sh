@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds with the sanitizers, and runs every test.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# A build of its own, so that the editor started by run.sh stays without the sanitizers.
+export QUORTA_BUILD_DIR="$here/build/sanitized"
+export QUORTA_CMAKE_ARGS="-DQUORTA_SANITIZE=ON ${QUORTA_CMAKE_ARGS:-}"
+"$here/scripts/setup.sh"
+cd "$QUORTA_BUILD_DIR"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600
