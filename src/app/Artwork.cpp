@@ -24,10 +24,10 @@ void drawPageMark(QPainter &p, const QRectF &r)
     p.drawPath(page);
     p.setPen(QPen(QColor(0xC0, 0x30, 0x30), r.width() / 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const qreal cy = r.center().y() + r.height() * 0.08;
-    const qreal dx = r.width() * 0.18;
+    const qreal dx = r.width() * 0.14;
     const qreal dy = r.height() * 0.16;
-    const qreal lx = r.left() + r.width() * 0.3;
-    const qreal rx = r.right() - r.width() * 0.3;
+    const qreal lx = r.left() + r.width() * 0.16;
+    const qreal rx = r.right() - r.width() * 0.16;
     p.drawPolyline(QPolygonF({QPointF(lx + dx, cy - dy), QPointF(lx, cy), QPointF(lx + dx, cy + dy)}));
     p.drawPolyline(QPolygonF({QPointF(rx - dx, cy - dy), QPointF(rx, cy), QPointF(rx - dx, cy + dy)}));
 }

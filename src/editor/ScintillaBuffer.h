@@ -2,9 +2,11 @@
 
 #include "Buffer.h"
 
-class QsciScintilla;
+#include <QMetaObject>
 
 namespace quorta {
+
+class TextArea;
 
 // The buffer over the real text area. Scintilla holds the only copy of the text, in UTF-8;
 // positions are translated to UTF-16 through its line character index.
@@ -14,7 +16,7 @@ public:
     // Size of the pieces writeContent() hands out, before trimming to a character boundary.
     static constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
 
-    explicit ScintillaBuffer(QsciScintilla &area);
+    explicit ScintillaBuffer(TextArea &area);
     ~ScintillaBuffer() override;
     ScintillaBuffer(const ScintillaBuffer &) = delete;
     ScintillaBuffer &operator=(const ScintillaBuffer &) = delete;
@@ -50,10 +52,12 @@ private:
     int toUtf16(long bytes) const;
     long byteLength() const;
     void replaceBytes(long from, long to, const QByteArray &utf8);
-    void documentReplaced();
+    // Shows the document and drops one reference to it.
+    void attachDocument(void *document);
     void changed();
 
-    QsciScintilla &m_area;
+    TextArea &m_area;
+    QMetaObject::Connection m_modified;
     std::function<void()> m_onChange;
     int m_quiet = 0;
 };

@@ -9,8 +9,8 @@ namespace quorta {
 
 namespace {
 
-constexpr int kUndoKey = Qt::ALT | Qt::Key_Backspace;
-constexpr int kRedoKey = Qt::CTRL | Qt::Key_Y;
+constexpr int kUndoKey = (Qt::ALT | Qt::Key_Backspace).toCombined();
+constexpr int kRedoKey = (Qt::CTRL | Qt::Key_Y).toCombined();
 // Scintilla keeps keyword sets 0..8 per lexer instance.
 constexpr int kKeywordSets = 9;
 
@@ -40,7 +40,7 @@ TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
     // Pasted and dropped text gets CR LF; loaded text is never converted.
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
 
-    setWrapMode(WrapWord);
+    wrapAtWords();
     SendScintilla(SCI_SETHSCROLLBAR, 0UL);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -81,6 +81,14 @@ void TextArea::applyLexerToDocument()
     m_lexer->refreshProperties();
 }
 
+void TextArea::wrapAtWords()
+{
+    setWrapMode(WrapWord);
+    // QScintilla would keep the layout of every line once wrapped, which grows with the page;
+    // the visible page is what typing needs.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
+}
+
 void TextArea::setLargeDocumentMode(bool on)
 {
     if (on == m_large)
@@ -98,7 +106,7 @@ void TextArea::setLargeDocumentMode(bool on)
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else {
         setLexer(m_lexer);
-        setWrapMode(WrapWord);
+        wrapAtWords();
         SendScintilla(SCI_SETHSCROLLBAR, 0UL);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }

@@ -38,6 +38,7 @@ protected:
 
 private:
     void applyLexerToDocument();
+    void wrapAtWords();
 
     QsciLexerHTML *m_lexer = nullptr;
     QFont m_font;

@@ -9,6 +9,8 @@ std::optional<QString> QtFileChooser::choose(FileRequest &request)
 {
     QFileDialog dialog(m_parent, request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Room for the name, size, type and date columns without cutting them off.
+    dialog.resize(860, 520);
     // The filter entries read as the program names them, without Qt's pattern list behind.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const bool open = request.mode == FileRequest::Mode::Open;

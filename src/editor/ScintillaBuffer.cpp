@@ -1,0 +1,328 @@
+#include "ScintillaBuffer.h"
+
+#include "TextArea.h"
+
+#include <algorithm>
+#include <cstddef>
+
+// Scintilla's loader interface (ILoader.h in Scintilla 3.10, not shipped with QScintilla).
+// SCI_METHOD is empty outside Windows and Sci_Position is ptrdiff_t. It stays in the global
+// namespace under its own name so that it is the very type Scintilla hands out.
+class ILoader
+{
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char *data, std::ptrdiff_t length) = 0;
+    virtual void *ConvertToDocument() = 0;
+};
+
+namespace quorta {
+
+namespace {
+
+constexpr unsigned long kUtf16 = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
+
+bool isContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area)
+{
+    m_modified = QObject::connect(&m_area, &QsciScintillaBase::SCN_MODIFIED, &m_area,
+                                  [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                                      if (m_quiet == 0
+                                          && (type & (QsciScintillaBase::SC_MOD_INSERTTEXT
+                                                      | QsciScintillaBase::SC_MOD_DELETETEXT)))
+                                          changed();
+                                  });
+}
+
+ScintillaBuffer::~ScintillaBuffer()
+{
+    QObject::disconnect(m_modified);
+}
+
+void ScintillaBuffer::changed()
+{
+    if (m_onChange)
+        m_onChange();
+}
+
+long ScintillaBuffer::byteLength() const
+{
+    return m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+}
+
+int ScintillaBuffer::length() const
+{
+    // The index keeps the start of every line and of the end, so this costs no walk.
+    const long lines = m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(lines),
+                                    static_cast<long>(kUtf16)));
+}
+
+long ScintillaBuffer::toBytes(int pos, bool roundUp) const
+{
+    if (pos <= 0)
+        return 0;
+    const int total = length();
+    if (pos >= total)
+        return byteLength();
+    const long line =
+        m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(pos),
+                             static_cast<long>(kUtf16));
+    const long lineBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long lineUnits = m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE,
+                                                static_cast<unsigned long>(line), static_cast<long>(kUtf16));
+    const long offset = pos - lineUnits;
+    if (offset == 0)
+        return lineBytes;
+    const long bytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS,
+                                            static_cast<unsigned long>(lineBytes), offset);
+    if (bytes > lineBytes)
+        return bytes;
+    // Scintilla cannot stop inside a surrogate pair; it walks on to the end and answers 0.
+    return m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS,
+                                static_cast<unsigned long>(lineBytes), roundUp ? offset + 1 : offset - 1);
+}
+
+int ScintillaBuffer::toUtf16(long bytes) const
+{
+    const long line = m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytes));
+    const long lineBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long lineUnits = m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE,
+                                                static_cast<unsigned long>(line), static_cast<long>(kUtf16));
+    if (bytes == lineBytes)
+        return int(lineUnits);
+    return int(lineUnits
+               + m_area.SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineBytes),
+                                      bytes));
+}
+
+QString ScintillaBuffer::text() const
+{
+    const long size = byteLength();
+    if (size == 0)
+        return {};
+    // One gap move inside Scintilla, then a single conversion into the result.
+    const char *data =
+        reinterpret_cast<const char *>(m_area.SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(data, size);
+}
+
+void ScintillaBuffer::replaceBytes(long from, long to, const QByteArray &utf8)
+{
+    m_area.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+    // Counted, unlike SCI_REPLACESEL, so NUL characters survive.
+    m_area.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+}
+
+void ScintillaBuffer::setText(const QString &text)
+{
+    ++m_quiet;
+    // The old text need not be kept for an undo that is about to be forgotten.
+    m_area.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+    replaceBytes(0, byteLength(), text.toUtf8());
+    m_area.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+    m_area.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    m_area.SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+    --m_quiet;
+    changed();
+}
+
+QString ScintillaBuffer::textRange(int start, int count) const
+{
+    if (start < 0) {
+        count += start;
+        start = 0;
+    }
+    if (count <= 0)
+        return {};
+    const int total = length();
+    if (start >= total)
+        return {};
+    const int end = int(std::min<qint64>(qint64(start) + count, total));
+    const long from = toBytes(start);
+    const long to = toBytes(end, true);
+    if (to <= from)
+        return {};
+    QByteArray bytes(to - from + 1, Qt::Uninitialized);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, bytes.data());
+    return QString::fromUtf8(bytes.constData(), to - from);
+}
+
+int ScintillaBuffer::selStart() const
+{
+    return toUtf16(m_area.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+}
+
+int ScintillaBuffer::selLength() const
+{
+    const long from = m_area.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long to = m_area.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    if (to == from)
+        return 0;
+    return toUtf16(to) - toUtf16(from);
+}
+
+bool ScintillaBuffer::setSelStart(int pos)
+{
+    if (pos < 0)
+        return false;
+    m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(toBytes(pos)));
+    return true;
+}
+
+bool ScintillaBuffer::setSelLength(int count)
+{
+    if (count < 0)
+        return false;
+    const long from = m_area.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const int start = toUtf16(from);
+    const long to = toBytes(int(std::min<qint64>(qint64(start) + count, length())), true);
+    m_area.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(from), to);
+    return true;
+}
+
+QString ScintillaBuffer::selText() const
+{
+    const long from = m_area.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long to = m_area.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    if (to <= from)
+        return {};
+    QByteArray bytes(to - from + 1, Qt::Uninitialized);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, bytes.data());
+    return QString::fromUtf8(bytes.constData(), to - from);
+}
+
+void ScintillaBuffer::setSelText(const QString &text)
+{
+    const long from = m_area.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long to = m_area.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const QByteArray utf8 = text.toUtf8();
+    ++m_quiet;
+    replaceBytes(from, to, utf8);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(from + utf8.size()));
+    --m_quiet;
+    changed();
+}
+
+bool ScintillaBuffer::setFocus()
+{
+    if (!isVisible())
+        return false;
+    m_area.setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool ScintillaBuffer::isVisible() const
+{
+    // What was asked for, not what is on screen: the window may not be shown yet, and a child
+    // that was never hidden appears with it.
+    return !m_area.isHidden() || !m_area.testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+void ScintillaBuffer::setVisible(bool visible)
+{
+    m_area.setVisible(visible);
+}
+
+void ScintillaBuffer::setSize(int width, int height)
+{
+    m_area.resize(width, height);
+}
+
+void ScintillaBuffer::beginUndoGroup()
+{
+    m_area.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+}
+
+void ScintillaBuffer::endUndoGroup()
+{
+    m_area.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+}
+
+bool ScintillaBuffer::writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const
+{
+    const qsizetype size = byteLength();
+    if (size == 0)
+        return true;
+    const char *data =
+        reinterpret_cast<const char *>(m_area.SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    for (qsizetype at = 0; at < size;) {
+        qsizetype end = std::min(at + kPieceBytes, size);
+        qsizetype cut = end;
+        while (cut > at && cut < size && isContinuationByte(data[cut]))
+            --cut;
+        // A run of stray continuation bytes longer than a piece: cut it anywhere.
+        if (cut > at)
+            end = cut;
+        if (!sink(QByteArrayView(data + at, end - at)))
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
+{
+    auto *loader = reinterpret_cast<ILoader *>(m_area.SendScintilla(
+        QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(std::max<qsizetype>(sizeHint, 0)),
+        static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT)));
+    // Scintilla 3.10 resets the view's line layout when it makes a loader, so even a failed
+    // load has to re-attach the current document.
+    const auto restore = [this] {
+        void *current = m_area.SendScintillaPtrResult(QsciScintillaBase::SCI_GETDOCPOINTER);
+        const long anchor = m_area.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+        const long caret = m_area.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const long top = m_area.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+        m_area.SendScintilla(QsciScintillaBase::SCI_ADDREFDOCUMENT, 0UL, current);
+        attachDocument(current);
+        m_area.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+        m_area.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
+    };
+    if (!loader) {
+        restore();
+        return false;
+    }
+    for (;;) {
+        QByteArray piece;
+        if (!next(piece)) {
+            loader->Release();
+            restore();
+            return false;
+        }
+        if (piece.isEmpty())
+            break;
+        if (loader->AddData(piece.constData(), piece.size()) != QsciScintillaBase::SC_STATUS_OK) {
+            loader->Release();
+            restore();
+            return false;
+        }
+    }
+    // The view takes its own reference and the loader's goes, so the old document is freed.
+    attachDocument(loader->ConvertToDocument());
+    m_area.configureDocument();
+    m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+    changed();
+    return true;
+}
+
+void ScintillaBuffer::attachDocument(void *document)
+{
+    // With wrapping on, Scintilla lays out every line of the new document before it returns
+    // (seconds for a few megabytes); switched back on afterwards it wraps in the background.
+    const long wrap = m_area.SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE);
+    if (wrap != QsciScintillaBase::SC_WRAP_NONE)
+        m_area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, static_cast<unsigned long>(QsciScintillaBase::SC_WRAP_NONE));
+    m_area.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, document);
+    m_area.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, document);
+    if (wrap != QsciScintillaBase::SC_WRAP_NONE)
+        m_area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
+}
+
+} // namespace quorta

@@ -1,0 +1,197 @@
+#include "app/MainWindow.h"
+#include "app/MenuTable.h"
+#include "editor/Buffer.h"
+#include "editor/TextArea.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quorta;
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_ended = 0;
+        m_window->setEndProgram([this] { ++m_ended; });
+    }
+    void cleanup() { m_window.reset(); }
+
+    void menuBarHoldsTheMenusInOrder()
+    {
+        QStringList names;
+        for (QAction *a : m_window->menuBar()->actions())
+            names << a->objectName();
+        QCOMPARE(names, QStringList({"file", "words", "effects", "prefs", "help"}));
+        QVERIFY(!m_window->entry("prefs")->menu());
+    }
+
+    void everyRowIsAnEntryWithItsCaptionShortcutAndPlace()
+    {
+        for (const MenuRow &row : menuRows()) {
+            const QString name = QString::fromUtf8(row.name);
+            QAction *a = m_window->entry(name);
+            QVERIFY2(a, qPrintable(name));
+            QCOMPARE(a->objectName(), name);
+            if (row.kind == MenuRow::Separator) {
+                QVERIFY(a->isSeparator());
+            } else {
+                QCOMPARE(a->text(), QString::fromUtf8(row.caption));
+            }
+            QCOMPARE(a->shortcut(), QKeySequence(QString::fromLatin1(row.shortcut)));
+            QCOMPARE(a->isEnabled(), row.enabled);
+            if (*row.parent) {
+                QMenu *parent = m_window->entry(QString::fromUtf8(row.parent))->menu();
+                QVERIFY2(parent && parent->actions().contains(a), qPrintable(name));
+            }
+            if (row.kind == MenuRow::Menu)
+                QCOMPARE(a->menu()->objectName(), name);
+        }
+        QCOMPARE(m_window->entry("h6")->text(), QString("Größe 6 (größste)"));
+        QCOMPARE(m_window->entry("break")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    }
+
+    void startsWithNoDocument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("newPage");
+        QTest::newRow("none") << QStringList() << false;
+        QTest::newRow("upper") << QStringList{"/NEW"} << true;
+        QTest::newRow("lower") << QStringList{"/new"} << true;
+        QTest::newRow("mixed") << QStringList{"/nEw"} << true;
+        QTest::newRow("file name") << QStringList{"seite.htm"} << false;
+        QTest::newRow("more text") << QStringList{"/NEW", "seite.htm"} << false;
+        QTest::newRow("glued") << QStringList{"/NEWX"} << false;
+    }
+    void startsWithNoDocument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, newPage);
+        m_window->load(arguments);
+        QVERIFY(m_window->isMaximized() || m_window->windowState() & Qt::WindowMaximized);
+        QCOMPARE(m_window->windowTitle(),
+                 newPage ? QString("Quorta HTML Assistent (Unbenannt)") : QString("Quorta HTML Assistant"));
+        QCOMPARE(m_window->buffer().isVisible(), newPage);
+        QCOMPARE(m_window->buffer().length(), newPage ? 88 : 0);
+        for (const char *name : {"words", "effects", "prefs", "shut", "save", "saveas"})
+            QCOMPARE(m_window->entry(name)->isEnabled(), newPage);
+        for (const char *name : {"new", "open", "print", "printsel", "printall", "printersetup", "quit",
+                                 "help", "content", "search", "about"})
+            QVERIFY2(m_window->entry(name)->isEnabled(), name);
+    }
+
+    void closeAfterNewRestoresTheStartState()
+    {
+        m_window->load({"/NEW"});
+        m_window->entry("shut")->trigger();
+        QCOMPARE(m_window->windowTitle(), QString("Quorta HTML Assistent"));
+        QVERIFY(!m_window->buffer().isVisible());
+        QCOMPARE(m_window->buffer().text(), QString());
+        for (const char *name : {"words", "effects", "prefs", "shut", "save", "saveas"})
+            QVERIFY2(!m_window->entry(name)->isEnabled(), name);
+    }
+
+    void textAreaFillsTheAreaBelowTheBars()
+    {
+        m_window->load({"/NEW"});
+        m_window->showNormal();
+        m_window->resize(700, 500);
+        QTRY_COMPARE(m_window->textArea().size(), m_window->centralWidget()->size());
+        QVERIFY(m_window->textArea().height() > 300);
+        QCOMPARE(m_window->textArea().pos(), QPoint(0, 0));
+        const QSize before = m_window->textArea().size();
+        m_window->showMinimized();
+        QTest::qWait(20);
+        m_window->centralWidget()->resize(0, 0);
+        QCOMPARE(m_window->textArea().size(), before);
+    }
+
+    void shortcutsWinOverTheTextAreasKeys_data()
+    {
+        QTest::addColumn<QString>("entry");
+        for (const MenuRow &row : menuRows())
+            if (*row.shortcut)
+                QTest::newRow(row.name) << QString::fromUtf8(row.name);
+    }
+    void shortcutsWinOverTheTextAreasKeys()
+    {
+        QFETCH(QString, entry);
+        m_window->load({"/NEW"});
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        int runs = 0;
+        m_window->setHandler(entry, [&] { ++runs; });
+        Buffer &buffer = m_window->buffer();
+        buffer.setSelStart(10);
+        buffer.setSelLength(5);
+        const QString before = buffer.text();
+        m_window->textArea().setFocus();
+        QVERIFY(m_window->textArea().hasFocus());
+
+        const QKeyCombination key = m_window->entry(entry)->shortcut()[0];
+        QTest::keyClick(&m_window->textArea(), key.key(), key.keyboardModifiers());
+
+        QCOMPARE(runs, 1);
+        QCOMPARE(buffer.text(), before);
+        QCOMPARE(buffer.selStart(), 10);
+        QCOMPARE(buffer.selLength(), 5);
+    }
+
+    void typingMarksTheDocumentChanged()
+    {
+        m_window->load({"/NEW"});
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCOMPARE(m_window->document().changed(), 0);
+        m_window->textArea().setFocus();
+        QTest::keyClick(&m_window->textArea(), Qt::Key_A);
+        QTest::keyClick(&m_window->textArea(), Qt::Key_Return);
+        QCOMPARE(m_window->buffer().textRange(88, 3), QString("a\r\n"));
+        QCOMPARE(m_window->document().changed(), 1);
+    }
+
+    // Insert and Settings share the access key E: each press of Alt+E moves to the other one.
+    void altEMovesBetweenInsertAndSettings()
+    {
+        m_window->load({"/NEW"});
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        int settings = 0;
+        m_window->setHandler("prefs", [&] { ++settings; });
+        QMenu *insert = m_window->entry("effects")->menu();
+        const auto pressAltE = [] {
+            QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                : QApplication::focusWidget();
+            QTest::keyClick(target, Qt::Key_E, Qt::AltModifier);
+        };
+
+        pressAltE();
+        QTRY_VERIFY(insert->isVisible());
+        QCOMPARE(settings, 0);
+        pressAltE();
+        QTRY_VERIFY(!insert->isVisible());
+        QCOMPARE(settings, 1);
+        pressAltE();
+        QTRY_VERIFY(insert->isVisible());
+        QCOMPARE(settings, 1);
+    }
+
+    void exitWithAnUnchangedDocumentEnds()
+    {
+        m_window->load({"/NEW"});
+        m_window->entry("quit")->trigger();
+        QCOMPARE(m_ended, 1);
+    }
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+    int m_ended = 0;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
