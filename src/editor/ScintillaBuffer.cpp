@@ -125,7 +125,13 @@ void ScintillaBuffer::setText(const QString &text)
     ++m_quiet;
     // The old text need not be kept for an undo that is about to be forgotten.
     m_area.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+    // Replacing everything while wrapping would lay out every line at once (see attachDocument).
+    const long wrap = m_area.SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE);
+    if (wrap != QsciScintillaBase::SC_WRAP_NONE)
+        m_area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, static_cast<unsigned long>(QsciScintillaBase::SC_WRAP_NONE));
     replaceBytes(0, byteLength(), text.toUtf8());
+    if (wrap != QsciScintillaBase::SC_WRAP_NONE)
+        m_area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
     m_area.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
     m_area.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_area.SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);

@@ -386,6 +386,7 @@ TEST_F(ScintillaBufferTest, LoadedDocumentIsConfiguredAgain)
     EXPECT_TRUE(send(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
     EXPECT_FALSE(t.area().isUndoAvailable());
     EXPECT_FALSE(t.area().isModified());
+    EXPECT_EQ(t.area().wrapMode(), QsciScintilla::WrapWord);
     EXPECT_EQ(b.length(), QString::fromUtf8(page).size());
 
     // Colouring works on the new document: the tag gets a style of its own.
@@ -428,6 +429,7 @@ TEST_F(ScintillaBufferTest, SetTextEmptiesUndoHistory)
     b.setSelText(" zwei");
     b.setText("drei");
     EXPECT_FALSE(t.area().isUndoAvailable());
+    EXPECT_EQ(t.area().wrapMode(), QsciScintilla::WrapWord);
     t.area().undo();
     EXPECT_EQ(b.text(), "drei");
 }

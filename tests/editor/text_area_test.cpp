@@ -133,6 +133,7 @@ void TextAreaTest::everyStyleHasTheTextFont()
 void TextAreaTest::wrapsWithoutMarginsOrHorizontalBar()
 {
     QCOMPARE(m_area->wrapMode(), QsciScintilla::WrapWord);
+    QCOMPARE(send(QsciScintillaBase::SCI_GETLAYOUTCACHE), long(QsciScintillaBase::SC_CACHE_PAGE));
     QCOMPARE(send(QsciScintillaBase::SCI_GETHSCROLLBAR), 0L);
     QCOMPARE(m_area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(m_area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
