@@ -37,7 +37,8 @@ public:
     virtual void setVisible(bool visible) = 0;
     virtual void setSize(int width, int height) = 0;
 
-    // Called after every change of the content, typed or made through this interface.
+    // Called on every change of the content, typed or made through this interface (for a typed
+    // change it may run just before the change lands: it must not read the text).
     virtual void setChangeHandler(std::function<void()> handler) = 0;
 
     // Brackets the edits of one command so that a single undo takes them all back.

@@ -33,9 +33,10 @@ ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area)
 {
     m_modified = QObject::connect(&m_area, &QsciScintillaBase::SCN_MODIFIED, &m_area,
                                   [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                                      // Only these two come always (see TextArea).
                                       if (m_quiet == 0
-                                          && (type & (QsciScintillaBase::SC_MOD_INSERTTEXT
-                                                      | QsciScintillaBase::SC_MOD_DELETETEXT)))
+                                          && (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT
+                                                      | QsciScintillaBase::SC_MOD_BEFOREDELETE)))
                                           changed();
                                   });
 }

@@ -1,5 +1,6 @@
 #include "TextArea.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -51,7 +52,33 @@ TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
         setMarginWidth(m, 0);
     }
 
+    watchAccessibility();
     configureDocument();
+}
+
+void TextArea::watchAccessibility()
+{
+    // QScintilla turns every insert and delete notification into an accessibility event whose
+    // offset it counts from the start of the text: milliseconds per megabyte on each key. The
+    // "before" notifications are enough for us, so the others are asked for only while an
+    // assistive technology listens.
+    struct Observer final : QAccessible::ActivationObserver
+    {
+        explicit Observer(TextArea *area) : area(area) { QAccessible::installActivationObserver(this); }
+        ~Observer() override { QAccessible::removeActivationObserver(this); }
+        void accessibilityActiveChanged(bool active) override { area->setModificationEvents(active); }
+        TextArea *area;
+    };
+    m_accessibilityObserver = std::make_shared<Observer>(this);
+    setModificationEvents(QAccessible::isActive());
+}
+
+void TextArea::setModificationEvents(bool accessible)
+{
+    unsigned long mask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    if (accessible)
+        mask |= SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
 }
 
 void TextArea::configureDocument()
