@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace quorta {
 namespace {
@@ -55,6 +56,17 @@ MainWindow::MainWindow(QWidget *parent)
     setCentralWidget(m_textHost);
     m_textArea->move(0, 0);
     m_buffer->setVisible(false);
+    // Said where it does not stand in the way of the work: no box to click away.
+    connect(m_textArea, &TextArea::largeDocumentModeChanged, this, [this](bool on) {
+        if (on) {
+            statusBar()->show();
+            statusBar()->showMessage(QStringLiteral(
+                "Sehr große Seite: Zeilenumbruch und Farben sind für dieses Dokument ausgeschaltet."));
+        } else {
+            statusBar()->clearMessage();
+            statusBar()->hide();
+        }
+    });
 
     buildMenus();
     QList<QKeySequence> shortcuts;

@@ -27,6 +27,28 @@ bool isContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// The longest run of bytes between line ends; run carries the open line across pieces.
+qsizetype longestLine(QByteArrayView bytes, qsizetype *run = nullptr)
+{
+    qsizetype current = run ? *run : 0;
+    qsizetype longest = current;
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    while (p < end) {
+        const char *stop = p;
+        while (stop < end && *stop != '\n' && *stop != '\r')
+            ++stop;
+        current += stop - p;
+        longest = std::max(longest, current);
+        if (stop < end)
+            current = 0;
+        p = stop + (stop < end ? 1 : 0);
+    }
+    if (run)
+        *run = current;
+    return longest;
+}
+
 } // namespace
 
 ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area)
@@ -123,6 +145,12 @@ void ScintillaBuffer::replaceBytes(long from, long to, const QByteArray &utf8)
 
 void ScintillaBuffer::setText(const QString &text)
 {
+    QByteArray utf8 = text.toUtf8();
+    // A document made without style bytes cannot be coloured again; a new one takes its place.
+    if (m_stylesNone || TextArea::needsLargeDocumentMode(utf8.size(), longestLine(utf8))) {
+        loadContent([&utf8](QByteArray &piece) { piece.swap(utf8); return true; }, utf8.size());
+        return;
+    }
     ++m_quiet;
     // The old text need not be kept for an undo that is about to be forgotten.
     m_area.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
@@ -130,13 +158,15 @@ void ScintillaBuffer::setText(const QString &text)
     const long wrap = m_area.SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE);
     if (wrap != QsciScintillaBase::SC_WRAP_NONE)
         m_area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, static_cast<unsigned long>(QsciScintillaBase::SC_WRAP_NONE));
-    replaceBytes(0, byteLength(), text.toUtf8());
+    replaceBytes(0, byteLength(), utf8);
     if (wrap != QsciScintillaBase::SC_WRAP_NONE)
         m_area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
     m_area.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
     m_area.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_area.SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+    // Colouring comes back only once the large text is gone, so that it never lexes that.
+    m_area.setLargeDocumentMode(false);
     --m_quiet;
     changed();
 }
@@ -277,9 +307,12 @@ bool ScintillaBuffer::writeContent(const std::function<bool(QByteArrayView utf8)
 
 bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
 {
+    // A page too large to colour needs no style byte per character: half the memory.
+    const bool stylesNone = TextArea::needsLargeDocumentMode(sizeHint, 0);
     auto *loader = reinterpret_cast<ILoader *>(m_area.SendScintilla(
         QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(std::max<qsizetype>(sizeHint, 0)),
-        static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT)));
+        static_cast<long>(stylesNone ? QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE
+                                     : QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT)));
     // Scintilla 3.10 resets the view's line layout when it makes a loader, so even a failed
     // load has to re-attach the current document.
     const auto restore = [this] {
@@ -296,6 +329,9 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
         restore();
         return false;
     }
+    qsizetype total = 0;
+    qsizetype longest = 0;
+    qsizetype run = 0;
     for (;;) {
         QByteArray piece;
         if (!next(piece)) {
@@ -305,15 +341,24 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
         }
         if (piece.isEmpty())
             break;
+        total += piece.size();
+        longest = std::max(longest, longestLine(piece, &run));
         if (loader->AddData(piece.constData(), piece.size()) != QsciScintillaBase::SC_STATUS_OK) {
             loader->Release();
             restore();
             return false;
         }
     }
+    const bool large = stylesNone || TextArea::needsLargeDocumentMode(total, longest);
+    // On before the new document comes, off only once the old one went: neither is lexed whole.
+    if (large)
+        m_area.setLargeDocumentMode(true);
     // The view takes its own reference and the loader's goes, so the old document is freed.
     attachDocument(loader->ConvertToDocument());
+    m_stylesNone = stylesNone;
     m_area.configureDocument();
+    if (!large)
+        m_area.setLargeDocumentMode(false);
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
     changed();
     return true;

@@ -60,6 +60,7 @@ private:
     QMetaObject::Connection m_modified;
     std::function<void()> m_onChange;
     int m_quiet = 0;
+    bool m_stylesNone = false;
 };
 
 } // namespace quorta

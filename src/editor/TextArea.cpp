@@ -137,6 +137,7 @@ void TextArea::setLargeDocumentMode(bool on)
         SendScintilla(SCI_SETHSCROLLBAR, 0UL);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    emit largeDocumentModeChanged(on);
 }
 
 void TextArea::removeKeyBindings(const QList<QKeySequence> &keys)

@@ -23,6 +23,15 @@ public:
     // them while the text area has the focus. Undo and redo keep a key of their own.
     void removeKeyBindings(const QList<QKeySequence> &keys);
 
+    // Pages past either size stay responsive only without wrapping and colouring (measured in
+    // bench/): the whole text in bytes, and the longest line in bytes.
+    static constexpr qsizetype kLargeDocumentBytes = qsizetype(8) << 20;
+    static constexpr qsizetype kLongLineBytes = 100'000;
+    static bool needsLargeDocumentMode(qsizetype bytes, qsizetype longestLine)
+    {
+        return bytes > kLargeDocumentBytes || longestLine > kLongLineBytes;
+    }
+
     // Very large pages stay responsive without wrapping and colouring.
     void setLargeDocumentMode(bool on);
     bool isLargeDocumentMode() const { return m_large; }
@@ -33,6 +42,9 @@ public:
 
     const QFont &textFont() const { return m_font; }
     QsciLexerHTML *htmlLexer() const { return m_lexer; }
+
+signals:
+    void largeDocumentModeChanged(bool on);
 
 protected:
     bool event(QEvent *e) override;

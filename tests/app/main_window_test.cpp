@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/MenuTable.h"
 #include "editor/Buffer.h"
+#include "editor/DocumentFile.h"
 #include "editor/TextArea.h"
 
 #include <QAction>
@@ -8,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quorta;
@@ -179,6 +182,29 @@ private slots:
         pressAltE();
         QTRY_VERIFY(insert->isVisible());
         QCOMPARE(settings, 1);
+    }
+
+    void aPageWithAVeryLongLineIsShownWithoutWrapAndSaysSo()
+    {
+        m_window->load({"/NEW"});
+        QTemporaryDir dir;
+        QFile file(dir.filePath("lang.htm"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<p>" + QByteArray(TextArea::kLongLineBytes + 10, 'x') + "</p>\r\n<p>kurz</p>");
+        file.close();
+
+        QVERIFY(readDocument(file.fileName(), m_window->buffer()));
+        QVERIFY(m_window->textArea().isLargeDocumentMode());
+        QCOMPARE(m_window->textArea().wrapMode(), QsciScintilla::WrapNone);
+        QVERIFY(m_window->statusBar()->isVisible());
+        QVERIFY(m_window->statusBar()->currentMessage().contains("Zeilenumbruch"));
+        QCOMPARE(m_window->buffer().length(), int(TextArea::kLongLineBytes) + 10 + 7 + 2 + 11);
+
+        // What New and Close do to the text.
+        m_window->buffer().setText(QString());
+        QVERIFY(!m_window->textArea().isLargeDocumentMode());
+        QCOMPARE(m_window->textArea().wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(!m_window->statusBar()->isVisible());
     }
 
     void exitWithAnUnchangedDocumentEnds()
