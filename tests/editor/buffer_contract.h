@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ostream>
+
 #include "editor/Buffer.h"
 
 #include <functional>
@@ -21,6 +23,7 @@ struct BufferKind
 {
     std::string name;
     std::function<std::unique_ptr<BufferUnderTest>()> make;
+    friend void PrintTo(const BufferKind &kind, std::ostream *os) { *os << kind.name; }
 };
 
 } // namespace quorta::test

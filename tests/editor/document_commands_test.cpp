@@ -168,6 +168,7 @@ struct UnreadableCase
 {
     const char *name;
     std::function<QString(const QTemporaryDir &)> make;
+    friend void PrintTo(const UnreadableCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class UnreadableTest : public DocumentTest, public ::testing::WithParamInterface<UnreadableCase>
@@ -216,6 +217,7 @@ struct PromptCase
     const char *title;
     bool ends; // the command ends the program once it may go on
     std::function<void(DocumentCommands &)> run;
+    friend void PrintTo(const PromptCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class PromptTest : public DocumentTest, public ::testing::WithParamInterface<PromptCase>

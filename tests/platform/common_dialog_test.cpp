@@ -52,7 +52,6 @@ TEST(CommonDialog, ACancelIsAFailureOnlyWhenCancelErrorIsSet)
 
 TEST(CommonDialog, TheFilterEntryChosenLastIsOfferedAgain)
 {
-    FakeFileChooser chooser;
     struct PickSecond final : FileChooser
     {
         std::optional<QString> choose(FileRequest &r) override
