@@ -6,7 +6,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libqscintilla2-qt6-l10n qt6-translations-l10n
   libgl-dev libvulkan-dev fonts-liberation
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils

@@ -18,9 +18,14 @@ void installGermanTranslations(QApplication &app)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    auto *qtbase = new QTranslator(&app);
-    if (qtbase->load(QStringLiteral("qtbase_de"), dir))
-        QApplication::installTranslator(qtbase);
+    // Qt's dialogs and buttons, and the text area's context menu.
+    for (const char *name : {"qtbase_de", "qscintilla_de"}) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(name), dir))
+            QApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
 }
 
 std::unique_ptr<Started> startUp(const QStringList &arguments)
