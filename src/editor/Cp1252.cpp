@@ -62,6 +62,17 @@ void appendByte(char32_t c, QByteArray &out)
 
 } // namespace
 
+qsizetype utf8Length(QByteArrayView bytes)
+{
+    qsizetype length = bytes.size();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80)
+            length += toUnicode(b) < 0x800 ? 1 : 2;
+    }
+    return length;
+}
+
 void decodeToUtf8(QByteArrayView bytes, QByteArray &out)
 {
     out.reserve(out.size() + bytes.size() + bytes.size() / 8);

@@ -8,6 +8,9 @@
 // the five bytes that code page leaves undefined stand for U+0081, U+008D, U+008F, U+0090, U+009D.
 namespace quorta::cp1252 {
 
+// The length of the bytes' UTF-8 form, so that a buffer can be sized once.
+qsizetype utf8Length(QByteArrayView bytes);
+
 // Appends the UTF-8 form of the bytes to out.
 void decodeToUtf8(QByteArrayView bytes, QByteArray &out);
 

@@ -25,6 +25,13 @@ bool readDocument(const QString &path, Buffer &buffer)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray raw(kPiece, Qt::Uninitialized);
+    // A first pass sizes the editor's store exactly: growing it later copies the whole text.
+    qsizetype utf8Size = 0;
+    for (qint64 n; (n = file.read(raw.data(), raw.size())) > 0;)
+        utf8Size += cp1252::utf8Length(QByteArrayView(raw.constData(), n));
+    if (!file.seek(0))
+        return false;
+    constexpr qsizetype kRoomToType = 64 * 1024;
     return buffer.loadContent(
         [&](QByteArray &utf8) {
             const qint64 n = file.read(raw.data(), raw.size());
@@ -33,7 +40,7 @@ bool readDocument(const QString &path, Buffer &buffer)
             cp1252::decodeToUtf8(QByteArrayView(raw.constData(), n), utf8);
             return true;
         },
-        file.size());
+        utf8Size + kRoomToType);
 }
 
 bool writeEncoded(QIODevice &out, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix)
@@ -42,7 +49,7 @@ bool writeEncoded(QIODevice &out, const Buffer &buffer, QByteArrayView prefix, Q
         return false;
     QByteArray bytes;
     const bool ok = buffer.writeContent([&](QByteArrayView utf8) {
-        bytes.clear();
+        bytes.resize(0); // keeps the allocation for the next piece
         cp1252::encodeFromUtf8(utf8, bytes);
         return writeAll(out, bytes);
     });

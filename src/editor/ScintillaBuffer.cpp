@@ -27,28 +27,6 @@ bool isContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The longest run of bytes between line ends; run carries the open line across pieces.
-qsizetype longestLine(QByteArrayView bytes, qsizetype *run = nullptr)
-{
-    qsizetype current = run ? *run : 0;
-    qsizetype longest = current;
-    const char *p = bytes.data();
-    const char *end = p + bytes.size();
-    while (p < end) {
-        const char *stop = p;
-        while (stop < end && *stop != '\n' && *stop != '\r')
-            ++stop;
-        current += stop - p;
-        longest = std::max(longest, current);
-        if (stop < end)
-            current = 0;
-        p = stop + (stop < end ? 1 : 0);
-    }
-    if (run)
-        *run = current;
-    return longest;
-}
-
 } // namespace
 
 ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area)
@@ -147,7 +125,7 @@ void ScintillaBuffer::setText(const QString &text)
 {
     QByteArray utf8 = text.toUtf8();
     // A document made without style bytes cannot be coloured again; a new one takes its place.
-    if (m_stylesNone || TextArea::needsLargeDocumentMode(utf8.size(), longestLine(utf8))) {
+    if (m_stylesNone || TextArea::needsLargeDocumentMode(utf8.size())) {
         loadContent([&utf8](QByteArray &piece) { piece.swap(utf8); return true; }, utf8.size());
         return;
     }
@@ -308,7 +286,7 @@ bool ScintillaBuffer::writeContent(const std::function<bool(QByteArrayView utf8)
 bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
 {
     // A page too large to colour needs no style byte per character: half the memory.
-    const bool stylesNone = TextArea::needsLargeDocumentMode(sizeHint, 0);
+    const bool stylesNone = TextArea::needsLargeDocumentMode(sizeHint);
     auto *loader = reinterpret_cast<ILoader *>(m_area.SendScintilla(
         QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(std::max<qsizetype>(sizeHint, 0)),
         static_cast<long>(stylesNone ? QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE
@@ -330,8 +308,6 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
         return false;
     }
     qsizetype total = 0;
-    qsizetype longest = 0;
-    qsizetype run = 0;
     for (;;) {
         QByteArray piece;
         if (!next(piece)) {
@@ -342,14 +318,13 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
         if (piece.isEmpty())
             break;
         total += piece.size();
-        longest = std::max(longest, longestLine(piece, &run));
         if (loader->AddData(piece.constData(), piece.size()) != QsciScintillaBase::SC_STATUS_OK) {
             loader->Release();
             restore();
             return false;
         }
     }
-    const bool large = stylesNone || TextArea::needsLargeDocumentMode(total, longest);
+    const bool large = stylesNone || TextArea::needsLargeDocumentMode(total);
     // On before the new document comes, off only once the old one went: neither is lexed whole.
     if (large)
         m_area.setLargeDocumentMode(true);

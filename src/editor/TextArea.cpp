@@ -1,6 +1,7 @@
 #include "TextArea.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -15,6 +16,24 @@ constexpr int kRedoKey = (Qt::CTRL | Qt::Key_Y).toCombined();
 // Scintilla keeps keyword sets 0..8 per lexer instance.
 constexpr int kKeywordSets = 9;
 
+// QScintilla's accessible text area counts the characters from the start of the text up to the
+// caret on every change and caret move, even with no assistive technology listening: about
+// 9 ms per megabyte on each key. Until one listens, the text area gets Qt's plain accessible
+// (role, name, state); QScintilla's own serves a listener. Asked first, since it is installed
+// after QScintilla's.
+void preferPlainAccessibleWhileInactive()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory([](const QString &, QObject *object) -> QAccessibleInterface * {
+        if (QAccessible::isActive() || !object || !object->inherits("QsciScintillaBase"))
+            return nullptr;
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    });
+}
+
 int combined(const QKeySequence &seq)
 {
     return seq.isEmpty() ? 0 : seq[0].toCombined();
@@ -25,6 +44,10 @@ int combined(const QKeySequence &seq)
 TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
 {
     setObjectName(QStringLiteral("Text1"));
+    preferPlainAccessibleWhileInactive();
+    // Shown annotations make Scintilla lay out every wrapped line whenever the styles are
+    // cleared or the document changes; the program has none to show.
+    setAnnotationDisplay(AnnotationHidden);
 
     m_font = QFont(QStringLiteral("Times New Roman"), 12);
     m_font.setWeight(QFont::Normal);
@@ -125,9 +148,10 @@ void TextArea::setLargeDocumentMode(bool on)
         setLexer(nullptr);
         SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_NULL));
         QsciScintilla::setFont(m_font);
+        // Wrap goes first: clearing the styles of a wrapped page lays out every line.
+        setWrapMode(WrapNone);
         SendScintilla(SCI_STYLECLEARALL);
         SendScintilla(SCI_CLEARDOCUMENTSTYLE);
-        setWrapMode(WrapNone);
         // Without wrapping long lines need a way to be reached with the mouse.
         SendScintilla(SCI_SETHSCROLLBAR, 1UL);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -23,14 +23,10 @@ public:
     // them while the text area has the focus. Undo and redo keep a key of their own.
     void removeKeyBindings(const QList<QKeySequence> &keys);
 
-    // Pages past either size stay responsive only without wrapping and colouring (measured in
-    // bench/): the whole text in bytes, and the longest line in bytes.
+    // Above this many bytes a page stays responsive only without wrapping and colouring
+    // (measured in bench/). Long lines are not a reason: their cost is the same either way.
     static constexpr qsizetype kLargeDocumentBytes = qsizetype(8) << 20;
-    static constexpr qsizetype kLongLineBytes = 100'000;
-    static bool needsLargeDocumentMode(qsizetype bytes, qsizetype longestLine)
-    {
-        return bytes > kLargeDocumentBytes || longestLine > kLongLineBytes;
-    }
+    static bool needsLargeDocumentMode(qsizetype bytes) { return bytes > kLargeDocumentBytes; }
 
     // Very large pages stay responsive without wrapping and colouring.
     void setLargeDocumentMode(bool on);

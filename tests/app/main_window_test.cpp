@@ -184,13 +184,17 @@ private slots:
         QCOMPARE(settings, 1);
     }
 
-    void aPageWithAVeryLongLineIsShownWithoutWrapAndSaysSo()
+    void aVeryLargePageIsShownWithoutWrapAndSaysSo()
     {
         m_window->load({"/NEW"});
         QTemporaryDir dir;
-        QFile file(dir.filePath("lang.htm"));
+        QFile file(dir.filePath("gross.htm"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<p>" + QByteArray(TextArea::kLongLineBytes + 10, 'x') + "</p>\r\n<p>kurz</p>");
+        const QByteArray line = "<p>Gr\xF6\xDF" "e Seite mit vielen Zeilen, eine wie die andere.</p>\r\n";
+        QByteArray page;
+        while (page.size() <= TextArea::kLargeDocumentBytes)
+            page += line;
+        file.write(page);
         file.close();
 
         QVERIFY(readDocument(file.fileName(), m_window->buffer()));
@@ -198,7 +202,8 @@ private slots:
         QCOMPARE(m_window->textArea().wrapMode(), QsciScintilla::WrapNone);
         QVERIFY(m_window->statusBar()->isVisible());
         QVERIFY(m_window->statusBar()->currentMessage().contains("Zeilenumbruch"));
-        QCOMPARE(m_window->buffer().length(), int(TextArea::kLongLineBytes) + 10 + 7 + 2 + 11);
+        QCOMPARE(m_window->buffer().length(), int(page.size()));
+        QCOMPARE(m_window->buffer().textRange(0, 8), QString("<p>Gr\u00F6\u00DFe"));
 
         // What New and Close do to the text.
         m_window->buffer().setText(QString());
