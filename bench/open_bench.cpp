@@ -7,6 +7,8 @@
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -279,7 +281,8 @@ int main(int argc, char **argv)
     if (args.size() < 2) {
         std::fprintf(stderr,
                      "usage: %s PAGE [--large before|after] [--idle-cap SECONDS] [--keys N]"
-                     " [--key-budget SECONDS] [--save-dir DIR]\n",
+                     " [--key-budget SECONDS] [--min-keys N] [--save-dir DIR]\n"
+                     "  experiments: [--annotations hidden] [--mod-events before] [--a11y plain] [--fixes on]\n",
                      argv[0]);
         return 2;
     }
@@ -288,9 +291,16 @@ int main(int argc, char **argv)
     double idleCapMs = 30000;
     int keys = 20;
     double keyBudgetMs = 4000;
+    int minKeys = 3;
     QString saveDir = QDir::tempPath();
     // Experiments for fixes in src/, off by default: hide annotations before loading.
     bool noAnnotations = false;
+    // ... and keep SC_MOD_INSERTTEXT/DELETETEXT notifications away from QScintilla.
+    bool beforeOnly = false;
+    // ... and give the text area Qt's plain accessible instead of QScintilla's.
+    bool plainAccessible = false;
+    // ... and a larger cache of measured segments (Scintilla's default is 1024).
+    unsigned long positionCache = 0;
     for (int i = 2; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--large"))
             large = args[i + 1];
@@ -298,18 +308,39 @@ int main(int argc, char **argv)
             idleCapMs = args[i + 1].toDouble() * 1000;
         else if (args[i] == QLatin1String("--keys"))
             keys = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--min-keys"))
+            minKeys = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--key-budget"))
             keyBudgetMs = args[i + 1].toDouble() * 1000;
         else if (args[i] == QLatin1String("--save-dir"))
             saveDir = args[i + 1];
         else if (args[i] == QLatin1String("--annotations"))
             noAnnotations = args[i + 1] == QLatin1String("hidden");
+        else if (args[i] == QLatin1String("--mod-events"))
+            beforeOnly = args[i + 1] == QLatin1String("before");
+        else if (args[i] == QLatin1String("--fixes") && args[i + 1] == QLatin1String("on"))
+            noAnnotations = beforeOnly = plainAccessible = true;
+        else if (args[i] == QLatin1String("--position-cache"))
+            positionCache = args[i + 1].toULong();
+        else if (args[i] == QLatin1String("--a11y"))
+            plainAccessible = args[i + 1] == QLatin1String("plain");
     }
     const qint64 fileSize = QFileInfo(path).size();
 
     IdleWatch idleWatch;
     g_idle = &idleWatch;
     app.installEventFilter(&idleWatch);
+
+    if (plainAccessible) {
+        // QScintilla's factory is installed by the first QsciScintillaBase; Qt asks the newest
+        // factory first, so this one wins for every text area made after it.
+        delete new TextArea;
+        QAccessible::installFactory([](const QString &, QObject *o) -> QAccessibleInterface * {
+            if (o && o->inherits("QsciScintillaBase"))
+                return new QAccessibleWidget(static_cast<QWidget *>(o), QAccessible::EditableText);
+            return nullptr;
+        });
+    }
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -334,10 +365,16 @@ int main(int argc, char **argv)
     put("file", QFileInfo(path).fileName());
     put("file_bytes", long(fileSize));
     put("large", large);
+    put("experiments", QStringLiteral("annotations=%1 mod_events=%2 a11y=%3")
+                           .arg(noAnnotations ? "hidden" : "shown", beforeOnly ? "before" : "all",
+                                plainAccessible ? "plain" : "qscintilla"));
     put("base_rss_kb", base.rssKb);
     put("annotation_visible", long(area->SendScintilla(Sci::SCI_ANNOTATIONGETVISIBLE)));
     if (noAnnotations)
         area->SendScintilla(Sci::SCI_ANNOTATIONSETVISIBLE, 0UL);
+    if (positionCache)
+        area->SendScintilla(Sci::SCI_SETPOSITIONCACHE, positionCache);
+    put("accessibility_active", long(QAccessible::isActive()));
 
     // Open: blocking load, then the event loop until the first paint, a posted key and the end
     // of Scintilla's idle work.
@@ -354,6 +391,11 @@ int main(int argc, char **argv)
         area->setLargeDocumentMode(true);
     const double tMode = nowMs();
     const Status afterLoad = readStatus();
+    put("large_after_load", long(area->isLargeDocumentMode()));
+    // The mask lives in the view; set after the load so the bench's own document is unaffected.
+    if (beforeOnly)
+        area->SendScintilla(Sci::SCI_SETMODEVENTMASK,
+                            static_cast<unsigned long>(Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE));
     pinger.setPhase(2);
 
     double tReady = -1, tKeyPosted = -1, tKeyTaken = -1, tKeyShown = -1;
@@ -399,6 +441,32 @@ int main(int argc, char **argv)
     put("rss_idle_kb", afterIdle.rssKb);
     put("hwm_open_kb", afterIdle.hwmKb);
 
+    // Diagnosis: the cost of single Scintilla calls at the end of the page (stderr).
+    if (qEnvironmentVariableIsSet("QUORTA_BENCH_PROBE")) {
+        const unsigned long end = area->SendScintilla(Sci::SCI_GETLENGTH);
+        const unsigned long lastLine = area->SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
+        const auto probe = [&](const char *name, unsigned int msg, unsigned long w, long l) {
+            const double t = nowMs();
+            const long r = area->SendScintilla(msg, w, l);
+            std::fprintf(stderr, "probe %s -> %ld: %.2f ms\n", name, r, nowMs() - t);
+        };
+        probe("GETCOLUMN", Sci::SCI_GETCOLUMN, end, 0);
+        probe("LINEFROMPOSITION", Sci::SCI_LINEFROMPOSITION, end, 0);
+        probe("POSITIONFROMLINE", Sci::SCI_POSITIONFROMLINE, lastLine, 0);
+        probe("INDEXPOSITIONFROMLINE", Sci::SCI_INDEXPOSITIONFROMLINE, lastLine, Sci::SC_LINECHARACTERINDEX_UTF16);
+        probe("GOTOPOS", Sci::SCI_GOTOPOS, end, 0);
+        probe("GETCURRENTPOS", Sci::SCI_GETCURRENTPOS, 0, 0);
+        probe("GETCOLUMN", Sci::SCI_GETCOLUMN, end, 0);
+        probe("ADDTEXT", Sci::SCI_ADDTEXT, 1, long("q"));
+        probe("GETCOLUMN", Sci::SCI_GETCOLUMN, end, 0);
+        probe("LINEFROMPOSITION", Sci::SCI_LINEFROMPOSITION, end, 0);
+        probe("ADDTEXT", Sci::SCI_ADDTEXT, 1, long("q"));
+        probe("INDEXPOSITIONFROMLINE", Sci::SCI_INDEXPOSITIONFROMLINE, lastLine, Sci::SC_LINECHARACTERINDEX_UTF16);
+        probe("ADDTEXT", Sci::SCI_ADDTEXT, 1, long("q"));
+        probe("GETLINECOUNT", Sci::SCI_GETLINECOUNT, 0, 0);
+        probe("ADDTEXT", Sci::SCI_ADDTEXT, 1, long("q"));
+    }
+
     // Typing at the start, the middle and the end, each key with its repaint and the events it
     // left behind.
     pinger.setPhase(3);
@@ -427,7 +495,7 @@ int main(int argc, char **argv)
         spinUntil([&] { return !scintillaBusy(*area); }, 2000);
         Series s;
         const double budgetEnd = nowMs() + keyBudgetMs;
-        for (int i = 0; i < keys && (i < 3 || nowMs() < budgetEnd); ++i) {
+        for (int i = 0; i < keys && (i < minKeys || nowMs() < budgetEnd); ++i) {
             const double t = nowMs();
             typeKey(*area, i);
             area->viewport()->repaint();

@@ -1,0 +1,138 @@
+// Times the Text menu's font command on the real text area: a 1 KB page beside a 100 MB one,
+// caret (or a short selection) in the middle, for each way the command can go. The command
+// reads only around the selection, so the two pages should cost about the same.
+//
+//   QT_QPA_PLATFORM=offscreen quorta_bench_markup [MEGABYTES] [RUNS]
+//
+// Prints one line per page and case: median and maximum time per command in microseconds.
+#include "editor/ScintillaBuffer.h"
+#include "editor/TextArea.h"
+#include "markup/TextCommands.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+using quorta::ScintillaBuffer;
+using quorta::TextArea;
+using quorta::TextCommand;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// CR LF lines of markup with umlauts, so that UTF-8 and UTF-16 positions differ.
+QByteArray makePage(qsizetype bytes)
+{
+    const QByteArray line = QString::fromUtf8("<p><font size=3 color=\"#000000\">Größe Übersicht für Kunden</font>"
+                                              " und Straße</p>\r\n")
+                                .toUtf8();
+    QByteArray page = "<html><body bgcolor=\"#C0C0C0\">\r\n";
+    page.reserve(bytes + line.size());
+    while (page.size() < bytes)
+        page += line;
+    return page;
+}
+
+const TextCommand &command(const char *entry)
+{
+    for (const TextCommand &c : quorta::textCommands()) {
+        if (!std::strcmp(c.entry, entry))
+            return c;
+    }
+    std::fprintf(stderr, "no command %s\n", entry);
+    std::exit(2);
+}
+
+struct Case
+{
+    const char *name;
+    const char *entry;
+    const char *anchor; // the caret goes relative to the first one in the page's second half
+    int offset;
+    int selLength;
+};
+
+// rewrite: caret behind the s of "size"; h3 writes what is there, so the page stays the same.
+// add: caret behind the f of "font" (no size before it in the window) adds "size=N ".
+// wrap at caret / wrap selection: no keyword near, a new font element.
+constexpr Case kCases[] = {
+    {"rewrite", "h3", "size=3", 1, 0},
+    {"rewrite colour", "blkcolor", "color=", 1, 0},
+    {"add to font", "h3", "font size", 1, 0},
+    {"wrap at caret", "h3", "Kunden", 3, 0},
+    {"wrap selection", "ccolor", "Kunden", 0, 6},
+};
+
+struct Result
+{
+    double medianUs;
+    double maxUs;
+};
+
+Result measure(ScintillaBuffer &buffer, const Case &c, int position, int runs)
+{
+    const TextCommand &cmd = command(c.entry);
+    std::vector<double> us;
+    us.reserve(runs);
+    for (int i = 0; i < runs; ++i) {
+        buffer.setSelStart(position);
+        buffer.setSelLength(c.selLength);
+        const auto t0 = Clock::now();
+        cmd.run(buffer);
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        QCoreApplication::processEvents();
+    }
+    std::sort(us.begin(), us.end());
+    return {us[us.size() / 2], us.back()};
+}
+
+void runPage(qsizetype bytes, int runs)
+{
+    TextArea area;
+    ScintillaBuffer buffer(area);
+    area.resize(800, 600);
+    area.show();
+    QByteArray page = makePage(bytes);
+    const qsizetype size = page.size();
+    if (!buffer.loadContent([&page](QByteArray &piece) { piece.swap(page); return true; }, size)) {
+        std::fprintf(stderr, "load failed\n");
+        std::exit(1);
+    }
+    QCoreApplication::processEvents();
+
+    for (const Case &c : kCases) {
+        // Looked up afresh: the cases before may have written in the middle.
+        const int middle = buffer.length() / 2;
+        const qsizetype at = buffer.textRange(middle, 4096).indexOf(QLatin1String(c.anchor));
+        if (at < 0) {
+            std::fprintf(stderr, "no %s in the page\n", c.anchor);
+            std::exit(1);
+        }
+        const Result r = measure(buffer, c, middle + int(at) + c.offset, runs);
+        std::printf("bytes=%lld large=%d case=\"%s\" median_us=%.1f max_us=%.1f\n", static_cast<long long>(size), area.isLargeDocumentMode() ? 1 : 0, c.name, r.medianUs,
+                    r.maxUs);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const qsizetype megabytes = argc > 1 ? std::atoll(argv[1]) : 100;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 200;
+    runPage(1000, runs);
+    runPage(megabytes * 1000 * 1000, runs);
+    return 0;
+}

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs, generates the pages once, runs every page in a process of its own
+# under one Xvfb server (real X painting) and prints a table.
+#
+#   bench/run.sh            the full table (about 6 minutes)
+#   bench/run.sh quick      1 MB, 10 MB and the 0.3/2 MB one-line pages only
+#   bench/run.sh thresholds the pages around the wrap/lexer limits only
+#
+# Environment: QUORTA_BENCH_BUILD (build dir, default build/bench), QUORTA_BENCH_PAGES (page
+# cache, default /tmp/quorta-bench-pages), QUORTA_BENCH_IDLE_CAP (seconds to wait for Scintilla's
+# idle wrapping, default 8), QUORTA_BENCH_RAW=1 (print the raw key=value lines too).
+#
+# Configurations: "auto"  = the text area as it is: wrap + HTML lexer unless the loader itself
+#                           switches to large-document mode (column "L": 1 = large mode used),
+#                 "large" = setLargeDocumentMode(true) right after the load (before, the loader
+#                           would switch it off again for a small page),
+#                 "+a11y" = Qt's plain accessible instead of QScintilla's (and annotations hidden,
+#                           INSERT/DELETE notifications off), a change proposed in the report.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${QUORTA_BENCH_BUILD:-$root/build/bench}
+pages=${QUORTA_BENCH_PAGES:-/tmp/quorta-bench-pages}
+idle_cap=${QUORTA_BENCH_IDLE_CAP:-8}
+what=${1:-full}
+
+if [ -z "${QUORTA_BENCH_INNER:-}" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target quorta_bench_open quorta_bench_gen >/dev/null
+  mkdir -p "$pages"
+  gen() { [ -s "$pages/$2" ] || "$build/bench/quorta_bench_gen" "$1" "$3" "$pages/$2"; }
+  for mb in 1 2 5 10 50 100; do gen lines "lines-${mb}MB.htm" $((mb * 1000000)); done
+  for kb in 10 100 300 1000 2000 10000; do gen oneline "oneline-${kb}kB.htm" $((kb * 1000)); done
+  export QUORTA_BENCH_INNER=1 QUORTA_BENCH_BUILD="$build" QUORTA_BENCH_PAGES="$pages"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+
+bin="$build/bench/quorta_bench_open"
+out=$(mktemp -d /tmp/quorta-bench-run.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+
+# Plain write of the same byte count with fsync, the yardstick for the save.
+dd_ms() {
+  local mb=$(( ($1 + 999999) / 1000000 )) t0 t1
+  t0=$(date +%s%N)
+  dd if=/dev/zero of="$out/dd.bin" bs=1M count="$mb" conv=fsync status=none
+  t1=$(date +%s%N)
+  rm -f "$out/dd.bin"
+  echo $(( (t1 - t0) / 1000000 ))
+}
+
+run() { # page config [extra options]
+  local page=$1 config=$2 args=() log
+  case $config in
+    auto) ;;
+    large) args=(--large after) ;;
+    auto+a11y) args=(--fixes on) ;;
+    large+a11y) args=(--large after --fixes on) ;;
+  esac
+  args+=("${@:3}")
+  log="$out/$(basename "$page")-$config.txt"
+  if ! "$bin" "$pages/$page" --idle-cap "$idle_cap" --keys 20 --key-budget 2 --save-dir "$out" "${args[@]}" \
+      >"$log" 2>"$log.err"; then
+    echo "file=$page" >"$log"; echo "failed=1" >>"$log"
+  fi
+  echo "config=$config" >>"$log"
+  echo "dd_ms=$(dd_ms "$(stat -c %s "$pages/$page")")" >>"$log"
+  [ -n "${QUORTA_BENCH_RAW:-}" ] && cat "$log" >&2
+  row "$log"
+}
+
+row() {
+  awk -F= '{ v[$1] = $2 }
+    END {
+      if (v["failed"]) { printf "%-20s %-10s FAILED\n", v["file"], v["config"]; exit }
+      mb = v["file_bytes"] / 1e6
+      base = v["base_rss_kb"] * 1024
+      idle = v["idle_done"] ? sprintf("%.0f", v["idle_ms"]) : sprintf(">%.0f", v["idle_ms"])
+      printf "%-20s %-10s %1d %7d %7.0f %7.0f %7.0f %8s %6.0f %6.0f %6.0f %6.0f %6.0f %5.2f %5.2f %5.2f %6.0f %5.0f %5.0f\n",
+        v["file"], v["config"], v["large_after_load"], v["lines"], v["load_ms"], v["first_paint_ms"], v["key_taken_ms"], idle,
+        v["open_block_ms"], v["key_median_ms"], v["key_max_ms"], v["key_end_max_ms"], v["key_block_ms"],
+        (v["rss_settled_kb"] * 1024 - base) / v["file_bytes"], (v["hwm_kb"] * 1024 - base) / v["file_bytes"],
+        (v["hwm_save_kb"] * 1024 - base) / v["file_bytes"], v["save_ms"], v["raw_write_ms"], v["dd_ms"]
+    }' "$1"
+}
+
+echo "platform: xcb on Xvfb 1920x1080x24, window 1280x960; times in ms; memory as (RSS - RSS before the load) / file bytes"
+echo "open: load = readDocument; paint = first paint done; key = posted key handled; idle = Scintilla idle work done (> = still busy at cap)"
+echo "block = worst wait of a posted event during open / typing; keys: 20 per place at start, middle, end, each with its repaint"
+printf "%-20s %-10s %1s %7s %7s %7s %7s %8s %6s %6s %6s %6s %6s %5s %5s %5s %6s %5s %5s\n" \
+  page config L lines load paint key idle oblock kmed kmax kendmx kblock rss peak pksave save raw dd
+printf -- '-%.0s' {1..150}; echo
+
+if [ "$what" = thresholds ]; then
+  table=()
+elif [ "$what" = quick ]; then
+  table=(lines-1MB.htm lines-10MB.htm oneline-300kB.htm oneline-2000kB.htm)
+else
+  table=(lines-1MB.htm lines-10MB.htm lines-50MB.htm lines-100MB.htm oneline-300kB.htm oneline-2000kB.htm oneline-10000kB.htm)
+fi
+for page in "${table[@]+"${table[@]}"}"; do
+  case $page in
+    oneline-10000kB.htm)
+      # About 10 s per key: one key per place, one configuration.
+      run "$page" auto+a11y --min-keys 1 --key-budget 0 ;;
+    lines-1MB.htm)
+      run "$page" auto; run "$page" large; run "$page" auto+a11y; run "$page" large+a11y ;;
+    *)
+      # The loader picks large-document mode itself for these; forcing it would repeat the row.
+      run "$page" auto; run "$page" auto+a11y ;;
+  esac
+done
+
+if [ "$what" != quick ]; then
+
+  echo "thresholds: total size and longest line"
+  for page in lines-2MB.htm lines-5MB.htm oneline-10kB.htm oneline-100kB.htm; do
+    run "$page" auto+a11y
+    run "$page" large+a11y
+  done
+  run oneline-1000kB.htm auto+a11y --min-keys 1 --key-budget 0
+fi
