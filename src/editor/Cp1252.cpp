@@ -29,25 +29,6 @@ int toByte(char32_t c)
     return -1;
 }
 
-void appendUtf8(char32_t c, QByteArray &out)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 void appendByte(char32_t c, QByteArray &out)
 {
     const int b = toByte(c);
@@ -64,30 +45,42 @@ void appendByte(char32_t c, QByteArray &out)
 
 qsizetype utf8Length(QByteArrayView bytes)
 {
-    qsizetype length = bytes.size();
+    qsizetype extra = 0;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80)
-            length += toUnicode(b) < 0x800 ? 1 : 2;
+        // Branch-free: 0xA0..0xFF and the five undefined bytes take one more, the rest of
+        // 0x80..0x9F two more.
+        extra += (b >= 0x80) + (b >= 0x80 && b < 0xA0 && toUnicode(b) >= 0x800);
     }
-    return length;
+    return bytes.size() + extra;
 }
 
 void decodeToUtf8(QByteArrayView bytes, QByteArray &out)
 {
-    out.reserve(out.size() + bytes.size() + bytes.size() / 8);
+    // Written through a pointer into room for the worst case (3 bytes each), then trimmed:
+    // appending byte by byte costs more than the conversion itself.
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size() * 3);
+    char *w = out.data() + start;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
-        // Runs of ASCII, the bulk of any page, are copied as they are.
-        const auto *run = p;
-        while (p < end && *p < 0x80)
-            ++p;
-        if (p > run)
-            out.append(reinterpret_cast<const char *>(run), p - run);
-        if (p < end)
-            appendUtf8(toUnicode(*p++), out);
+        const unsigned char b = *p++;
+        if (b < 0x80) {
+            *w++ = char(b);
+            continue;
+        }
+        const char32_t c = toUnicode(b);
+        if (c < 0x800) {
+            *w++ = char(0xC0 | (c >> 6));
+            *w++ = char(0x80 | (c & 0x3F));
+        } else {
+            *w++ = char(0xE0 | (c >> 12));
+            *w++ = char(0x80 | ((c >> 6) & 0x3F));
+            *w++ = char(0x80 | (c & 0x3F));
+        }
     }
+    out.resize(w - out.constData());
 }
 
 void encodeFromUtf8(QByteArrayView utf8, QByteArray &out)

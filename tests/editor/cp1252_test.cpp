@@ -12,6 +12,7 @@ TEST(Cp1252, EveryByteRoundTripsThroughUtf8)
         all += char(b);
     QByteArray utf8;
     cp1252::decodeToUtf8(all, utf8);
+    EXPECT_EQ(cp1252::utf8Length(all), utf8.size());
     const QString text = QString::fromUtf8(utf8);
     ASSERT_EQ(text.size(), 256);
     EXPECT_EQ(text[0x80], QChar(0x20AC));
