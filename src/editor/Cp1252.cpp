@@ -1,5 +1,6 @@
 #include "Cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quorta::cp1252 {
@@ -27,18 +28,6 @@ int toByte(char32_t c)
         if (kHigh[i] == c)
             return 0x80 + i;
     return -1;
-}
-
-void appendByte(char32_t c, QByteArray &out)
-{
-    const int b = toByte(c);
-    if (b >= 0) {
-        out += char(b);
-    } else {
-        out += "&#";
-        out += QByteArray::number(quint32(c));
-        out += ';';
-    }
 }
 
 } // namespace
@@ -85,20 +74,22 @@ void decodeToUtf8(QByteArrayView bytes, QByteArray &out)
 
 void encodeFromUtf8(QByteArrayView utf8, QByteArray &out)
 {
-    out.reserve(out.size() + utf8.size());
+    // Room for the worst case, then trimmed: a reference such as "&#65535;" is at most three
+    // bytes for each byte of its UTF-8 sequence.
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size() * 3);
+    char *w = out.data() + start;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *end = p + utf8.size();
     while (p < end) {
-        const auto *run = p;
-        while (p < end && *p < 0x80)
-            ++p;
-        if (p > run)
-            out.append(reinterpret_cast<const char *>(run), p - run);
-        if (p >= end)
-            break;
-        // Decode one multi-byte sequence; a malformed byte stands for itself as Latin-1.
         const unsigned char lead = *p;
-        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        if (lead < 0x80) {
+            *w++ = char(lead);
+            ++p;
+            continue;
+        }
+        // One multi-byte sequence; a malformed byte is written as it is.
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
         char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
         bool ok = extra > 0 && end - p > extra;
         for (int i = 1; ok && i <= extra; ++i) {
@@ -107,14 +98,20 @@ void encodeFromUtf8(QByteArrayView utf8, QByteArray &out)
             else
                 c = (c << 6) | (p[i] & 0x3F);
         }
-        if (ok) {
-            p += extra + 1;
-            appendByte(c, out);
-        } else {
-            appendByte(lead, out);
+        if (!ok) {
+            *w++ = char(lead);
             ++p;
+            continue;
+        }
+        p += extra + 1;
+        if (const int b = toByte(c); b >= 0) {
+            *w++ = char(b);
+        } else {
+            const QByteArray ref = "&#" + QByteArray::number(quint32(c)) + ';';
+            w = std::copy(ref.cbegin(), ref.cend(), w);
         }
     }
+    out.resize(w - out.constData());
 }
 
 QString decode(QByteArrayView bytes)

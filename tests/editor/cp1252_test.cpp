@@ -60,4 +60,4 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"\u20ac \u2026", "\x80 \x85"}, EncodeCase{"a\u2192b", "a&#8594;b"},
                       EncodeCase{"\U0001F600", "&#128512;"}, EncodeCase{"\u0100", "&#256;"},
                       // A byte that is no UTF-8 stands for itself rather than vanishing.
-                      EncodeCase{"x\xC3", "x\xC3"}));
+                      EncodeCase{"x\xC3", "x\xC3"}, EncodeCase{"\x80\x80\x80", "\x80\x80\x80"}));
