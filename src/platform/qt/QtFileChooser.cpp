@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace quorta {
 
@@ -11,6 +13,11 @@ std::optional<QString> QtFileChooser::choose(FileRequest &request)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Room for the name, size, type and date columns without cutting them off.
     dialog.resize(860, 520);
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const int widths[] = {330, 90, 150, 170};
+        for (int column = 0; column < 4; ++column)
+            details->header()->resizeSection(column, widths[column]);
+    }
     // The filter entries read as the program names them, without Qt's pattern list behind.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const bool open = request.mode == FileRequest::Mode::Open;
