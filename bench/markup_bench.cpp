@@ -1,10 +1,12 @@
 // Times the Text menu's font command on the real text area: a 1 KB page beside a 100 MB one,
 // caret (or a short selection) in the middle, for each way the command can go. The command
-// reads only around the selection, so the two pages should cost about the same.
+// reads only around the selection, so the two pages should cost about the same; "bare insert"
+// is the buffer's own cost of such an edit, without the command.
 //
 //   QT_QPA_PLATFORM=offscreen quorta_bench_markup [MEGABYTES] [RUNS]
 //
-// Prints one line per page and case: median and maximum time per command in microseconds.
+// Prints one line per page and case: median and maximum time per command in microseconds. Each
+// command is undone (untimed) before the next run.
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
 #include "markup/TextCommands.h"
@@ -69,6 +71,8 @@ constexpr Case kCases[] = {
     {"add to font", "h3", "font size", 1, 0},
     {"wrap at caret", "h3", "Kunden", 3, 0},
     {"wrap selection", "ccolor", "Kunden", 0, 6},
+    // The yardstick: the buffer's own cost of inserting as much as "add to font" does.
+    {"bare insert", nullptr, "font size", 1, 0},
 };
 
 struct Result
@@ -77,17 +81,26 @@ struct Result
     double maxUs;
 };
 
-Result measure(ScintillaBuffer &buffer, const Case &c, int position, int runs)
+Result measure(TextArea &area, ScintillaBuffer &buffer, const Case &c, int position, int runs)
 {
-    const TextCommand &cmd = command(c.entry);
+    const TextCommand *cmd = c.entry ? &command(c.entry) : nullptr;
+    const auto bare = [&buffer] {
+        quorta::UndoGroup group(buffer);
+        buffer.setSelText(QStringLiteral("size=3 "));
+    };
     std::vector<double> us;
     us.reserve(runs);
     for (int i = 0; i < runs; ++i) {
         buffer.setSelStart(position);
         buffer.setSelLength(c.selLength);
         const auto t0 = Clock::now();
-        cmd.run(buffer);
+        if (cmd)
+            cmd->run(buffer);
+        else
+            bare();
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        // Taken back, so that every run meets the same line rather than one growing ever longer.
+        area.undo();
         QCoreApplication::processEvents();
     }
     std::sort(us.begin(), us.end());
@@ -109,14 +122,13 @@ void runPage(qsizetype bytes, int runs)
     QCoreApplication::processEvents();
 
     for (const Case &c : kCases) {
-        // Looked up afresh: the cases before may have written in the middle.
         const int middle = buffer.length() / 2;
         const qsizetype at = buffer.textRange(middle, 4096).indexOf(QLatin1String(c.anchor));
         if (at < 0) {
             std::fprintf(stderr, "no %s in the page\n", c.anchor);
             std::exit(1);
         }
-        const Result r = measure(buffer, c, middle + int(at) + c.offset, runs);
+        const Result r = measure(area, buffer, c, middle + int(at) + c.offset, runs);
         std::printf("bytes=%lld large=%d case=\"%s\" median_us=%.1f max_us=%.1f\n", static_cast<long long>(size), area.isLargeDocumentMode() ? 1 : 0, c.name, r.medianUs,
                     r.maxUs);
         std::fflush(stdout);

@@ -4,6 +4,7 @@
 #include "MenuTable.h"
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
+#include "markup/TextCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -80,6 +81,8 @@ MainWindow::MainWindow(QWidget *parent)
     m_handlers.insert(QStringLiteral("saveas"), [this] { m_document.saveasdoc(); });
     m_handlers.insert(QStringLiteral("shut"), [this] { m_document.closedoc(); });
     m_handlers.insert(QStringLiteral("quit"), [this] { m_document.quit(); });
+    for (const TextCommand &command : textCommands())
+        m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
 }
 
 MainWindow::~MainWindow() = default;

@@ -147,6 +147,46 @@ private slots:
         QCOMPARE(buffer.selLength(), 5);
     }
 
+    // The Text menu's keys run their commands on the real text area, not its own bindings.
+    void textMenuKeysRunTheirCommands_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("caret");
+        const int none = Qt::NoModifier;
+        QTest::newRow("Ctrl+Z centres") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "<center>Hier</center> Seitenname" << 21;
+        QTest::newRow("Ctrl+F bold") << int(Qt::Key_F) << int(Qt::ControlModifier) << "<b>Hier</b> Seitenname" << 11;
+        QTest::newRow("Ctrl+D strikes") << int(Qt::Key_D) << int(Qt::ControlModifier) << "<strike>Hier</strike> Seitenname" << 21;
+        QTest::newRow("Shift+Del paragraph") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << "<p>\r\n Seitenname" << 5;
+        QTest::newRow("F1 size 1") << int(Qt::Key_F1) << none << "<font size=1>Hier</font> Seitenname" << 24;
+        QTest::newRow("Shift+F3 red") << int(Qt::Key_F3) << int(Qt::ShiftModifier)
+                                      << "<font color=\"#FF0000\">Hier</font> Seitenname" << 33;
+    }
+    void textMenuKeysRunTheirCommands()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, result);
+        QFETCH(int, caret);
+        m_window->load({"/NEW"});
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        Buffer &buffer = m_window->buffer();
+        const int at = 13; // "Hier" in the new page's title
+        buffer.setSelStart(at);
+        buffer.setSelLength(4);
+        m_window->textArea().setFocus();
+        QCOMPARE(m_window->document().changed(), 0);
+        QTest::keyClick(&m_window->textArea(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(buffer.textRange(at, int(result.size())), result);
+        QCOMPARE(buffer.selStart(), at + caret);
+        QCOMPARE(buffer.selLength(), 0);
+        QCOMPARE(m_window->document().changed(), 1);
+        // One undo takes the whole command back.
+        m_window->textArea().undo();
+        QCOMPARE(buffer.textRange(at, 15), QString("Hier Seitenname"));
+    }
+
     void typingMarksTheDocumentChanged()
     {
         m_window->load({"/NEW"});
