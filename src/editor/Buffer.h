@@ -50,7 +50,8 @@ public:
     // result is false then.
     virtual bool writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const = 0;
     // Replaces the content like setText with the pieces that next() yields (an empty piece ends
-    // them). When next() fails (returns false) the old content stays and the result is false.
+    // them); sizeHint is the expected total. When next() fails (returns false) the old content
+    // stays and the result is false.
     virtual bool loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint) = 0;
 };
 

@@ -37,8 +37,8 @@ qsizetype utf8Length(QByteArrayView bytes)
     qsizetype extra = 0;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        // Branch-free: 0xA0..0xFF and the five undefined bytes take one more, the rest of
-        // 0x80..0x9F two more.
+        // 0xA0..0xFF and the five undefined bytes take one byte more, the rest of 0x80..0x9F
+        // (characters from U+0152 on) two more.
         extra += (b >= 0x80) + (b >= 0x80 && b < 0xA0 && toUnicode(b) >= 0x800);
     }
     return bytes.size() + extra;
@@ -74,10 +74,10 @@ void decodeToUtf8(QByteArrayView bytes, QByteArray &out)
 
 void encodeFromUtf8(QByteArrayView utf8, QByteArray &out)
 {
-    // Room for the worst case, then trimmed: a reference such as "&#65535;" is at most three
-    // bytes for each byte of its UTF-8 sequence.
+    // Room for the worst case, then trimmed: a two-byte character becomes a reference of up to
+    // seven bytes ("&#2047;"); longer sequences and stray bytes need less per byte.
     const qsizetype start = out.size();
-    out.resize(start + utf8.size() * 3);
+    out.resize(start + utf8.size() * 4);
     char *w = out.data() + start;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *end = p + utf8.size();

@@ -31,7 +31,6 @@ bool readDocument(const QString &path, Buffer &buffer)
         utf8Size += cp1252::utf8Length(QByteArrayView(raw.constData(), n));
     if (!file.seek(0))
         return false;
-    constexpr qsizetype kRoomToType = 64 * 1024;
     return buffer.loadContent(
         [&](QByteArray &utf8) {
             const qint64 n = file.read(raw.data(), raw.size());
@@ -40,7 +39,7 @@ bool readDocument(const QString &path, Buffer &buffer)
             cp1252::decodeToUtf8(QByteArrayView(raw.constData(), n), utf8);
             return true;
         },
-        utf8Size + kRoomToType);
+        utf8Size);
 }
 
 bool writeEncoded(QIODevice &out, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix)

@@ -32,7 +32,9 @@ bool isContinuationByte(char c)
 ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area)
 {
     m_modified = QObject::connect(&m_area, &QsciScintillaBase::SCN_MODIFIED, &m_area,
-                                  [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                                  [this](int position, int type, const char *text, int length, int, int, int,
+                                         int, int, int) {
+                                      noteLineEndChange(type, position, text, length);
                                       // Only these two come always (see TextArea).
                                       if (m_quiet == 0
                                           && (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT
@@ -44,6 +46,44 @@ ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area)
 ScintillaBuffer::~ScintillaBuffer()
 {
     QObject::disconnect(m_modified);
+}
+
+char ScintillaBuffer::byteAt(long pos) const
+{
+    if (pos < 0 || pos >= byteLength())
+        return 0;
+    return char(m_area.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
+}
+
+void ScintillaBuffer::noteLineEndChange(int type, long pos, const char *text, long length)
+{
+    // Scintilla 3.10 does not update its UTF-16 line index when an edit joins a CR and an LF
+    // into one line end or splits one: every later position on those lines would be one off.
+    // Such an edit is rare, so the index is then built anew before the next conversion.
+    const char before = byteAt(pos - 1);
+    if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
+        const char at = byteAt(pos);
+        const char first = text && length > 0 ? text[0] : 0;
+        const char last = text && length > 0 ? text[length - 1] : 0;
+        if ((before == '\r' && (at == '\n' || first == '\n' || !text)) || (at == '\n' && (last == '\r' || !text)))
+            m_indexStale = true;
+    } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
+        const char first = byteAt(pos);
+        const char last = byteAt(pos + length - 1);
+        const char after = byteAt(pos + length);
+        if ((before == '\r' && (after == '\n' || first == '\n')) || (last == '\r' && after == '\n'))
+            m_indexStale = true;
+    }
+}
+
+void ScintillaBuffer::refreshIndex() const
+{
+    if (!m_indexStale)
+        return;
+    m_indexStale = false;
+    while (m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & kUtf16)
+        m_area.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, kUtf16);
+    m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, kUtf16);
 }
 
 void ScintillaBuffer::changed()
@@ -59,6 +99,7 @@ long ScintillaBuffer::byteLength() const
 
 int ScintillaBuffer::length() const
 {
+    refreshIndex();
     // The index keeps the start of every line and of the end, so this costs no walk.
     const long lines = m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
     return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(lines),
@@ -67,6 +108,7 @@ int ScintillaBuffer::length() const
 
 long ScintillaBuffer::toBytes(int pos, bool roundUp) const
 {
+    refreshIndex();
     if (pos <= 0)
         return 0;
     const int total = length();
@@ -92,6 +134,7 @@ long ScintillaBuffer::toBytes(int pos, bool roundUp) const
 
 int ScintillaBuffer::toUtf16(long bytes) const
 {
+    refreshIndex();
     const long line = m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytes));
     const long lineBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long lineUnits = m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE,
@@ -287,8 +330,10 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
 {
     // A page too large to colour needs no style byte per character: half the memory.
     const bool stylesNone = TextArea::needsLargeDocumentMode(sizeHint);
+    // Room to type in, so that the first keys do not copy the whole text to a larger store.
+    constexpr qsizetype kRoomToType = 64 * 1024;
     auto *loader = reinterpret_cast<ILoader *>(m_area.SendScintilla(
-        QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(std::max<qsizetype>(sizeHint, 0)),
+        QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(std::max<qsizetype>(sizeHint, 0) + kRoomToType),
         static_cast<long>(stylesNone ? QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE
                                      : QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT)));
     // Scintilla 3.10 resets the view's line layout when it makes a loader, so even a failed
@@ -331,6 +376,7 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
     // The view takes its own reference and the loader's goes, so the old document is freed.
     attachDocument(loader->ConvertToDocument());
     m_stylesNone = stylesNone;
+    m_indexStale = false;
     m_area.configureDocument();
     if (!large)
         m_area.setLargeDocumentMode(false);

@@ -55,12 +55,16 @@ private:
     // Shows the document and drops one reference to it.
     void attachDocument(void *document);
     void changed();
+    char byteAt(long pos) const;
+    void noteLineEndChange(int type, long pos, const char *text, long length);
+    void refreshIndex() const;
 
     TextArea &m_area;
     QMetaObject::Connection m_modified;
     std::function<void()> m_onChange;
     int m_quiet = 0;
     bool m_stylesNone = false;
+    mutable bool m_indexStale = false;
 };
 
 } // namespace quorta

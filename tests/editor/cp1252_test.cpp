@@ -26,6 +26,15 @@ TEST(Cp1252, EveryByteRoundTripsThroughUtf8)
     EXPECT_EQ(cp1252::encode(cp1252::decode(all)), all);
 }
 
+TEST(Cp1252, AWholePageOfCyrillicFitsTheRoomItIsWrittenInto)
+{
+    const QByteArray utf8 = QString(5000, QChar(0x0416)).toUtf8();
+    QByteArray out;
+    cp1252::encodeFromUtf8(utf8, out);
+    EXPECT_EQ(out.size(), 5000 * 7);
+    EXPECT_TRUE(out.startsWith("&#1046;&#1046;"));
+}
+
 TEST(Cp1252, AgreesWithQtsOwnWindows1252Decoder)
 {
     QByteArray all;
@@ -60,4 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"\u20ac \u2026", "\x80 \x85"}, EncodeCase{"a\u2192b", "a&#8594;b"},
                       EncodeCase{"\U0001F600", "&#128512;"}, EncodeCase{"\u0100", "&#256;"},
                       // A byte that is no UTF-8 stands for itself rather than vanishing.
+                      // Seven bytes out for two in: the widest case.
+                      EncodeCase{"\u0416\u0416\u0416", "&#1046;&#1046;&#1046;"},
                       EncodeCase{"x\xC3", "x\xC3"}, EncodeCase{"\x80\x80\x80", "\x80\x80\x80"}));
