@@ -2,6 +2,8 @@
 
 #include "DocumentFile.h"
 
+#include <QFileInfo>
+
 namespace quorta {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -52,8 +54,11 @@ void DocumentCommands::newdoc()
     m_window.layoutTextArea();
     m_buffer.setVisible(true);
     m_buffer.setText(QString());
-    m_buffer.setSelText(kTemplateLine1 + kCrLf);
-    m_buffer.setSelText(kTemplateLine2 + kCrLf);
+    {
+        UndoGroup group(m_buffer);
+        m_buffer.setSelText(kTemplateLine1 + kCrLf);
+        m_buffer.setSelText(kTemplateLine2 + kCrLf);
+    }
     setDocumentEntries(true);
     m_changed = 0;
     m_docpath.clear();
@@ -126,8 +131,19 @@ bool DocumentCommands::saveasdoc()
         return false;
     }
     QString path = m_dialog.fileName();
-    if (!path.contains(QLatin1Char('.')))
+    if (!path.contains(QLatin1Char('.'))) {
         path += QLatin1String(".htm");
+        // The dialog asked about the name as typed; the file that would be replaced is this one.
+        if (QFileInfo::exists(path)
+            && m_messages.show(QStringLiteral("Die Datei %1 ist bereits vorhanden.\nMöchten Sie sie ersetzen?")
+                                   .arg(quoted(path)),
+                               MessageBox::YesNo + MessageBox::ExclamationIcon + MessageBox::SecondButtonDefault,
+                               QStringLiteral("Speichern unter..."))
+                   != MessageBox::Yes) {
+            m_dialog.setFileName(fileNameBefore);
+            return false;
+        }
+    }
     if (!write(path, true)) {
         // The document still belongs to its old file; the caption keeps saying so.
         m_dialog.setFileName(fileNameBefore);

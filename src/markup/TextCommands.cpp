@@ -117,30 +117,28 @@ void applyFontAttribute(Buffer &buffer, const FontAttribute &font)
     const int first = std::max(selStart - 1, 0);
     const qsizetype last = selStart == 0 ? std::max(selLength - 1, 0)
                                          : qsizetype(selStart) + selLength - 1 - first; // in the window
-    if (last >= 0) {
-        // Read from the selection on: a buffer may widen a range that starts inside a
-        // surrogate pair, and the character before the selection is taken on its own.
-        const qsizetype reach = std::max(keyword.size(), kFontKeyword.size()) - 1;
-        QString window;
-        if (selStart > 0) {
-            const QString before = buffer.textRange(selStart - 1, 1);
-            // A stand-in that begins no keyword keeps the offsets should the read come back empty.
-            window = before.isEmpty() ? QString(QChar(0)) : before.right(1);
-        }
-        window += buffer.textRange(selStart, int(last + 1 + reach - window.size()));
+    // Read from the selection on: a buffer may widen a range that starts inside a
+    // surrogate pair, and the character before the selection is taken on its own.
+    const qsizetype reach = std::max(keyword.size(), kFontKeyword.size()) - 1;
+    QString window;
+    if (selStart > 0) {
+        const QString before = buffer.textRange(selStart - 1, 1);
+        // A stand-in that begins no keyword keeps the offsets should the read come back empty.
+        window = before.isEmpty() ? QString(QChar(0)) : before.right(1);
+    }
+    window += buffer.textRange(selStart, int(last + 1 + reach - window.size()));
 
-        if (const qsizetype at = findIn(window, last, keyword); at >= 0) {
-            const int pos = first + int(at);
-            buffer.setSelStart(pos);
-            buffer.setSelLength(attributeLength(buffer, pos, keyword));
-            buffer.setSelText(attribute);
-            return;
-        }
-        if (const qsizetype at = findIn(window, last, kFontKeyword); at >= 0) {
-            buffer.setSelStart(behindFontAndOneMore(buffer, first + int(at)));
-            buffer.setSelText(attribute + QLatin1Char(' '));
-            return;
-        }
+    if (const qsizetype at = findIn(window, last, keyword); at >= 0) {
+        const int pos = first + int(at);
+        buffer.setSelStart(pos);
+        buffer.setSelLength(attributeLength(buffer, pos, keyword));
+        buffer.setSelText(attribute);
+        return;
+    }
+    if (const qsizetype at = findIn(window, last, kFontKeyword); at >= 0) {
+        buffer.setSelStart(behindFontAndOneMore(buffer, first + int(at)));
+        buffer.setSelText(attribute + QLatin1Char(' '));
+        return;
     }
     const QString s = buffer.selText();
     buffer.setSelText(QLatin1StringView(font.opener) + s + kFontClose);

@@ -9,7 +9,14 @@ class MessageBox
 {
 public:
     // Style numbers add up: buttons + icon, as the program's messages are written.
-    enum Style { OkOnly = 0, YesNoCancel = 3, StopIcon = 16, ExclamationIcon = 48 };
+    enum Style {
+        OkOnly = 0,
+        YesNoCancel = 3,
+        YesNo = 4,
+        StopIcon = 16,
+        ExclamationIcon = 48,
+        SecondButtonDefault = 256,
+    };
     enum Button { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
     virtual ~MessageBox() = default;

@@ -96,6 +96,40 @@ TEST_F(DocumentTest, SaveAsOfANewPageWritesNinetyTwoBytesAndAppendsHtm)
     EXPECT_TRUE(chooser.requests.last().folderMustExist);
 }
 
+TEST_F(DocumentTest, SaveAsAsksBeforeReplacingTheFileWithTheAddedExtension)
+{
+    writeBytes(path("seite.htm"), "alt");
+    doc.newdoc();
+    type("neu");
+
+    chooser.answers.push_back(path("seite"));
+    messages.answers = {MessageBox::No};
+    EXPECT_FALSE(doc.saveasdoc());
+    EXPECT_EQ(readBytes(path("seite.htm")), "alt");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(path("seite.htm")));
+    EXPECT_EQ(messages.shown[0].style, MessageBox::YesNo + MessageBox::ExclamationIcon + MessageBox::SecondButtonDefault);
+    EXPECT_EQ(doc.changed(), 1);
+    EXPECT_EQ(doc.docpath(), "");
+    EXPECT_EQ(dialog.fileName(), "");
+    EXPECT_EQ(window.caption, "Quorta HTML Assistent (Unbenannt)");
+
+    chooser.answers.push_back(path("seite"));
+    messages.answers = {MessageBox::Yes};
+    EXPECT_TRUE(doc.saveasdoc());
+    EXPECT_EQ(readBytes(path("seite.htm")), "\r\n" + kTemplate + "neu\r\n");
+    EXPECT_EQ(doc.docpath(), path("seite.htm"));
+}
+
+TEST_F(DocumentTest, NewInsertsTheTemplateAsOneUndoStep)
+{
+    QList<int> depths; // the undo grouping at each change
+    buffer.setChangeHandler([&] { depths << buffer.undoDepth(); });
+    doc.newdoc();
+    EXPECT_EQ(depths, QList<int>({0, 1, 1})); // the emptying, then both lines in one group
+    EXPECT_EQ(buffer.undoDepth(), 0);
+}
+
 TEST_F(DocumentTest, AFullStopInAFolderNameSuppressesTheExtension)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("web.seiten"));

@@ -10,17 +10,22 @@ int QtMessageBox::show(const QString &text, int style, const QString &title)
     QMessageBox box(m_parent);
     box.setWindowTitle(title);
     box.setText(text);
-    switch (style & 0xF0) {
+    switch (style & 0x70) {
     case StopIcon: box.setIcon(QMessageBox::Critical); break;
     case ExclamationIcon: box.setIcon(QMessageBox::Warning); break;
     case 32: box.setIcon(QMessageBox::Question); break;
     case 64: box.setIcon(QMessageBox::Information); break;
     default: break;
     }
+    const bool second = style & SecondButtonDefault;
     if ((style & 0x0F) == YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(second ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if ((style & 0x0F) == YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(second ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
@@ -29,7 +34,12 @@ int QtMessageBox::show(const QString &text, int style, const QString &title)
     case QMessageBox::Yes: return Yes;
     case QMessageBox::No: return No;
     case QMessageBox::Ok: return Ok;
-    default: return (style & 0x0F) == YesNoCancel ? Cancel : Ok;
+    default:
+        switch (style & 0x0F) {
+        case YesNoCancel: return Cancel;
+        case YesNo: return No;
+        default: return Ok;
+        }
     }
 }
 
