@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QSplashScreen>
 #include <QTranslator>
 
@@ -32,14 +31,9 @@ std::unique_ptr<Started> startUp(const QStringList &arguments)
 {
     auto started = std::make_unique<Started>();
 
+    // Frameless, outside the taskbar and centred on the screen, as a splash screen is.
     auto splash = std::make_unique<QSplashScreen>(artwork::splashPicture());
     splash->setObjectName(QStringLiteral("opening"));
-    splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    if (QScreen *screen = splash->screen()) {
-        const QRect area = screen->geometry();
-        splash->move(area.x() + (area.width() - splash->width()) / 2,
-                     area.y() + (area.height() - splash->height()) / 2);
-    }
     splash->show();
     splash->repaint();
     QApplication::processEvents();

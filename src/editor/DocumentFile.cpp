@@ -60,11 +60,9 @@ bool writeDocument(const QString &path, const Buffer &buffer, QByteArrayView pre
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!writeEncoded(file, buffer, prefix, suffix) || !file.flush()) {
-        file.cancelWriting();
-        file.commit(); // discards the temporary file; the old one is untouched
+    // Without commit() the temporary file goes and the old one stays untouched.
+    if (!writeEncoded(file, buffer, prefix, suffix) || !file.flush())
         return false;
-    }
     return file.commit();
 }
 
