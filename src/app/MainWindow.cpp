@@ -62,7 +62,7 @@ MainWindow::MainWindow(QWidget *parent)
         if (on) {
             statusBar()->show();
             statusBar()->showMessage(QStringLiteral(
-                "Sehr große Seite: Zeilenumbruch und Farben sind für dieses Dokument ausgeschaltet."));
+                "Große Seite: Zeilenumbruch und Farben ausgeschaltet"));
         } else {
             statusBar()->clearMessage();
             statusBar()->hide();

@@ -144,19 +144,18 @@ void TextArea::setLargeDocumentMode(bool on)
     if (on == m_large)
         return;
     m_large = on;
+    // Only the document's lexing stops; the view keeps the colour styles, so that colouring can
+    // come back lazily for the next page instead of all at once through setLexer().
     if (on) {
-        setLexer(nullptr);
         SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_NULL));
-        QsciScintilla::setFont(m_font);
         // Wrap goes first: clearing the styles of a wrapped page lays out every line.
         setWrapMode(WrapNone);
-        SendScintilla(SCI_STYLECLEARALL);
         SendScintilla(SCI_CLEARDOCUMENTSTYLE);
         // Without wrapping long lines need a way to be reached with the mouse.
         SendScintilla(SCI_SETHSCROLLBAR, 1UL);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else {
-        setLexer(m_lexer);
+        applyLexerToDocument();
         wrapAtWords();
         SendScintilla(SCI_SETHSCROLLBAR, 0UL);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -150,7 +150,7 @@ void TextAreaTest::largeDocumentModeSwitchesBack()
     m_area->setText("<p>Text</p>");
     m_area->setLargeDocumentMode(true);
     QCOMPARE(m_area->wrapMode(), QsciScintilla::WrapNone);
-    QVERIFY(!m_area->lexer());
+    QCOMPARE(send(QsciScintillaBase::SCI_GETLEXER), long(QsciScintillaBase::SCLEX_NULL));
     send(QsciScintillaBase::SCI_COLOURISE, 0, -1);
     QCOMPARE(send(QsciScintillaBase::SCI_GETSTYLEAT, 0), 0L);
     char face[128] = {};
