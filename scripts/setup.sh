@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libqscintilla2-qt6-l10n qt6-translations-l10n
   libgl-dev libvulkan-dev fonts-liberation
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils poppler-utils
 )
 
 missing=()

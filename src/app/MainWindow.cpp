@@ -5,6 +5,7 @@
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
 #include "markup/TextCommands.h"
+#include "output/AboutBox.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -81,6 +82,12 @@ MainWindow::MainWindow(QWidget *parent)
     m_handlers.insert(QStringLiteral("saveas"), [this] { m_document.saveasdoc(); });
     m_handlers.insert(QStringLiteral("shut"), [this] { m_document.closedoc(); });
     m_handlers.insert(QStringLiteral("quit"), [this] { m_document.quit(); });
+    // Created at first use, then only hidden and shown, so it comes back where the user left it.
+    m_handlers.insert(QStringLiteral("about"), [this] {
+        if (!m_about)
+            m_about = new AboutBox(this);
+        m_about->showModal();
+    });
     for (const TextCommand &command : textCommands())
         m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
 }

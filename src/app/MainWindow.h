@@ -16,6 +16,7 @@ class QMenu;
 
 namespace quorta {
 
+class AboutBox;
 class ScintillaBuffer;
 class TextArea;
 
@@ -68,6 +69,7 @@ private:
     QHash<QString, QAction *> m_entries;
     QHash<QString, std::function<void()>> m_handlers;
     std::function<void()> m_endProgram;
+    AboutBox *m_about = nullptr;
 };
 
 } // namespace quorta
