@@ -82,6 +82,10 @@ MainWindow::MainWindow(QWidget *parent)
     m_handlers.insert(QStringLiteral("saveas"), [this] { m_document.saveasdoc(); });
     m_handlers.insert(QStringLiteral("shut"), [this] { m_document.closedoc(); });
     m_handlers.insert(QStringLiteral("quit"), [this] { m_document.quit(); });
+    m_dialog.setPrinterSetup([this] { return m_printer.setup(); });
+    m_handlers.insert(QStringLiteral("printsel"), [this] { m_print.printsel(); });
+    m_handlers.insert(QStringLiteral("printall"), [this] { m_print.printall(); });
+    m_handlers.insert(QStringLiteral("printersetup"), [this] { m_print.printersetup(); });
     // Created at first use, then only hidden and shown, so it comes back where the user left it.
     m_handlers.insert(QStringLiteral("about"), [this] {
         if (!m_about)

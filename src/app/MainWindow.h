@@ -2,9 +2,11 @@
 
 #include "editor/DocumentCommands.h"
 #include "editor/DocumentWindow.h"
+#include "output/PrintCommands.h"
 #include "platform/CommonDialog.h"
 #include "platform/qt/QtFileChooser.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtPrinter.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -65,6 +67,8 @@ private:
     CommonDialog m_dialog;
     QtMessageBox m_messages;
     DocumentCommands m_document;
+    QtPrinter m_printer{this};
+    PrintCommands m_print{buffer(), m_printer, m_dialog, [this] { return m_document.docpath(); }};
     QString m_helpFilePath;
     QHash<QString, QAction *> m_entries;
     QHash<QString, std::function<void()>> m_handlers;

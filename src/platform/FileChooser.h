@@ -18,6 +18,7 @@ struct FileRequest
     bool fileMustExist = false;
     bool folderMustExist = false;
     bool confirmOverwrite = false;
+    QString defaultSuffix;      // added to a typed name without one, e.g. "pdf"
 };
 
 // The platform's file dialog: returns the chosen full path, or nothing when the user cancels.
