@@ -92,6 +92,8 @@ MainWindow::MainWindow(QWidget *parent)
             m_about = new AboutBox(this);
         m_about->showModal();
     });
+    m_handlers.insert(QStringLiteral("content"), [this] { m_help.showContents(); });
+    m_handlers.insert(QStringLiteral("search"), [this] { m_help.showSearch(); });
     for (const TextCommand &command : textCommands())
         m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
 }

@@ -2,6 +2,7 @@
 
 #include "editor/DocumentCommands.h"
 #include "editor/DocumentWindow.h"
+#include "output/Help.h"
 #include "output/PrintCommands.h"
 #include "platform/CommonDialog.h"
 #include "platform/qt/QtFileChooser.h"
@@ -74,6 +75,8 @@ private:
     QHash<QString, std::function<void()>> m_handlers;
     std::function<void()> m_endProgram;
     AboutBox *m_about = nullptr;
+    // The help window, made at the first Help › Inhalt or Suchen... and reused afterwards.
+    HelpAccess m_help{this, [this] { return m_helpFilePath; }};
 };
 
 } // namespace quorta
