@@ -179,9 +179,8 @@ void DocumentCommands::end()
 
 void DocumentCommands::quit()
 {
-    if (!mayDiscard(kQuitTitle))
-        return;
-    end();
+    // Since a completed save at the window's close ends the program too, both are one path.
+    windowClose();
 }
 
 bool DocumentCommands::windowClose()
