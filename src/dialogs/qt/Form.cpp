@@ -1,0 +1,147 @@
+#include "Form.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace quorta::form {
+
+int twipsX(const QWidget *widget, int twips)
+{
+    return qRound(twips * widget->logicalDpiX() / 1440.0);
+}
+
+int twipsY(const QWidget *widget, int twips)
+{
+    return qRound(twips * widget->logicalDpiY() / 1440.0);
+}
+
+void place(QWidget *child, int left, int top, int width, int height)
+{
+    child->setGeometry(twipsX(child, left), twipsY(child, top), twipsX(child, width),
+                       twipsY(child, height));
+}
+
+void setOuterSize(QWidget *window, int width, int height)
+{
+    // A dialog frame of the original's kind: about 4 pixels each side, a 19 pixel title bar at
+    // 96 dpi. The window manager draws the real one; the inner area is what the controls need.
+    const int frameX = twipsX(window, 2 * 60);
+    const int frameY = twipsY(window, 2 * 60 + 285);
+    window->setFixedSize(std::max(1, twipsX(window, width) - frameX),
+                         std::max(1, twipsY(window, height) - frameY));
+}
+
+void centreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->geometry();
+    const QSize outer = window->frameGeometry().size().expandedTo(window->size());
+    window->move(s.x() + (s.width() - outer.width()) / 2, s.y() + (s.height() - outer.height()) / 2);
+}
+
+namespace {
+
+constexpr int kMargin = 4;  // pixels kept between a control and the window's edge
+
+void fitOne(QWidget *w)
+{
+    QRect r = w->geometry();
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->wordWrap()) {
+            const int need = label->heightForWidth(r.width());
+            if (need > r.height())
+                r.setHeight(need);
+        } else {
+            const QSize hint = label->sizeHint();
+            if (hint.width() > r.width())
+                r.setWidth(hint.width());
+            if (hint.height() > r.height())
+                r.setHeight(hint.height());
+        }
+    } else if (qobject_cast<QAbstractButton *>(w)) {
+        const QSize hint = w->sizeHint();
+        if (hint.width() > r.width()) {
+            // Push buttons grow about their middle, so that a row of them keeps its look.
+            if (qobject_cast<QPushButton *>(w))
+                r.moveLeft(std::max(0, r.left() - (hint.width() - r.width()) / 2));
+            r.setWidth(hint.width());
+        }
+        if (hint.height() > r.height() && !qobject_cast<QPushButton *>(w))
+            r.setHeight(hint.height());
+    }
+    w->setGeometry(r);
+}
+
+} // namespace
+
+void fitCaptions(QWidget *window)
+{
+    QRect all;
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        if (w->isWindow())
+            continue;
+        fitOne(w);
+        if (w->parentWidget() == window)
+            all |= w->geometry();
+    }
+    const QSize need(all.right() + 1 + kMargin, all.bottom() + 1 + kMargin);
+    if (need.width() > window->width() || need.height() > window->height()) {
+        const QSize grown = window->size().expandedTo(need);
+        if (window->minimumSize() == window->maximumSize())
+            window->setFixedSize(grown);
+        else
+            window->resize(grown);
+    }
+}
+
+Qt::WindowFlags fixedDialogFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+           | Qt::MSWindowsFixedSizeDialogHint;
+}
+
+LineBox::LineBox(QWidget *parent) : QLineEdit(parent) {}
+
+void LineBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    setSelection(0, std::min<int>(99, text().size()));
+}
+
+void LineBox::keyPressEvent(QKeyEvent *event)
+{
+    if (m_digitsOnly) {
+        const QString typed = event->text();
+        const bool control = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (!typed.isEmpty() && !control) {
+            const QChar c = typed.front();
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (!digit && c != QChar(8)) {
+                event->accept();
+                return;
+            }
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace quorta::form
