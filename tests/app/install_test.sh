@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Packs the build as a Debian package, unpacks it into a temporary folder, checks the installed
+# layout and the desktop files, and starts the unpacked program with /NEW on a virtual display.
+# usage: install_test.sh BUILD-DIR PROGRAM-TEST-SCRIPT
+set -euo pipefail
+build=$1 check=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Packs into the temporary folder so that the build tree gets no package files.
+if ! (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pack") >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"; fail "cpack -G DEB"
+fi
+debs=("$work"/pack/*.deb)
+[ -f "${debs[0]}" ] || fail "no .deb in $work/pack"
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# dpkg-shlibdeps found the libraries the program links against.
+grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends lacks the Qt libraries"
+grep -q 'libqscintilla2-qt6' <<<"$depends" || fail "Depends lacks QScintilla"
+grep -q 'libqt6svg6' <<<"$depends" || fail "Depends lacks the SVG icon engine"
+
+dpkg-deb -x "$deb" "$work/root"
+prefix=$work/root/usr
+[ -x "$prefix/bin/quorta" ] || fail "bin/quorta missing"
+for f in quorta.qhc quorta.qch; do
+  [ -f "$prefix/share/quorta/$f" ] || fail "share/quorta/$f missing"
+  [ ! -e "$prefix/bin/$f" ] || fail "$f lies in bin/"
+done
+desktop=$prefix/share/applications/org.quorta.Quorta.desktop
+metainfo=$prefix/share/metainfo/org.quorta.Quorta.metainfo.xml
+icon=$prefix/share/icons/hicolor/scalable/apps/quorta.svg
+for f in "$desktop" "$metainfo" "$icon"; do [ -f "$f" ] || fail "$f missing"; done
+grep -qx 'Exec=quorta' "$desktop" || fail "Exec is not plain quorta"
+grep -qx 'Icon=quorta' "$desktop" || fail "Icon is not quorta"
+! grep -q '^MimeType=' "$desktop" || fail "the desktop entry claims file types"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop-file-validate"
+  echo "desktop entry valid"
+else
+  echo "desktop-file-validate not installed: desktop entry not validated"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+else
+  echo "appstreamcli not installed: metainfo not validated"
+fi
+
+# The unpacked program finds its help where it looks after its own folder.
+[ -f "$prefix/bin/../share/quorta/quorta.qhc" ] || fail "help collection not beside bin/"
+"$check" "$prefix/bin/quorta" "Quorta HTML Assistent (Unbenannt)" /NEW
