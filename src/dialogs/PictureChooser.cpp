@@ -7,15 +7,17 @@ PictureChooser::PictureChooser(Buffer &buffer, CommonDialog &dialog, std::functi
 {
 }
 
-void PictureChooser::pickpicture()
+bool PictureChooser::pickpicture()
 {
     m_dialog.setDialogTitle(kTitle);
     m_dialog.setFlags(CommonDialog::FileMustExist);
     m_dialog.setFilter(kFilter);
     m_dialog.setFileName(QString());
     m_dialog.setCancelError(true);
+    bool chosen = false;
     try {
         m_dialog.setAction(CommonDialog::ShowOpen);
+        chosen = true;
         const QString title = markupName(m_dialog.fileTitle());
         switch (m_picmode) {
         case InsertTag:
@@ -33,6 +35,7 @@ void PictureChooser::pickpicture()
     }
     m_dialog.setFileName(m_docpath());
     m_picmode = InsertTag;
+    return chosen;
 }
 
 } // namespace quorta

@@ -29,7 +29,8 @@ public:
 
     // Shows the dialog and hands the chosen file's bare name to the purpose. A cancel changes
     // nothing; either way the dialog's FileName is the document's path again afterwards.
-    void pickpicture();
+    // True when a file was chosen (the background caller needs to know).
+    bool pickpicture();
 
     // The name as the markup refers to it: no folder, lower case.
     static QString markupName(const QString &fileTitle) { return fileTitle.toLower(); }
