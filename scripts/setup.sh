@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libqscintilla2-qt6-l10n qt6-translations-l10n
   libgl-dev libvulkan-dev fonts-liberation
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-tools-dev qt6-documentation-tools libqt6help6
+  qt6-tools-dev qt6-documentation-tools libqt6help6 libqt6svg6 libqt6sql6-sqlite
+  desktop-file-utils appstream dpkg-dev file
   xvfb xauth x11-utils poppler-utils
 )
 

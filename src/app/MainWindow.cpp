@@ -1,7 +1,11 @@
 #include "MainWindow.h"
 
 #include "Artwork.h"
+#include "DialogCommands.h"
 #include "MenuTable.h"
+#include "RuntimeFiles.h"
+#include "Toolbar.h"
+#include "ToolbarTable.h"
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
 #include "markup/TextCommands.h"
@@ -94,6 +98,32 @@ MainWindow::MainWindow(QWidget *parent)
     });
     m_handlers.insert(QStringLiteral("content"), [this] { m_help.showContents(); });
     m_handlers.insert(QStringLiteral("search"), [this] { m_help.showSearch(); });
+    m_dialogs = std::make_unique<DialogCommands>(this, *m_buffer, m_dialog, m_messages,
+                                                 [this] { return m_document.docpath(); },
+                                                 entry(QStringLiteral("table")));
+    m_handlers.insert(QStringLiteral("graphic"), [this] { m_dialogs->graphic(); });
+    m_handlers.insert(QStringLiteral("link"), [this] { m_dialogs->link(); });
+    m_handlers.insert(QStringLiteral("list"), [this] { m_dialogs->list(); });
+    m_handlers.insert(QStringLiteral("line"), [this] { m_dialogs->line(); });
+    m_handlers.insert(QStringLiteral("table"), [this] { m_dialogs->table(); });
+    m_handlers.insert(QStringLiteral("prefs"), [this] { m_dialogs->prefs(); });
+    m_document.setStoreBrowserPath([this] { m_dialogs->storeBrowserPath(); });
+    m_toolbar = buildToolbar(this, [this](const QString &key) { runToolbarKey(key); });
+    m_toolbarActions = {
+        {QStringLiteral("new"), [this] { m_document.newdoc(); }},
+        {QStringLiteral("open"), [this] { m_document.opendoc(); }},
+        {QStringLiteral("save"), [this] { m_document.savedoc(); }},
+        {QStringLiteral("print"), [this] { m_print.printall(); }},
+        {QStringLiteral("cut"), [this] { m_clipboardCommands.cut(); }},
+        {QStringLiteral("copy"), [this] { m_clipboardCommands.copy(); }},
+        {QStringLiteral("paste"), [this] { m_clipboardCommands.paste(); }},
+        {QStringLiteral("showhelp"), [this] { run(QStringLiteral("content")); }},
+        {QStringLiteral("view"), [this] { m_dialogs->view(); }},
+        {QStringLiteral("pic"), [this] { run(QStringLiteral("graphic")); }},
+        {QStringLiteral("list"), [this] { run(QStringLiteral("list")); }},
+        {QStringLiteral("table"), [this] { run(QStringLiteral("table")); }},
+        {QStringLiteral("link"), [this] { run(QStringLiteral("link")); }},
+    };
     for (const TextCommand &command : textCommands())
         m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
 }
@@ -144,6 +174,11 @@ void MainWindow::setHandler(const QString &name, std::function<void()> handler)
     m_handlers.insert(name, std::move(handler));
 }
 
+void MainWindow::runToolbarKey(const QString &key)
+{
+    dispatch(key, m_toolbarActions);
+}
+
 void MainWindow::run(const QString &name)
 {
     if (const auto handler = m_handlers.value(name))
@@ -152,7 +187,8 @@ void MainWindow::run(const QString &name)
 
 void MainWindow::load(const QStringList &arguments)
 {
-    m_helpFilePath = QCoreApplication::applicationDirPath() + QLatin1String("/quorta.qhc");
+    m_dialogs->loadBrowserPath();
+    m_helpFilePath = runtimeFile(QStringLiteral("quorta.qhc"));
     setEntryEnabled(QStringLiteral("words"), false);
     setEntryEnabled(QStringLiteral("effects"), false);
     showMaximized();

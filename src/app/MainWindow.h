@@ -1,10 +1,12 @@
 #pragma once
 
+#include "editor/ClipboardCommands.h"
 #include "editor/DocumentCommands.h"
 #include "editor/DocumentWindow.h"
 #include "output/Help.h"
 #include "output/PrintCommands.h"
 #include "platform/CommonDialog.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtFileChooser.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPrinter.h"
@@ -16,10 +18,12 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 
 namespace quorta {
 
 class AboutBox;
+class DialogCommands;
 class ScintillaBuffer;
 class TextArea;
 
@@ -40,6 +44,10 @@ public:
     TextArea &textArea() { return *m_textArea; }
     DocumentCommands &document() { return m_document; }
     CommonDialog &fileDialog() { return m_dialog; }
+    DialogCommands &dialogs() { return *m_dialogs; }
+    QToolBar *toolbar() const { return m_toolbar; }
+    // The toolbar's one click handler: the first key of its order that matches runs.
+    void runToolbarKey(const QString &key);
     QString helpFilePath() const { return m_helpFilePath; }
 
     // The menu entry (command, submenu or separator) of that object name, or nullptr.
@@ -75,6 +83,11 @@ private:
     QHash<QString, std::function<void()>> m_handlers;
     std::function<void()> m_endProgram;
     AboutBox *m_about = nullptr;
+    std::unique_ptr<DialogCommands> m_dialogs;
+    QtClipboard m_clipboard;
+    ClipboardCommands m_clipboardCommands{buffer(), m_clipboard};
+    QToolBar *m_toolbar = nullptr;
+    QHash<QString, std::function<void()>> m_toolbarActions;
     // The help window, made at the first Help › Inhalt or Suchen... and reused afterwards.
     HelpAccess m_help{this, [this] { return m_helpFilePath; }};
 };

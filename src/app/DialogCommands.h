@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dialogs/PictureChooser.h"
+#include "platform/IniProfile.h"
+#include "platform/ProcessStarter.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QWidget;
+
+namespace quorta {
+
+class Buffer;
+class CommonDialog;
+class LineForm;
+class LinkForm;
+class ListForm;
+class MessageBox;
+class OptionsHost;
+class TableWindowHost;
+
+// The Insert and Settings menus' commands, the browser path and the preview: each dialog is made
+// at its first use and then only hidden and shown, so it keeps its state as the user left it.
+class DialogCommands
+{
+public:
+    // tableEntry is the menu entry whose check mark follows the table assistant.
+    DialogCommands(QWidget *window, Buffer &buffer, CommonDialog &dialog, MessageBox &messages,
+                   std::function<QString()> docpath, QAction *tableEntry);
+    ~DialogCommands();
+
+    void graphic();
+    void link();
+    void list();
+    void line();
+    void table();
+    void prefs();
+    // Starts the browser on the saved document; says so when it cannot.
+    void view();
+
+    // Start-up: the browser path from the profile, and the settings dialog loaded with it.
+    void loadBrowserPath();
+    // Every orderly end: the browser box's text into the profile.
+    void storeBrowserPath();
+
+    int bgstate() const { return m_bgstate; }
+    PictureChooser &pictures() { return m_pictures; }
+    LinkForm *linkForm() const { return m_link.get(); }
+    ListForm *listForm() const { return m_list.get(); }
+    LineForm *lineForm() const { return m_line.get(); }
+    TableWindowHost &tableHost() { return *m_table; }
+    OptionsHost &options() { return *m_options; }
+
+    // For tests: a profile and a program starter of their own.
+    void setProfile(Profile *profile) { m_profileInUse = profile; }
+    void setStarter(ProgramStarter *starter) { m_starterInUse = starter; }
+
+private:
+    QWidget *m_window;
+    Buffer &m_buffer;
+    CommonDialog &m_dialog;
+    MessageBox &m_messages;
+    std::function<QString()> m_docpath;
+    QAction *m_tableEntry;
+
+    PictureChooser m_pictures;
+    // Written by the settings dialog; Insert › Link... resets it and the link dialog reads it.
+    int m_bgstate = 0;
+    bool m_tableShown = false;
+    QString m_browserpath;
+    IniProfile m_profile;
+    ProcessStarter m_starter;
+    Profile *m_profileInUse = &m_profile;
+    ProgramStarter *m_starterInUse = &m_starter;
+
+    std::unique_ptr<LinkForm> m_link;
+    std::unique_ptr<ListForm> m_list;
+    std::unique_ptr<LineForm> m_line;
+    std::unique_ptr<TableWindowHost> m_table;
+    std::unique_ptr<OptionsHost> m_options;
+};
+
+} // namespace quorta
