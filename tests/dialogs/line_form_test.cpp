@@ -65,8 +65,14 @@ private slots:
             return QRect(form::twipsX(&f, left), form::twipsY(&f, top), form::twipsX(&f, width),
                          form::twipsY(&f, height));
         };
-        QCOMPARE(bar("HScroll1")->geometry(), designed(60, 420, 2775, 255));
-        QCOMPARE(bar("HScroll2")->geometry(), designed(60, 1260, 2775, 255));
+        // The bars may be spread wider with the window, so that its caption fits the title bar.
+        for (const auto &[name, top] : {std::pair{"HScroll1", 420}, std::pair{"HScroll2", 1260}}) {
+            const QRect r = bar(name)->geometry();
+            const QRect d = designed(60, top, 2775, 255);
+            QCOMPARE(r.topLeft(), d.topLeft());
+            QCOMPARE(r.height(), d.height());
+            QVERIFY2(r.width() >= d.width(), name);
+        }
         QCOMPARE(button("Command1")->y(), form::twipsY(&f, 1680));
         QCOMPARE(button("Command2")->y(), form::twipsY(&f, 1680));
     }

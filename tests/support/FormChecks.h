@@ -4,6 +4,8 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -16,6 +18,14 @@ namespace quorta::testing {
 inline QStringList cutCaptions(QWidget *window)
 {
     QStringList problems;
+    // The title bar also holds the window's icon and buttons (about 100 pixels at 96 dpi).
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 1);
+    const int titleNeed = QFontMetrics(titleFont).horizontalAdvance(window->windowTitle())
+                          + window->logicalDpiX() * 100 / 96;
+    if (titleNeed > window->width())
+        problems << QLatin1String("window caption wider than its title bar");
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (w->isWindow() || !w->isVisibleTo(window))
             continue;

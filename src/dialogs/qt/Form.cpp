@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,8 +88,33 @@ void fitOne(QWidget *w)
 
 } // namespace
 
+// The window manager's title bar holds an icon and up to three buttons beside the caption; a
+// narrow dialog would have its caption elided. Widen it, spreading the controls in proportion.
+void fitTitle(QWidget *window)
+{
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 1);
+    const int need = QFontMetrics(titleFont).horizontalAdvance(window->windowTitle())
+                     + twipsX(window, 1500);
+    if (window->windowTitle().isEmpty() || need <= window->width())
+        return;
+    const double f = double(need) / window->width();
+    for (QWidget *w : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow())
+            continue;
+        const QRect r = w->geometry();
+        w->setGeometry(qRound(r.x() * f), r.y(), qRound(r.width() * f), r.height());
+    }
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedWidth(need);
+    else
+        window->resize(need, window->height());
+}
+
 void fitCaptions(QWidget *window)
 {
+    fitTitle(window);
     QRect all;
     const QList<QWidget *> children = window->findChildren<QWidget *>();
     for (QWidget *w : children) {

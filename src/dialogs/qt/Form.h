@@ -24,8 +24,10 @@ void centreOnScreen(QWidget *window);
 
 // The designed sizes suit the original's small font. Widens buttons, check boxes, option buttons
 // and one-line labels whose caption would be cut off in the platform font, makes word-wrapped
-// labels tall enough, then grows the window so that every control lies inside it.
+// labels tall enough, then grows the window so that every control lies inside it. A window too
+// narrow for its own caption in the title bar is first widened, its controls spread in proportion.
 void fitCaptions(QWidget *window);
+void fitTitle(QWidget *window);
 
 // Dialog windows without minimise, maximise or close button and without a system menu.
 Qt::WindowFlags fixedDialogFlags();
