@@ -1,5 +1,6 @@
 #include "app/DialogCommands.h"
 #include "app/MainWindow.h"
+#include "app/ToolbarTable.h"
 #include "dialogs/qt/TableForm.h"
 #include "dialogs/qt/TableWindowHost.h"
 #include "editor/Buffer.h"
@@ -143,7 +144,47 @@ private slots:
                 QVERIFY(a->isVisible());
             }
         }
+        int i = 0;
+        for (const ToolbarEntry &e : toolbarEntries()) {
+            if (*e.key)
+                QCOMPARE(actions[i]->toolTip(), QString::fromUtf8(e.tip));
+            ++i;
+        }
         QCOMPARE(toolbarAction(*m_window, "view")->toolTip(), QStringLiteral("Zeigt das fertige Dokument an"));
+    }
+
+    void tableButtonTwiceShowsAndHidesTheAssistant()
+    {
+        QAction *button = toolbarAction(*m_window, "table");
+        button->trigger();
+        QVERIFY(m_window->dialogs().tableHost().window()->isVisible());
+        QVERIFY(m_window->entry("table")->isChecked());
+        button->trigger();
+        QVERIFY(!m_window->dialogs().tableHost().window()->isVisible());
+        QVERIFY(!m_window->entry("table")->isChecked());
+    }
+
+    void saveButtonWithoutADocumentWritesTheHiddenContent()
+    {
+        m_window->document().closedoc();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("leer.htm");
+        QString title;
+        onNextModal([&](QWidget *modal) {
+            auto *chooser = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(chooser);
+            title = chooser->windowTitle();
+            chooser->selectFile(path);
+            static_cast<QDialog *>(chooser)->accept();
+        });
+        toolbarAction(*m_window, "save")->trigger();
+        QCOMPARE(title, QStringLiteral("Speichern unter..."));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("\r\n\r\n"));
+        QVERIFY(m_window->windowTitle().contains("leer.htm"));
+        QVERIFY(!m_window->buffer().isVisible());
+        QVERIFY(!m_window->entry("effects")->isEnabled());
     }
 
     void linkButtonResetsTheBackgroundStateSoOkInserts()
