@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("/opt/a,b/browser")},
         ReadCase{"stored value of another type", QByteArray("[Quorta]\nBrowserPath=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x6QPoint)\n"),
                  QString()},
-        ReadCase{"binary garbage", QByteArray("\xff\xfe\0\x01[[[\n=== \x01\x7f\n\0\0", 21), QString()},
+        ReadCase{"binary garbage", QByteArray("\xff\xfe\0\x01[[[\n=== \x01\x7f\n\0\0", 17), QString()},
         ReadCase{"empty file", QByteArray(), QString()}));
 
 TEST_F(ProfileTest, AMissingEntryGivesTheDefaultAndEverythingIsCutToTheBuffer)
