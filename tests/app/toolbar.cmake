@@ -13,4 +13,4 @@ quorta_qt_test(toolbar_test app/toolbar_test.cpp quorta_app)
 add_test(NAME install_deb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/install_test.sh ${CMAKE_BINARY_DIR}
           ${CMAKE_CURRENT_SOURCE_DIR}/app/program_test.sh)
-set_tests_properties(install_deb PROPERTIES TIMEOUT 600)
+set_tests_properties(install_deb PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb)

@@ -169,6 +169,35 @@ private slots:
         QCOMPARE(items(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
     }
 
+    void aPickedEntryStaysPickedUntilAnotherIsPicked_data()
+    {
+        QTest::addColumn<bool>("belowTheEntries");
+        QTest::newRow("click below the entries") << true;
+        QTest::newRow("ctrl+click on the picked entry") << false;
+    }
+    void aPickedEntryStaysPickedUntilAnotherIsPicked()
+    {
+        QFETCH(bool, belowTheEntries);
+        showAndActivate();
+        addByMouse(QStringLiteral("A"));
+        addByMouse(QStringLiteral("B"));
+        const QPoint onB = list()->visualItemRect(list()->item(1)).center();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, onB);
+        QCOMPARE(form->builder().selected(), 1);
+
+        if (belowTheEntries)
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                              QPoint(onB.x(), list()->viewport()->height() - 2));
+        else
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier, onB);
+        QCOMPARE(form->builder().selected(), 1);
+        QCOMPARE(list()->selectedItems().size(), 1);
+
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QCOMPARE(items(), QStringList{QStringLiteral("A")});
+        QVERIFY(messages->shown.isEmpty());
+    }
+
     void fertigInsertsHidesAndKeepsTheEntriesForNextTime()
     {
         buffer->setText(QStringLiteral("<p>weg</p>"));

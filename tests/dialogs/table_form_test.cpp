@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
@@ -33,6 +35,7 @@ private slots:
     void captionsFitWithoutOverlap();
     void keyFilter_data();
     void keyFilter();
+    void deleteAndArrowsWorkAsOnTheDesktop();
     void spanShowsAndHidesTheColumnCount();
     void controlsFeedTheButtonsMarkup();
     void enterInsertsNothing();
@@ -240,6 +243,29 @@ void TableFormTest::keyFilter()
                                                              : table.width();
     QCOMPARE(held, text);
     QCOMPARE(m_buffer->text(), QStringLiteral("ab Name cd"));
+}
+
+void TableFormTest::deleteAndArrowsWorkAsOnTheDesktop()
+{
+    shown();
+    auto *height = child<QLineEdit>("tableheight");
+    QTest::keyClicks(height, QStringLiteral("123"));
+    QTest::keyClick(height, Qt::Key_Home);
+    // X11 sends Delete with the text DEL; it edits, it types nothing.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(height, &del);
+    QCOMPARE(height->text(), QStringLiteral("23"));
+    QCOMPARE(height->cursorPosition(), 0);
+
+    auto *bar = child<QScrollBar>("borderbar");
+    auto *label = child<QLabel>("Label3");
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(label->text(), QStringLiteral("2"));
+    QTest::keyClick(bar, Qt::Key_Left);
+    QCOMPARE(label->text(), QStringLiteral("1"));
+    QTest::keyClick(bar, Qt::Key_End);
+    QCOMPARE(label->text(), QStringLiteral("10"));
 }
 
 void TableFormTest::spanShowsAndHidesTheColumnCount()

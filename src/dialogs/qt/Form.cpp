@@ -153,7 +153,9 @@ void LineBox::keyPressEvent(QKeyEvent *event)
     if (m_digitsOnly) {
         const QString typed = event->text();
         const bool control = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (!typed.isEmpty() && !control) {
+        // X11 gives Delete the text DEL, but it types nothing: it edits like the arrow keys.
+        const bool editingKey = event->key() == Qt::Key_Delete;
+        if (!typed.isEmpty() && !control && !editingKey) {
             const QChar c = typed.front();
             const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
             if (!digit && c != QChar(8)) {
@@ -168,6 +170,27 @@ void LineBox::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+} // namespace quorta::form
+
+namespace quorta::form {
+
+HScrollBar::HScrollBar(QWidget *parent) : QScrollBar(Qt::Horizontal, parent)
+{
+    setTracking(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void HScrollBar::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
+        triggerAction(event->key() == Qt::Key_Right ? SliderSingleStepAdd : SliderSingleStepSub);
+        event->accept();
+        return;
+    }
+    QScrollBar::keyPressEvent(event);
 }
 
 } // namespace quorta::form

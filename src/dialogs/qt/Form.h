@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,20 @@ protected:
 
 private:
     bool m_digitsOnly = false;
+};
+
+// A horizontal scroll bar that behaves as the original's did: its value changes when the thumb is
+// let go, it is a tab stop, and the Left and Right arrows lower and raise it (Qt's scroll bars
+// run those two backwards).
+class HScrollBar final : public QScrollBar
+{
+    Q_OBJECT
+
+public:
+    explicit HScrollBar(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace quorta::form

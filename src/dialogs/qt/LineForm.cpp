@@ -88,22 +88,6 @@ void LineForm::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool LineForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // Qt's scroll bars run the left and right arrows backwards (up and down are right).
-    auto *bar = qobject_cast<QScrollBar *>(watched);
-    if (bar && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
-        if (plain && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
-            bar->triggerAction(key->key() == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
-                                                           : QAbstractSlider::SliderSingleStepSub);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 QLabel *LineForm::addLabel(const char *name, const QString &text, int left, int top, int width)
 {
     auto *label = new QLabel(text, this);
@@ -116,17 +100,12 @@ QLabel *LineForm::addLabel(const char *name, const QString &text, int left, int 
 QScrollBar *LineForm::addScrollBar(const char *name, int top, int minimum, int maximum,
                                    int smallStep, int largeStep)
 {
-    auto *bar = new QScrollBar(Qt::Horizontal, this);
+    auto *bar = new form::HScrollBar(this);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setRange(minimum, maximum);
     bar->setSingleStep(smallStep);
     bar->setPageStep(largeStep);
     bar->setValue(minimum);
-    // The value changes when the thumb is let go, not on its way there.
-    bar->setTracking(false);
-    // A tab stop, and clicking it takes the focus, as the arrow keys need.
-    bar->setFocusPolicy(Qt::StrongFocus);
-    bar->installEventFilter(this);
     form::place(bar, 60, top, 2775, 255);
     return bar;
 }

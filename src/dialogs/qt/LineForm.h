@@ -28,8 +28,6 @@ public:
 protected:
     // Neither default nor cancel button: Escape leaves the dialog open.
     void keyPressEvent(QKeyEvent *event) override;
-    // Right arrow adds to a scroll bar and left arrow takes away, as on every scroll bar.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLabel *addLabel(const char *name, const QString &text, int left, int top, int width);

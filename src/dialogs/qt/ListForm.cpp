@@ -13,6 +13,30 @@ namespace quorta {
 
 namespace {
 
+// Once the user has picked an entry it stays picked until another is picked or it is removed:
+// a click below the entries or a Ctrl+click must not leave "Entfernen" without an entry.
+class EntryList final : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override
+    {
+        if (!index.isValid())
+            return QItemSelectionModel::NoUpdate;
+        return QListWidget::selectionCommand(index, event) & QItemSelectionModel::Deselect
+                   ? QItemSelectionModel::ClearAndSelect
+                   : QListWidget::selectionCommand(index, event);
+    }
+};
+
+} // namespace
+
+
+namespace {
+
 template <typename W>
 W *control(W *w, const char *name, int left, int top, int width, int height)
 {
@@ -43,7 +67,7 @@ ListForm::ListForm(Buffer &buffer, MessageBox &messages, QWidget *parent)
     m_done = control(new QPushButton(QStringLiteral("&Fertig"), this), "Command3", 2940, 2400, 1095, 315);
     m_cancel = control(new QPushButton(QStringLiteral("&Abbrechen"), this), "Command4", 4260, 2400, 1095, 315);
     // Made last: the focus chain starts in creation order, and the list's tab position is last.
-    m_list = control(new QListWidget(this), "List1", 60, 120, 2415, 2595);
+    m_list = control(new EntryList(this), "List1", 60, 120, 2415, 2595);
     m_list->setSortingEnabled(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_add->setDefault(true);

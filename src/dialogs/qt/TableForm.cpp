@@ -47,13 +47,12 @@ TableForm::TableForm(Buffer &buffer, QWidget *parent)
     widthLabel->setBuddy(m_width);
     addLabel("Label5", QStringLiteral("Rahmenbreite:"), 60, 2100, 1095, 255);
     m_border = addLabel("Label3", m_assistant.border(), 1140, 2100, 255, 255);
-    m_borderBar = new QScrollBar(Qt::Horizontal, this);
+    m_borderBar = new form::HScrollBar(this);
     m_borderBar->setObjectName(QStringLiteral("borderbar"));
     m_borderBar->setRange(0, 10);
     m_borderBar->setSingleStep(1);
     m_borderBar->setPageStep(2);
     m_borderBar->setValue(0);
-    m_borderBar->setFocusPolicy(Qt::StrongFocus);
     form::place(m_borderBar, 1440, 2100, 2295, 255);
     auto *line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
