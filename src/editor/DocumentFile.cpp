@@ -6,13 +6,93 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quorta {
 namespace {
 constexpr qint64 kPiece = 1 << 20;
+// QSaveFile names its temporary file after the file and this many more characters (".XXXXXX").
+constexpr qsizetype kTemporarySuffix = 7;
 
 bool writeAll(QIODevice &out, QByteArrayView bytes)
 {
     return bytes.isEmpty() || out.write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+// Counts what a write would produce, so that its room can be taken before anything is overwritten.
+class CountingDevice final : public QIODevice
+{
+public:
+    CountingDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    qint64 count() const { return m_count; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override
+    {
+        m_count += size;
+        return size;
+    }
+
+private:
+    qint64 m_count = 0;
+};
+
+enum class InPlace { Written, Failed, CannotReserve };
+
+// Writes the file where it is, keeping its inode and so its other names, owner and mode. The
+// room for every byte is taken first: a full disk refuses before the old text is touched. Only a
+// failing device in the middle of the write can still leave the file half new; the editor keeps
+// the text then and says so.
+InPlace writeInPlace(const QString &path, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix)
+{
+    CountingDevice counter;
+    if (!writeEncoded(counter, buffer, prefix, suffix))
+        return InPlace::Failed;
+    const qint64 size = counter.count();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return InPlace::Failed;
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return InPlace::Failed;
+    }
+    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
+        const bool unsupported = errno == EOPNOTSUPP || errno == ENOSYS;
+        // Gives back whatever part was taken beyond the end of the old text.
+        if (size > st.st_size)
+            ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, st.st_size, size - st.st_size);
+        ::close(fd);
+        return unsupported ? InPlace::CannotReserve : InPlace::Failed;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return InPlace::Failed;
+    }
+    const bool ok = writeEncoded(file, buffer, prefix, suffix) && file.flush() && ::ftruncate(fd, size) == 0
+                    && ::fsync(fd) == 0;
+    return ok ? InPlace::Written : InPlace::Failed;
+}
+
+bool hasOtherNames(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
+// True when the file exists but QSaveFile's temporary name beside it would be too long.
+bool nameLeavesNoRoom(const QString &path)
+{
+    const QFileInfo info(QFileInfo(path).canonicalFilePath());
+    if (!info.isFile())
+        return false;
+    const long longest = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    return longest > 0 && QFile::encodeName(info.fileName()).size() + kTemporarySuffix > longest;
 }
 } // namespace
 
@@ -57,6 +137,14 @@ bool writeEncoded(QIODevice &out, const Buffer &buffer, QByteArrayView prefix, Q
 
 bool writeDocument(const QString &path, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix)
 {
+    // Replacing a hard-linked file would leave its other names with the old text, and beside the
+    // longest names the replacement cannot be named.
+    if (hasOtherNames(path) || nameLeavesNoRoom(path)) {
+        const InPlace result = writeInPlace(path, buffer, prefix, suffix);
+        if (result != InPlace::CannotReserve)
+            return result == InPlace::Written;
+        // Without a reservation only a replacement keeps the old text safe.
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

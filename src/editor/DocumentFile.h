@@ -17,7 +17,8 @@ bool readDocument(const QString &path, Buffer &buffer);
 bool writeEncoded(QIODevice &out, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix);
 
 // Writes the file through a temporary one that replaces it only when every byte went out, so a
-// failed save leaves the old file whole.
+// failed save leaves the old file whole. A hard-linked file, and one whose name leaves no room for
+// the temporary one's, is written where it is once the room for every byte has been taken.
 bool writeDocument(const QString &path, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix);
 
 } // namespace quorta
