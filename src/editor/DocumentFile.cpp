@@ -101,9 +101,22 @@ bool readDocument(const QString &path, Buffer &buffer)
     const QFileInfo info(path);
     if (!info.isFile())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and checked again once open: a FIFO put in the file's place after
+    // the check above would otherwise hold the program until something writes to it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     QByteArray raw(kPiece, Qt::Uninitialized);
     // A first pass sizes the editor's store exactly: growing it later copies the whole text.
     qsizetype utf8Size = 0;
