@@ -1,5 +1,6 @@
 #include "IniProfile.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -20,6 +21,15 @@ QString cut(const QString &value, int bufferSize)
     return value.left(length);
 }
 
+// QSettings opens whatever has the name: a FIFO blocks the program until some writer comes, and
+// a write renames a new file over the link's target, so a link to a device would replace the
+// device. Only a regular file, or none yet, is a profile; anything else is unreadable and stays.
+bool isProfileFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
 } // namespace
 
 IniProfile::IniProfile() : IniProfile(defaultPath()) {}
@@ -35,6 +45,8 @@ QString IniProfile::defaultPath()
 QString IniProfile::read(const QString &section, const QString &key, const QString &defaultValue,
                          int bufferSize) const
 {
+    if (!isProfileFile(m_filePath))
+        return cut(defaultValue, bufferSize);
     // A fresh QSettings per call: the file is read as it is now, whoever wrote it last.
     const QSettings settings(m_filePath, QSettings::IniFormat);
     const QVariant stored = settings.value(section + QLatin1Char('/') + key);
@@ -49,6 +61,8 @@ QString IniProfile::read(const QString &section, const QString &key, const QStri
 
 void IniProfile::write(const QString &section, const QString &key, const QString &value)
 {
+    if (!isProfileFile(m_filePath))
+        return;
     QSettings settings(m_filePath, QSettings::IniFormat);
     settings.setValue(section + QLatin1Char('/') + key, value);
     settings.sync();
