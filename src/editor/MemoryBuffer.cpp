@@ -34,6 +34,9 @@ bool MemoryBuffer::setSelStart(int pos)
     if (pos < 0)
         return false;
     m_selStart = std::min(pos, length());
+    // As in the text area: a position never splits a character of two code units.
+    if (insidePair(m_selStart))
+        --m_selStart;
     m_selLength = 0;
     return true;
 }
@@ -43,7 +46,14 @@ bool MemoryBuffer::setSelLength(int count)
     if (count < 0)
         return false;
     m_selLength = std::min(count, length() - m_selStart);
+    if (insidePair(m_selStart + m_selLength))
+        ++m_selLength;
     return true;
+}
+
+bool MemoryBuffer::insidePair(int pos) const
+{
+    return pos > 0 && pos < length() && m_text.at(pos).isLowSurrogate() && m_text.at(pos - 1).isHighSurrogate();
 }
 
 void MemoryBuffer::setSelText(const QString &text)

@@ -39,6 +39,8 @@ public:
     int undoDepth() const { return m_undoDepth; }
 
 private:
+    bool insidePair(int pos) const;
+
     void changed();
 
     QString m_text;
