@@ -8,3 +8,7 @@ export QUORTA_CMAKE_ARGS="-DQUORTA_SANITIZE=ON ${QUORTA_CMAKE_ARGS:-}"
 "$here/scripts/setup.sh"
 cd "$QUORTA_BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# Then each fuzz target for a minute from its seed corpus; a crash it finds joins the corpus.
+if command -v clang++ >/dev/null; then
+  "$here/fuzz/run.sh" "${QUORTA_FUZZ_SECONDS:-60}"
+fi

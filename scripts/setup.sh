@@ -12,6 +12,7 @@ packages=(
   qt6-tools-dev qt6-documentation-tools libqt6help6 libqt6svg6 libqt6sql6-sqlite
   desktop-file-utils appstream dpkg-dev file
   xvfb xauth x11-utils poppler-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

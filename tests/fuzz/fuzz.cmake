@@ -1,0 +1,16 @@
+# Included from tests/CMakeLists.txt; paths are relative to tests/.
+# The fuzz targets as plain tests: each runs once over its committed corpus, the seeds and every
+# crash that fuzz/run.sh kept, so that a fault found once stays found.
+set(QUORTA_FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
+
+function(quorta_fuzz_replay target)
+  add_executable(fuzz_${target}_replay ${QUORTA_FUZZ_DIR}/${target}.cpp fuzz/replay_main.cpp)
+  target_include_directories(fuzz_${target}_replay PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${QUORTA_FUZZ_DIR})
+  target_link_libraries(fuzz_${target}_replay PRIVATE ${ARGN})
+  add_test(NAME fuzz_replay_${target} COMMAND fuzz_${target}_replay ${QUORTA_FUZZ_DIR}/corpus/${target})
+  set_tests_properties(fuzz_replay_${target} PROPERTIES ENVIRONMENT "${QUORTA_WIDGET_ENV}" TIMEOUT 300)
+endfunction()
+
+quorta_fuzz_replay(file_round_trip quorta_editor_core)
+quorta_fuzz_replay(command_sequences quorta_editor_widgets quorta_markup quorta_dialogs)
+quorta_fuzz_replay(page_settings quorta_settings quorta_markup)
