@@ -168,8 +168,12 @@ void pageSettings(FuzzInput &in, Buffer &buffer, int &bgstate)
     const QString expected = end >= 0 ? old.left(start) + tag + old.mid(end + 1)
                                       : bodytag::kTitleLine + QStringLiteral("\r\n") + tag + old;
     requireEqual(expected, buffer.text(), "only the body tag is rewritten");
-    require(buffer.selStart() == std::min<qsizetype>(caret, expected.size()) && buffer.selLength() == 0,
-            "the caret back at its offset");
+    // The old offset, moved to the start of a character that it would split.
+    qsizetype back = std::min<qsizetype>(caret, expected.size());
+    if (back > 0 && back < expected.size() && expected.at(back).isLowSurrogate()
+        && expected.at(back - 1).isHighSurrogate())
+        --back;
+    require(buffer.selStart() == back && buffer.selLength() == 0, "the caret back at its offset");
 }
 
 // Arbitrary text: mostly UTF-8 so that the dictionary's words come through, sometimes raw
