@@ -38,6 +38,17 @@ void onNextModal(std::function<void(QWidget *)> check, int triesLeft = 500)
     });
 }
 
+// Records what the preview would start.
+struct RecordingStarter final : ProgramStarter
+{
+    bool start(const QString &program, const QStringList &arguments) override
+    {
+        started.append(QStringList{program} + arguments);
+        return true;
+    }
+    QList<QStringList> started;
+};
+
 QAction *toolbarAction(MainWindow &window, const QString &key)
 {
     return window.toolbar()->findChild<QAction *>(key, Qt::FindDirectChildrenOnly);
@@ -222,6 +233,33 @@ private slots:
         QCOMPARE(text, QStringLiteral("Konnte Datei nicht finden"));
         QCOMPARE(title, QStringLiteral("Fehler"));
         QCOMPARE(m_window->buffer().text(), before);
+    }
+
+    void viewStartsTheBrowserOfTheBoxOnTheSavedPage()
+    {
+        RecordingStarter starter;
+        m_window->dialogs().setStarter(&starter);
+        onNextModal([](QWidget *modal) {
+            modal->findChild<QLineEdit *>("browsename")->setText(QStringLiteral("/opt/mein browser/run"));
+            modal->findChild<QPushButton *>("okbutton")->click();
+        });
+        m_window->entry("prefs")->trigger();
+
+        toolbarAction(*m_window, "view")->trigger();
+        QTemporaryDir dir;
+        const QString page = dir.filePath("meine seite.htm");
+        onNextModal([&](QWidget *modal) {
+            auto *chooser = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(chooser);
+            chooser->selectFile(page);
+            static_cast<QDialog *>(chooser)->accept();
+        });
+        m_window->entry("saveas")->trigger();
+        toolbarAction(*m_window, "view")->trigger();
+
+        QCOMPARE(starter.started, (QList<QStringList>{{"/opt/mein browser/run"},
+                                                      {"/opt/mein browser/run", page}}));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void exitStoresTheBrowserBoxEvenAfterAbbrechen()
