@@ -12,6 +12,7 @@
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
 #include "markup/TextCommands.h"
+#include "settings/PageSettings.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
@@ -80,24 +81,17 @@ QApplication *application = nullptr;
 TextArea *area = nullptr;
 ScintillaBuffer *scintilla = nullptr;
 
-// A position within the text (a little past its end too), never inside a surrogate pair: there
-// the text area goes to the pair's start by design, which the in-memory buffer does not.
+// A position within the text (a little past its end too), inside a surrogate pair as well: both
+// buffers must move it to the pair's start.
 int position(FuzzInput &in, const QString &text)
 {
-    int pos = in.below(int(text.size()) + 3);
-    if (pos > 0 && pos < text.size() && text[pos - 1].isHighSurrogate() && text[pos].isLowSurrogate())
-        --pos;
-    return pos;
+    return in.below(int(text.size()) + 3);
 }
 
-// A selection length from start whose end is not inside a surrogate pair.
+// A selection length from start; an end inside a surrogate pair takes the whole character.
 int selectionLength(FuzzInput &in, const QString &text, int start)
 {
-    int count = in.below(int(text.size()) - start + 3);
-    const qsizetype end = qsizetype(start) + count;
-    if (end > 0 && end < text.size() && text[end - 1].isHighSurrogate() && text[end].isLowSurrogate())
-        ++count;
-    return count;
+    return in.below(int(text.size()) - start + 3);
 }
 
 void compare(const Buffer &memory, const Buffer &real, const char *step)
@@ -158,7 +152,7 @@ private:
     const char *step()
     {
         const QString text = m_memory.text();
-        switch (m_in.below(14)) {
+        switch (m_in.below(15)) {
         case 0: {
             const int pos = position(m_in, text);
             onBoth([&](Buffer &b) { require(b.setSelStart(pos), "caret set"); });
@@ -217,6 +211,8 @@ private:
             return link();
         case 13:
             return content();
+        case 14:
+            return settings();
         default: {
             const std::optional<QString> answer = pictureAnswer(m_in);
             onBoth([&](Buffer &b) {
@@ -263,6 +259,33 @@ private:
                     "the content taken back");
         });
         return "loadContent";
+    }
+
+    // The page settings read the body tag and rewrite it, the caret back where it was.
+    const char *settings()
+    {
+        const int background = m_in.below(10), link = m_in.below(9);
+        const bool picture = m_in.flag();
+        const std::optional<QString> answer = pictureAnswer(m_in);
+        const bool ok = m_in.flag();
+        onBoth([&](Buffer &b) {
+            Host host(b);
+            int bgstate = 0;
+            PageSettings page(b, host.pictures, host.dialog, bgstate);
+            page.load(QString());
+            page.activate();
+            page.chooseBackground(background);
+            page.chooseLink(link);
+            if (picture) {
+                host.files.answers.push_back(answer);
+                page.setChecked(!page.checked());
+            }
+            if (ok)
+                page.ok();
+            else
+                page.cancel();
+        });
+        return ok ? "page settings ok" : "page settings cancel";
     }
 
     const char *table()

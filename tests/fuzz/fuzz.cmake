@@ -12,5 +12,5 @@ function(quorta_fuzz_replay target)
 endfunction()
 
 quorta_fuzz_replay(file_round_trip quorta_editor_core)
-quorta_fuzz_replay(command_sequences quorta_editor_widgets quorta_markup quorta_dialogs)
+quorta_fuzz_replay(command_sequences quorta_editor_widgets quorta_markup quorta_dialogs quorta_settings)
 quorta_fuzz_replay(page_settings quorta_settings quorta_markup)
