@@ -83,13 +83,13 @@ void DialogCommands::view()
 
 void DialogCommands::loadBrowserPath()
 {
-    m_browserpath = loadbrowserpath(*m_profileInUse);
+    m_browserpath = loadbrowserpath(m_profile);
     m_options->load();
 }
 
 void DialogCommands::storeBrowserPath()
 {
-    storebrowserpath(*m_profileInUse, m_options->browserBox());
+    storebrowserpath(m_profile, m_options->browserBox());
 }
 
 } // namespace quorta

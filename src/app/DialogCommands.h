@@ -48,14 +48,10 @@ public:
 
     int bgstate() const { return m_bgstate; }
     PictureChooser &pictures() { return m_pictures; }
-    LinkForm *linkForm() const { return m_link.get(); }
-    ListForm *listForm() const { return m_list.get(); }
-    LineForm *lineForm() const { return m_line.get(); }
     TableWindowHost &tableHost() { return *m_table; }
     OptionsHost &options() { return *m_options; }
 
-    // For tests: a profile and a program starter of their own.
-    void setProfile(Profile *profile) { m_profileInUse = profile; }
+    // For tests: a program starter of their own.
     void setStarter(ProgramStarter *starter) { m_starterInUse = starter; }
 
 private:
@@ -73,7 +69,6 @@ private:
     QString m_browserpath;
     IniProfile m_profile;
     ProcessStarter m_starter;
-    Profile *m_profileInUse = &m_profile;
     ProgramStarter *m_starterInUse = &m_starter;
 
     std::unique_ptr<LinkForm> m_link;

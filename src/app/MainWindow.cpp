@@ -108,21 +108,24 @@ MainWindow::MainWindow(QWidget *parent)
     m_handlers.insert(QStringLiteral("table"), [this] { m_dialogs->table(); });
     m_handlers.insert(QStringLiteral("prefs"), [this] { m_dialogs->prefs(); });
     m_document.setStoreBrowserPath([this] { m_dialogs->storeBrowserPath(); });
-    m_toolbar = buildToolbar(this, [this](const QString &key) { runToolbarKey(key); });
+    m_toolbar = buildToolbar(this, [this](const QString &key) { dispatch(key, m_toolbarActions); });
+    const auto menuEntry = [this](const char *name) {
+        return [this, name] { run(QString::fromLatin1(name)); };
+    };
     m_toolbarActions = {
-        {QStringLiteral("new"), [this] { m_document.newdoc(); }},
-        {QStringLiteral("open"), [this] { m_document.opendoc(); }},
-        {QStringLiteral("save"), [this] { m_document.savedoc(); }},
-        {QStringLiteral("print"), [this] { m_print.printall(); }},
+        {QStringLiteral("new"), menuEntry("new")},
+        {QStringLiteral("open"), menuEntry("open")},
+        {QStringLiteral("save"), menuEntry("save")},
+        {QStringLiteral("print"), menuEntry("printall")},
         {QStringLiteral("cut"), [this] { m_clipboardCommands.cut(); }},
         {QStringLiteral("copy"), [this] { m_clipboardCommands.copy(); }},
         {QStringLiteral("paste"), [this] { m_clipboardCommands.paste(); }},
-        {QStringLiteral("showhelp"), [this] { run(QStringLiteral("content")); }},
+        {QStringLiteral("showhelp"), menuEntry("content")},
         {QStringLiteral("view"), [this] { m_dialogs->view(); }},
-        {QStringLiteral("pic"), [this] { run(QStringLiteral("graphic")); }},
-        {QStringLiteral("list"), [this] { run(QStringLiteral("list")); }},
-        {QStringLiteral("table"), [this] { run(QStringLiteral("table")); }},
-        {QStringLiteral("link"), [this] { run(QStringLiteral("link")); }},
+        {QStringLiteral("pic"), menuEntry("graphic")},
+        {QStringLiteral("list"), menuEntry("list")},
+        {QStringLiteral("table"), menuEntry("table")},
+        {QStringLiteral("link"), menuEntry("link")},
     };
     for (const TextCommand &command : textCommands())
         m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
@@ -172,11 +175,6 @@ void MainWindow::buildMenus()
 void MainWindow::setHandler(const QString &name, std::function<void()> handler)
 {
     m_handlers.insert(name, std::move(handler));
-}
-
-void MainWindow::runToolbarKey(const QString &key)
-{
-    dispatch(key, m_toolbarActions);
 }
 
 void MainWindow::run(const QString &name)

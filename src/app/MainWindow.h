@@ -46,8 +46,6 @@ public:
     CommonDialog &fileDialog() { return m_dialog; }
     DialogCommands &dialogs() { return *m_dialogs; }
     QToolBar *toolbar() const { return m_toolbar; }
-    // The toolbar's one click handler: the first key of its order that matches runs.
-    void runToolbarKey(const QString &key);
     QString helpFilePath() const { return m_helpFilePath; }
 
     // The menu entry (command, submenu or separator) of that object name, or nullptr.
@@ -87,6 +85,7 @@ private:
     QtClipboard m_clipboard;
     ClipboardCommands m_clipboardCommands{buffer(), m_clipboard};
     QToolBar *m_toolbar = nullptr;
+    // The toolbar's keys; most run the menu entry of the same command.
     QHash<QString, std::function<void()>> m_toolbarActions;
     // The help window, made at the first Help › Inhalt or Suchen... and reused afterwards.
     HelpAccess m_help{this, [this] { return m_helpFilePath; }};
