@@ -67,7 +67,6 @@ void DialogCommands::line()
 void DialogCommands::table()
 {
     m_table->toggle(m_tableShown);
-    m_tableEntry->setChecked(m_tableShown);
 }
 
 void DialogCommands::prefs()

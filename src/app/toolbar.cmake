@@ -8,4 +8,3 @@ target_sources(quorta_app PRIVATE
   app/ToolbarTable.cpp app/ToolbarTable.h
   app/RuntimeFiles.cpp app/RuntimeFiles.h
   app/icons/icons.qrc)
-set_property(TARGET quorta_app PROPERTY AUTORCC ON)

@@ -5,7 +5,7 @@
 namespace quorta {
 
 LineDialog::LineDialog(Buffer &buffer)
-    : m_buffer(buffer), m_widthCaption(widthText(kWidthMin)), m_sizeCaption(sizeText(kSizeMin))
+    : m_buffer(buffer)
 {
 }
 
@@ -13,18 +13,16 @@ void LineDialog::setWidthValue(int value)
 {
     // Held to the scroll bar's range: the tag never carries a value the bar could not show.
     m_width = std::clamp(value, kWidthMin, kWidthMax);
-    m_widthCaption = widthText(m_width);
 }
 
 void LineDialog::setSizeValue(int value)
 {
     m_size = std::clamp(value, kSizeMin, kSizeMax);
-    m_sizeCaption = sizeText(m_size);
 }
 
 void LineDialog::ok()
 {
-    m_buffer.setSelText(tag(m_widthCaption, m_sizeCaption));
+    m_buffer.setSelText(tag(widthCaption(), sizeCaption()));
 }
 
 QString LineDialog::tag(const QString &widthCaption, const QString &sizeCaption)

@@ -28,8 +28,8 @@ public:
     int widthValue() const { return m_width; }
     int sizeValue() const { return m_size; }
     // The captions of the two value labels; "&OK" reads these, not the scroll values.
-    const QString &widthCaption() const { return m_widthCaption; }
-    const QString &sizeCaption() const { return m_sizeCaption; }
+    QString widthCaption() const { return widthText(m_width); }
+    QString sizeCaption() const { return sizeText(m_size); }
 
     // The width scroll bar moved: its caption becomes the value with a "%" sign.
     void setWidthValue(int value);
@@ -53,8 +53,6 @@ private:
     Buffer &m_buffer;
     int m_width = kWidthMin;
     int m_size = kSizeMin;
-    QString m_widthCaption;
-    QString m_sizeCaption;
 };
 
 } // namespace quorta

@@ -31,18 +31,11 @@ void LinkDialog::shown()
 void LinkDialog::setLinkname(const QString &text)
 {
     m_linkname = text;
-    textChanged();
 }
 
 void LinkDialog::setLinktext(const QString &text)
 {
     m_linktext = text;
-    textChanged();
-}
-
-void LinkDialog::textChanged()
-{
-    m_okEnabled = !m_linkname.isEmpty() && !m_linktext.isEmpty();
 }
 
 void LinkDialog::clickCheck()

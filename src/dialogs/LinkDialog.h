@@ -44,7 +44,7 @@ public:
     void choosePage();
     void chooseEmail();
 
-    bool okEnabled() const { return m_okEnabled; }
+    bool okEnabled() const { return !m_linkname.isEmpty() && !m_linktext.isEmpty(); }
     // Whether the dialog is up; OK and cancel take it down.
     bool isShown() const { return m_shown; }
 
@@ -58,7 +58,6 @@ public:
 
 private:
     void checkReaction();
-    void textChanged();
 
     Buffer &m_buffer;
     PictureChooser &m_chooser;
@@ -67,7 +66,6 @@ private:
     QString m_linktext;
     bool m_checked = false;
     bool m_email = false;
-    bool m_okEnabled = false;
     bool m_shown = false;
 };
 

@@ -26,7 +26,6 @@ void TableAssistant::setSpan(bool checked)
     if (checked == m_span)
         return;
     m_span = checked;
-    clickSpan();
 }
 
 void TableAssistant::beginTable()

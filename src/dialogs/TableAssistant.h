@@ -34,12 +34,11 @@ public:
     void chooseRight() { m_alignment = kRight; }
     void chooseLeft() { m_alignment = kLeft; }
 
-    // The column span check box; a change runs clickSpan() at once, as a click would.
+    // The column span check box.
     bool span() const { return m_span; }
     void setSpan(bool checked);
-    // Shows the column count box while the span is checked; the box keeps its text when hidden.
-    void clickSpan() { m_colnumVisible = m_span; }
-    bool colnumVisible() const { return m_colnumVisible; }
+    // The column count box shows while the span is checked; it keeps its text when hidden.
+    bool colnumVisible() const { return m_span; }
 
     // The buttons: the opening tag, the closing tag, a row and a cell around the selection.
     void beginTable();
@@ -63,7 +62,6 @@ private:
     QString m_alignment;
     bool m_span = false;
     QString m_colnum;
-    bool m_colnumVisible = false;
 };
 
 } // namespace quorta

@@ -41,7 +41,7 @@ qsizetype findIn(QStringView window, qsizetype last, QLatin1StringView keyword)
 
 bool endsUnquotedValue(QChar c)
 {
-    return c.isSpace() || c == QLatin1Char('>') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    return c.isSpace() || c == QLatin1Char('>');
 }
 
 // Length of the attribute that begins with keyword at 'at': the keyword, and when "=" follows

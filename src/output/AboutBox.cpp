@@ -1,5 +1,7 @@
 #include "AboutBox.h"
 
+#include "dialogs/qt/Form.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -52,8 +54,7 @@ constexpr int kGap = 2;           // pixels kept between a grown label and the b
 } // namespace
 
 AboutBox::AboutBox(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, form::fixedDialogFlags())
 {
     setObjectName(QStringLiteral("Info"));
     setWindowTitle(QStringLiteral("\u00DCber Quorta"));
@@ -100,12 +101,12 @@ AboutBox::AboutBox(QWidget *parent)
 
 int AboutBox::twipsX(int twips) const
 {
-    return qRound(twips * logicalDpiX() / 1440.0);
+    return form::twipsX(this, twips);
 }
 
 int AboutBox::twipsY(int twips) const
 {
-    return qRound(twips * logicalDpiY() / 1440.0);
+    return form::twipsY(this, twips);
 }
 
 void AboutBox::showModal()

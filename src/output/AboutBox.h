@@ -4,7 +4,6 @@
 #include <QPixmap>
 
 class QLabel;
-class QPushButton;
 
 namespace quorta {
 

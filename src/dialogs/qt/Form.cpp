@@ -1,16 +1,13 @@
 #include "Form.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -88,6 +85,8 @@ void fitOne(QWidget *w)
 
 } // namespace
 
+namespace {
+
 // The window manager's title bar holds an icon and up to three buttons beside the caption; a
 // narrow dialog would have its caption elided. Widen it, spreading the controls in proportion.
 void fitTitle(QWidget *window)
@@ -111,6 +110,8 @@ void fitTitle(QWidget *window)
     else
         window->resize(need, window->height());
 }
+
+} // namespace
 
 void fitCaptions(QWidget *window)
 {

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
@@ -28,7 +27,6 @@ void centreOnScreen(QWidget *window);
 // labels tall enough, then grows the window so that every control lies inside it. A window too
 // narrow for its own caption in the title bar is first widened, its controls spread in proportion.
 void fitCaptions(QWidget *window);
-void fitTitle(QWidget *window);
 
 // Dialog windows without minimise, maximise or close button and without a system menu.
 Qt::WindowFlags fixedDialogFlags();
