@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace quorta::cp1252 {
 namespace {
@@ -107,8 +108,10 @@ void encodeFromUtf8(QByteArrayView utf8, QByteArray &out)
         if (const int b = toByte(c); b >= 0) {
             *w++ = char(b);
         } else {
-            const QByteArray ref = "&#" + QByteArray::number(quint32(c)) + ';';
-            w = std::copy(ref.cbegin(), ref.cend(), w);
+            *w++ = '&';
+            *w++ = '#';
+            w = std::to_chars(w, w + 10, quint32(c)).ptr;
+            *w++ = ';';
         }
     }
     out.resize(w - out.constData());

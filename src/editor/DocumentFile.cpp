@@ -98,11 +98,8 @@ bool nameLeavesNoRoom(const QString &path)
 
 bool readDocument(const QString &path, Buffer &buffer)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    // Opened without blocking and checked again once open: a FIFO put in the file's place after
-    // the check above would otherwise hold the program until something writes to it.
+    // Opened without blocking and checked once open: only a regular file is read, and a FIFO or
+    // device, also one swapped in for the file a moment ago, never holds the program.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;

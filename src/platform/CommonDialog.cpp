@@ -26,6 +26,30 @@ QStringList CommonDialog::qtFilters(const QString &filter)
     return result;
 }
 
+std::optional<QString> CommonDialog::chooseExisting(const QString &title, const QString &filter,
+                                                    const QString &restoredName)
+{
+    // Between uses FileName names the document, also when showing the dialog throws.
+    struct Restore
+    {
+        CommonDialog &dialog;
+        const QString &name;
+        ~Restore() { dialog.setFileName(name); }
+    } restore{*this, restoredName};
+
+    setDialogTitle(title);
+    setFlags(FileMustExist);
+    setFilter(filter);
+    setFileName(QString());
+    setCancelError(true);
+    try {
+        setAction(ShowOpen);
+    } catch (const Cancelled &) {
+        return std::nullopt;
+    }
+    return m_fileName;
+}
+
 void CommonDialog::cancelled()
 {
     if (m_cancelError)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace quorta {
 
@@ -45,6 +46,12 @@ public:
 
     // The printer set-up is supplied by the printing code; it returns false when cancelled.
     void setPrinterSetup(std::function<bool()> setup) { m_printerSetup = std::move(setup); }
+
+    // The open dialog for an existing file of the caller's kind: the chosen full path, or nothing
+    // when the user cancels. Afterwards FileName is restoredName again (the document's path),
+    // whatever happened; FileTitle keeps the chosen file's name.
+    std::optional<QString> chooseExisting(const QString &title, const QString &filter,
+                                          const QString &restoredName);
 
     // "Desc|*.a;*.b|..." as Qt filter strings; "*.*" stands for every file, with or without a dot.
     static QStringList qtFilters(const QString &filter);

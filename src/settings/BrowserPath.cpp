@@ -16,26 +16,7 @@ void storebrowserpath(Profile &profile, const QString &box)
 
 std::optional<QString> chooseBrowser(CommonDialog &dialog, const QString &docpath)
 {
-    // Between uses the dialog's FileName names the document, also when the dialog throws.
-    struct RestoreFileName
-    {
-        CommonDialog &dialog;
-        const QString &docpath;
-        ~RestoreFileName() { dialog.setFileName(docpath); }
-    } restore{dialog, docpath};
-
-    dialog.setDialogTitle(kBrowserChooserTitle);
-    dialog.setFlags(kBrowserChooserFlags);
-    dialog.setFilter(kBrowserChooserFilter);
-    dialog.setFileName(QString());
-    dialog.setCancelError(true);
-    try {
-        dialog.setAction(CommonDialog::ShowOpen);
-    } catch (const CommonDialog::Cancelled &) {
-        // The user's cancel leaves the box as it was.
-        return std::nullopt;
-    }
-    return dialog.fileName();
+    return dialog.chooseExisting(kBrowserChooserTitle, kBrowserChooserFilter, docpath);
 }
 
 bool previewdoc(ProgramStarter &starter, const QString &box, const QString &docpath)

@@ -21,7 +21,6 @@ inline constexpr int kBrowserBufferSize = 255;
 inline const QString kBrowserChooserTitle = QStringLiteral("Browser auswählen");
 inline const QString kBrowserChooserFilter =
     QStringLiteral("Programme|*.exe;*.pif;*.bat;*.com|Alle Dateien (*.*)|*.*");
-inline constexpr int kBrowserChooserFlags = CommonDialog::FileMustExist;
 
 // What the caller of previewdoc shows when the browser cannot be started.
 inline const QString kPreviewFailedText = QStringLiteral("Konnte Datei nicht finden");

@@ -4,7 +4,6 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPrintDialog>
 

@@ -7,9 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTabWidget;
 
 namespace quorta {
