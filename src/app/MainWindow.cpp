@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -62,16 +63,13 @@ MainWindow::MainWindow(QWidget *parent)
     setCentralWidget(m_textHost);
     m_textArea->move(0, 0);
     m_buffer->setVisible(false);
-    // Said where it does not stand in the way of the work: no box to click away.
+    m_encodingLabel = new QLabel(this);
+    m_encodingLabel->setObjectName(QStringLiteral("encoding"));
+    statusBar()->addPermanentWidget(m_encodingLabel);
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this] { updateStatusBar(); });
+    updateStatusBar();
     connect(m_textArea, &TextArea::largeDocumentModeChanged, this, [this](bool on) {
-        if (on) {
-            statusBar()->show();
-            statusBar()->showMessage(QStringLiteral(
-                "Große Seite: Zeilenumbruch und Farben ausgeschaltet"));
-        } else {
-            statusBar()->clearMessage();
-            statusBar()->hide();
-        }
+        showStatus(on ? QStringLiteral("Große Seite: Zeilenumbruch und Farben ausgeschaltet") : QString());
     });
 
     buildMenus();
@@ -158,7 +156,9 @@ void MainWindow::buildMenus()
             action = parent->addSeparator();
             break;
         case MenuRow::Command:
+        case MenuRow::Toggle:
             action = parent ? parent->addAction(caption) : menuBar()->addAction(caption);
+            action->setCheckable(row.kind == MenuRow::Toggle);
             if (*row.shortcut)
                 action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
             // The menu's keys must work while the focus is anywhere in the window.
@@ -200,6 +200,11 @@ void MainWindow::setEntryEnabled(const QString &name, bool enabled)
 {
     if (QAction *action = m_entries.value(name))
         action->setEnabled(enabled);
+    // Editing and viewing need a page, exactly as the Text menu does.
+    if (name == QLatin1String("words")) {
+        setEntryEnabled(QStringLiteral("edit"), enabled);
+        setEntryEnabled(QStringLiteral("display"), enabled);
+    }
 }
 
 void MainWindow::layoutTextArea()
@@ -208,6 +213,27 @@ void MainWindow::layoutTextArea()
     if (m_textHost->width() <= 0 || m_textHost->height() <= 0)
         return;
     m_buffer->setSize(m_textHost->width(), m_textHost->height());
+}
+
+void MainWindow::showStatus(const QString &text)
+{
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
+    updateStatusBar();
+}
+
+void MainWindow::showEncoding(const QString &name)
+{
+    m_encodingLabel->setText(name);
+    updateStatusBar();
+}
+
+void MainWindow::updateStatusBar()
+{
+    // Without a page and a note the bar would only take room from the text area.
+    statusBar()->setVisible(!m_encodingLabel->text().isEmpty() || !statusBar()->currentMessage().isEmpty());
 }
 
 void MainWindow::endProgram()

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QToolBar;
 
@@ -59,12 +60,15 @@ public:
     void setCaption(const QString &caption) override { setWindowTitle(caption); }
     void layoutTextArea() override;
     void endProgram() override;
+    void showStatus(const QString &text) override;
+    void showEncoding(const QString &name) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenus();
+    void updateStatusBar();
     void run(const QString &name);
 
     QWidget *m_textHost;
@@ -85,6 +89,7 @@ private:
     QtClipboard m_clipboard;
     ClipboardCommands m_clipboardCommands{buffer(), m_clipboard};
     QToolBar *m_toolbar = nullptr;
+    QLabel *m_encodingLabel = nullptr;
     // The toolbar's keys; most run the menu entry of the same command.
     QHash<QString, std::function<void()>> m_toolbarActions;
     // The help window, made at the first Help › Inhalt or Suchen... and reused afterwards.

@@ -21,6 +21,16 @@ constexpr std::array kRows = {
     R{R::Separator, "file", "line3", "-", "", true},
     R{R::Command, "file", "quit", "&Beenden", "Ctrl+B", true},
 
+    // Enabled and disabled together with "words" (MainWindow::setEntryEnabled).
+    R{R::Menu, "", "edit", "&Bearbeiten", "", true},
+    R{R::Command, "edit", "find", "&Suchen und Ersetzen...", "Ctrl+H", true},
+    R{R::Command, "edit", "findnext", "&Weitersuchen", "Ctrl+G", true},
+    R{R::Separator, "edit", "s1", "-", "", true},
+    R{R::Command, "edit", "breaklines", "Lange Zeilen umbrechen", "", true},
+
+    R{R::Menu, "", "display", "&Ansicht", "", true},
+    R{R::Toggle, "display", "preview", "&Vorschaufenster", "F9", true},
+
     R{R::Menu, "", "words", "&Text", "", true},
     R{R::Menu, "words", "size", "Text&größe", "", true},
     R{R::Command, "size", "h1", "Größe 1 (kleinste)", "F1", true},

@@ -8,7 +8,7 @@ namespace quorta {
 // whether it starts enabled. The menu bar is built from these rows in order.
 struct MenuRow
 {
-    enum Kind { Menu, Command, Separator };
+    enum Kind { Menu, Command, Separator, Toggle }; // Toggle: a command with a check mark
     Kind kind;
     const char *parent; // "" for the menu bar itself
     const char *name;

@@ -2,6 +2,7 @@
 
 #include "Buffer.h"
 #include "DocumentWindow.h"
+#include "PageEncoding.h"
 
 #include "platform/CommonDialog.h"
 #include "platform/MessageBox.h"
@@ -38,6 +39,8 @@ public:
 
     int changed() const { return m_changed; }
     QString docpath() const { return m_docpath; }
+    // How the page was read and will be written.
+    PageEncoding encoding() const { return m_encoding; }
 
 private:
     // The unsaved-changes prompt; true when the command may go on.
@@ -54,6 +57,7 @@ private:
     std::function<void()> m_storeBrowserPath;
     int m_changed = 0;
     QString m_docpath;
+    PageEncoding m_encoding = PageEncoding::Windows1252;
 };
 
 } // namespace quorta

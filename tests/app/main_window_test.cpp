@@ -33,7 +33,7 @@ private slots:
         QStringList names;
         for (QAction *a : m_window->menuBar()->actions())
             names << a->objectName();
-        QCOMPARE(names, QStringList({"file", "words", "effects", "prefs", "help"}));
+        QCOMPARE(names, QStringList({"file", "edit", "display", "words", "effects", "prefs", "help"}));
         QVERIFY(!m_window->entry("prefs")->menu());
     }
 
@@ -84,7 +84,7 @@ private slots:
                  newPage ? QString("Quorta HTML Assistent (Unbenannt)") : QString("Quorta HTML Assistant"));
         QCOMPARE(m_window->buffer().isVisible(), newPage);
         QCOMPARE(m_window->buffer().length(), newPage ? 88 : 0);
-        for (const char *name : {"words", "effects", "prefs", "shut", "save", "saveas"})
+        for (const char *name : {"edit", "display", "words", "effects", "prefs", "shut", "save", "saveas"})
             QCOMPARE(m_window->entry(name)->isEnabled(), newPage);
         for (const char *name : {"new", "open", "print", "printsel", "printall", "printersetup", "quit",
                                  "help", "content", "search", "about"})
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(m_window->windowTitle(), QString("Quorta HTML Assistent"));
         QVERIFY(!m_window->buffer().isVisible());
         QCOMPARE(m_window->buffer().text(), QString());
-        for (const char *name : {"words", "effects", "prefs", "shut", "save", "saveas"})
+        for (const char *name : {"edit", "display", "words", "effects", "prefs", "shut", "save", "saveas"})
             QVERIFY2(!m_window->entry(name)->isEnabled(), name);
     }
 

@@ -75,9 +75,13 @@ public:
     void setCaption(const QString &text) override { caption = text; }
     void layoutTextArea() override { ++layouts; }
     void endProgram() override { ended = true; }
+    void showStatus(const QString &text) override { status = text; }
+    void showEncoding(const QString &name) override { encoding = name; }
 
     QHash<QString, bool> enabled;
     QString caption = QStringLiteral("Quorta HTML Assistant");
+    QString status;
+    QString encoding;
     int layouts = 0;
     bool ended = false;
 };
