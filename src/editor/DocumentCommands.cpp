@@ -51,6 +51,7 @@ void DocumentCommands::newdoc()
 {
     if (!mayDiscard(QStringLiteral("Neues Dokument")))
         return;
+    note(QString());
     m_window.layoutTextArea();
     m_buffer.setVisible(true);
     m_buffer.setText(QString());
@@ -67,6 +68,22 @@ void DocumentCommands::newdoc()
     m_window.setEntryEnabled(QStringLiteral("effects"), true);
     m_buffer.setFocus();
     m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
+    setEncoding(PageEncoding::Windows1252);
+}
+
+void DocumentCommands::setEncoding(PageEncoding encoding)
+{
+    m_encoding = encoding;
+    m_window.showEncoding(encodingName(encoding));
+}
+
+void DocumentCommands::note(const QString &text)
+{
+    // Only a note of ours is taken away, not one the text area put there.
+    if (text.isEmpty() && !m_noted)
+        return;
+    m_noted = !text.isEmpty();
+    m_window.showStatus(text);
 }
 
 void DocumentCommands::opendoc()
@@ -83,7 +100,9 @@ void DocumentCommands::opendoc()
         return;
     }
     const QString path = m_dialog.fileName();
-    if (!readDocument(path, m_buffer)) {
+    note(QString());
+    OpenedPage page;
+    if (!readDocument(path, m_buffer, &page)) {
         m_dialog.setFileName(before);
         m_messages.show(QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(quoted(path)),
                         MessageBox::OkOnly + MessageBox::StopIcon, kErrorTitle);
@@ -96,12 +115,17 @@ void DocumentCommands::opendoc()
     m_changed = 0;
     setDocumentEntries(true);
     captionForFile();
+    setEncoding(page.encoding);
+    // Nothing is rewritten: the bytes stay as they are and are saved back the same way.
+    if (page.utf8ClaimRefused)
+        note(QStringLiteral("Die Seite gibt UTF-8 an, ist aber kein gültiges UTF-8: "
+                            "als Windows-1252 geöffnet, jedes Byte bleibt erhalten."));
 }
 
 bool DocumentCommands::write(const QString &path, bool leadingLineEnd)
 {
     const QByteArray crlf("\r\n");
-    if (writeDocument(path, m_buffer, leadingLineEnd ? crlf : QByteArray(), crlf))
+    if (writeDocument(path, m_buffer, leadingLineEnd ? crlf : QByteArray(), crlf, m_encoding))
         return true;
     m_messages.show(QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.").arg(quoted(path)),
                     MessageBox::OkOnly + MessageBox::StopIcon, kErrorTitle);
@@ -168,6 +192,9 @@ void DocumentCommands::closedoc()
     m_dialog.setFileName(QString());
     setDocumentEntries(false);
     m_window.setCaption(kCaption);
+    m_encoding = PageEncoding::Windows1252;
+    m_window.showEncoding(QString());
+    note(QString());
 }
 
 void DocumentCommands::end()

@@ -49,6 +49,9 @@ private:
     void setDocumentEntries(bool open);
     void captionForFile();
     void end();
+    void setEncoding(PageEncoding encoding);
+    // A note of the document's own in the status bar; empty takes it away.
+    void note(const QString &text);
 
     Buffer &m_buffer;
     CommonDialog &m_dialog;
@@ -58,6 +61,7 @@ private:
     int m_changed = 0;
     QString m_docpath;
     PageEncoding m_encoding = PageEncoding::Windows1252;
+    bool m_noted = false;
 };
 
 } // namespace quorta

@@ -1,6 +1,7 @@
 #include "DocumentFile.h"
 
 #include "Cp1252.h"
+#include "EncodingDetection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,10 +48,11 @@ enum class InPlace { Written, Failed, CannotReserve };
 // room for every byte is taken first: a full disk refuses before the old text is touched. Only a
 // failing device in the middle of the write can still leave the file half new; the editor keeps
 // the text then and says so.
-InPlace writeInPlace(const QString &path, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix)
+InPlace writeInPlace(const QString &path, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix,
+                     PageEncoding encoding)
 {
     CountingDevice counter;
-    if (!writeEncoded(counter, buffer, prefix, suffix))
+    if (!writeEncoded(counter, buffer, prefix, suffix, encoding))
         return InPlace::Failed;
     const qint64 size = counter.count();
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
@@ -74,7 +76,7 @@ InPlace writeInPlace(const QString &path, const Buffer &buffer, QByteArrayView p
         ::close(fd);
         return InPlace::Failed;
     }
-    const bool ok = writeEncoded(file, buffer, prefix, suffix) && file.flush() && ::ftruncate(fd, size) == 0
+    const bool ok = writeEncoded(file, buffer, prefix, suffix, encoding) && file.flush() && ::ftruncate(fd, size) == 0
                     && ::fsync(fd) == 0;
     return ok ? InPlace::Written : InPlace::Failed;
 }
@@ -96,7 +98,7 @@ bool nameLeavesNoRoom(const QString &path)
 }
 } // namespace
 
-bool readDocument(const QString &path, Buffer &buffer)
+bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page)
 {
     // Opened without blocking and checked once open: only a regular file is read, and a FIFO or
     // device, also one swapped in for the file a moment ago, never holds the program.
@@ -115,27 +117,59 @@ bool readDocument(const QString &path, Buffer &buffer)
         return false;
     }
     QByteArray raw(kPiece, Qt::Uninitialized);
-    // A first pass sizes the editor's store exactly: growing it later copies the whole text.
-    qsizetype utf8Size = 0;
-    for (qint64 n; (n = file.read(raw.data(), raw.size())) > 0;)
-        utf8Size += cp1252::utf8Length(QByteArrayView(raw.constData(), n));
-    if (!file.seek(0))
+    // A first pass decides the encoding and sizes the editor's store exactly: growing it later
+    // copies the whole text.
+    qsizetype cp1252Size = 0;
+    qsizetype total = 0;
+    QByteArray head;
+    encoding::Utf8Check check;
+    for (qint64 n; (n = file.read(raw.data(), raw.size())) > 0;) {
+        QByteArrayView piece(raw.constData(), n);
+        if (head.size() < encoding::kPrescanBytes)
+            head += piece.first(std::min<qsizetype>(n, encoding::kPrescanBytes - head.size()));
+        cp1252Size += cp1252::utf8Length(piece);
+        // The mark is not part of the text, so it is not part of the check either.
+        check.add(total == 0 && piece.startsWith(encoding::kUtf8Bom) ? piece.sliced(encoding::kUtf8Bom.size()) : piece);
+        total += n;
+    }
+    if (file.error() != QFileDevice::NoError)
         return false;
-    return buffer.loadContent(
-        [&](QByteArray &utf8) {
+    const bool bom = QByteArrayView(head).startsWith(encoding::kUtf8Bom);
+    const encoding::Decision decision = encoding::decide(
+        bom, bom ? encoding::Declared::None : encoding::prescan(head), check.valid(), check.hasMultiByte());
+    const bool utf8 = isUtf8(decision.encoding);
+    if (!file.seek(utf8 && bom ? encoding::kUtf8Bom.size() : 0))
+        return false;
+    const bool loaded = buffer.loadContent(
+        [&](QByteArray &utf8Piece) {
+            if (utf8) {
+                // The bytes are the editor's own form already.
+                utf8Piece.resize(kPiece);
+                const qint64 n = file.read(utf8Piece.data(), kPiece);
+                utf8Piece.resize(std::max<qint64>(n, 0));
+                return n >= 0;
+            }
             const qint64 n = file.read(raw.data(), raw.size());
             if (n < 0)
                 return false;
-            cp1252::decodeToUtf8(QByteArrayView(raw.constData(), n), utf8);
+            cp1252::decodeToUtf8(QByteArrayView(raw.constData(), n), utf8Piece);
             return true;
         },
-        utf8Size);
+        utf8 ? total - (bom ? encoding::kUtf8Bom.size() : 0) : cp1252Size);
+    if (loaded && page)
+        *page = {decision.encoding, decision.claimRefused};
+    return loaded;
 }
 
-bool writeEncoded(QIODevice &out, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix)
+bool writeEncoded(QIODevice &out, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix,
+                  PageEncoding encoding)
 {
+    if (encoding == PageEncoding::Utf8WithBom && !writeAll(out, encoding::kUtf8Bom))
+        return false;
     if (!writeAll(out, prefix))
         return false;
+    if (isUtf8(encoding))
+        return buffer.writeContent([&](QByteArrayView utf8) { return writeAll(out, utf8); }) && writeAll(out, suffix);
     QByteArray bytes;
     const bool ok = buffer.writeContent([&](QByteArrayView utf8) {
         bytes.resize(0); // keeps the allocation for the next piece
@@ -145,12 +179,13 @@ bool writeEncoded(QIODevice &out, const Buffer &buffer, QByteArrayView prefix, Q
     return ok && writeAll(out, suffix);
 }
 
-bool writeDocument(const QString &path, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix)
+bool writeDocument(const QString &path, const Buffer &buffer, QByteArrayView prefix, QByteArrayView suffix,
+                   PageEncoding encoding)
 {
     // Replacing a hard-linked file would leave its other names with the old text, and beside the
     // longest names the replacement cannot be named.
     if (hasOtherNames(path) || nameLeavesNoRoom(path)) {
-        const InPlace result = writeInPlace(path, buffer, prefix, suffix);
+        const InPlace result = writeInPlace(path, buffer, prefix, suffix, encoding);
         if (result != InPlace::CannotReserve)
             return result == InPlace::Written;
         // Without a reservation only a replacement keeps the old text safe.
@@ -159,7 +194,7 @@ bool writeDocument(const QString &path, const Buffer &buffer, QByteArrayView pre
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // Without commit() the temporary file goes and the old one stays untouched.
-    if (!writeEncoded(file, buffer, prefix, suffix) || !file.flush())
+    if (!writeEncoded(file, buffer, prefix, suffix, encoding) || !file.flush())
         return false;
     return file.commit();
 }

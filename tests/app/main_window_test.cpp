@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -249,6 +250,20 @@ private slots:
         m_window->buffer().setText(QString());
         QVERIFY(!m_window->textArea().isLargeDocumentMode());
         QCOMPARE(m_window->textArea().wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(m_window->statusBar()->currentMessage().isEmpty());
+    }
+
+    void statusBarNamesThePagesEncodingWhileAPageIsOpen()
+    {
+        m_window->load({});
+        QVERIFY(!m_window->statusBar()->isVisible());
+        m_window->entry("new")->trigger();
+        auto *label = m_window->statusBar()->findChild<QLabel *>("encoding");
+        QVERIFY(label);
+        QVERIFY(m_window->statusBar()->isVisible());
+        QCOMPARE(label->text(), QString("Windows-1252"));
+        m_window->entry("shut")->trigger();
+        QCOMPARE(label->text(), QString());
         QVERIFY(!m_window->statusBar()->isVisible());
     }
 
