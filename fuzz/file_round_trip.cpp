@@ -1,5 +1,6 @@
-// Files opened and saved unedited keep every byte; text the code page cannot hold comes back as
-// character references and nothing else changes.
+// Files opened and saved unedited keep every byte, whichever encoding they are read in; text a
+// Windows-1252 page cannot hold comes back as character references, text on a UTF-8 page comes
+// back as it was, and nothing else changes.
 
 #include "FuzzInput.h"
 
@@ -140,6 +141,55 @@ struct Session
     }
 };
 
+// Strict UTF-8, written out here rather than taken from Qt: no overlong forms, no surrogates,
+// nothing above U+10FFFF, no character cut off at the end.
+bool validUtf8(QByteArrayView b)
+{
+    for (qsizetype i = 0; i < b.size();) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        int n = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (b.size() - i <= n)
+            return false;
+        for (int k = 1; k <= n; ++k) {
+            const auto d = static_cast<unsigned char>(b[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+bool hasHighByte(QByteArrayView b)
+{
+    for (const char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+const QByteArray kBom = "\xEF\xBB\xBF";
+
 void bytesRoundTrip(const QByteArray &bytes)
 {
     const QString page = folder().filePath(QStringLiteral("page.htm"));
@@ -148,14 +198,29 @@ void bytesRoundTrip(const QByteArray &bytes)
 
     Session s;
     s.open(page);
-    require(s.buffer.length() == bytes.size(), "one character per byte");
-    requireEqual(decoded(bytes), s.buffer.text(), "the bytes read as Windows-1252");
+    const bool bom = bytes.startsWith(kBom);
+    const QByteArray body = bom ? bytes.mid(3) : bytes;
+    const PageEncoding encoding = s.doc.encoding();
+    if (isUtf8(encoding)) {
+        require(validUtf8(body), "only valid UTF-8 opens as UTF-8");
+        require((encoding == PageEncoding::Utf8WithBom) == bom, "the mark is kept exactly when there is one");
+        requireEqual(QString::fromUtf8(body), s.buffer.text(), "the bytes read as UTF-8, without the mark");
+    } else {
+        require(!(bom && validUtf8(body)), "a mark before valid UTF-8 means UTF-8");
+        // Only a declaration can keep valid UTF-8 with more than ASCII from being read as UTF-8.
+        require(!(validUtf8(body) && hasHighByte(body)) || bytes.left(1024).toLower().contains("charset"),
+                "valid UTF-8 without a declaration opens as UTF-8");
+        require(s.buffer.length() == bytes.size(), "one character per byte");
+        requireEqual(decoded(bytes), s.buffer.text(), "the bytes read as Windows-1252");
+    }
     require(s.buffer.selStart() == 0 && s.buffer.selLength() == 0, "the caret at the start after open");
 
     require(s.doc.savedoc(), "save succeeds");
     requireEqual(bytes + "\r\n", readBytes(page), "save adds CR LF");
     s.saveAs(copy);
-    requireEqual("\r\n" + bytes + "\r\n", readBytes(copy), "save as adds CR LF before and after");
+    const QByteArray mark = encoding == PageEncoding::Utf8WithBom ? kBom : QByteArray();
+    requireEqual(mark + "\r\n" + (mark.isEmpty() ? bytes : body) + "\r\n", readBytes(copy),
+                 "save as adds CR LF before and after, after the mark");
     require(s.messages.shown.isEmpty(), "no message");
 }
 
@@ -166,17 +231,46 @@ void textRoundTrip(const QString &text)
     s.buffer.setText(text);
     s.saveAs(page);
     s.open(page);
-    const QString expected = QStringLiteral("\r\n") + withReferences(text) + QStringLiteral("\r\n");
-    requireEqual(expected, s.buffer.text(), "the text reads back with references where needed");
+    if (s.doc.encoding() == PageEncoding::Windows1252) {
+        const QString expected = QStringLiteral("\r\n") + withReferences(text) + QStringLiteral("\r\n");
+        requireEqual(expected, s.buffer.text(), "the text reads back with references where needed");
+    } else {
+        // The references are plain ASCII; only a declaration in the text makes it a UTF-8 page.
+        require(text.toLower().contains(QStringLiteral("charset")), "a new page is saved as Windows-1252");
+    }
     require(s.messages.shown.isEmpty(), "no message");
+}
+
+// Text typed on a UTF-8 page comes back as it was: no references there.
+void utf8TextRoundTrip(const QString &text)
+{
+    const QString page = folder().filePath(QStringLiteral("utf8.htm"));
+    writeBytes(page, kBom);
+    Session s;
+    s.open(page);
+    require(s.doc.encoding() == PageEncoding::Utf8WithBom, "a page with the mark alone is UTF-8");
+    s.buffer.setSelText(text);
+    require(s.doc.savedoc(), "save succeeds");
+    requireEqual(kBom + text.toUtf8() + "\r\n", readBytes(page), "the page is written in UTF-8 after its mark");
+    s.open(page);
+    requireEqual(text + QStringLiteral("\r\n"), s.buffer.text(), "the text reads back unchanged");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    bytesRoundTrip(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    bytesRoundTrip(bytes);
+    // The same bytes behind each way a page can name its encoding, so that every decision is met.
+    static const std::array<QByteArray, 4> kHeads = {
+        kBom, QByteArray("<meta charset=\"utf-8\">"),
+        QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"), QByteArray()};
+    if (size > 0)
+        bytesRoundTrip(kHeads[data[0] % kHeads.size()] + bytes.mid(1));
     FuzzInput in(data, size);
-    textRoundTrip(textOf(in));
+    const QString text = textOf(in);
+    textRoundTrip(text);
+    utf8TextRoundTrip(text);
     return 0;
 }

@@ -240,7 +240,7 @@ Declared prescan(QByteArrayView bytes)
 }
 
 // The decoder keeps a character split between two pieces for the next one.
-Utf8Check::Utf8Check() : m_decoder(QStringConverter::Utf8) {}
+Utf8Check::Utf8Check() : m_decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom) {}
 
 void Utf8Check::add(QByteArrayView piece)
 {

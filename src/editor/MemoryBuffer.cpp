@@ -1,5 +1,7 @@
 #include "MemoryBuffer.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 
 namespace quorta {
@@ -112,7 +114,7 @@ bool MemoryBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &next
             break;
         all += piece;
     }
-    setText(QString::fromUtf8(all));
+    setText(fromUtf8Exactly(all));
     return true;
 }
 

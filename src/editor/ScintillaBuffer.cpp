@@ -1,5 +1,7 @@
 #include "ScintillaBuffer.h"
 
+#include "Utf8.h"
+
 #include "TextArea.h"
 
 #include <algorithm>
@@ -154,7 +156,7 @@ QString ScintillaBuffer::text() const
     // One gap move inside Scintilla, then a single conversion into the result.
     const char *data =
         reinterpret_cast<const char *>(m_area.SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return QString::fromUtf8(data, size);
+    return fromUtf8Exactly(QByteArrayView(data, size));
 }
 
 void ScintillaBuffer::replaceBytes(long from, long to, const QByteArray &utf8)
@@ -210,7 +212,7 @@ QString ScintillaBuffer::textRange(int start, int count) const
         return {};
     QByteArray bytes(to - from + 1, Qt::Uninitialized);
     m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, bytes.data());
-    return QString::fromUtf8(bytes.constData(), to - from);
+    return fromUtf8Exactly(QByteArrayView(bytes.constData(), to - from));
 }
 
 int ScintillaBuffer::selStart() const
@@ -254,7 +256,7 @@ QString ScintillaBuffer::selText() const
         return {};
     QByteArray bytes(to - from + 1, Qt::Uninitialized);
     m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, bytes.data());
-    return QString::fromUtf8(bytes.constData(), to - from);
+    return fromUtf8Exactly(QByteArrayView(bytes.constData(), to - from));
 }
 
 void ScintillaBuffer::setSelText(const QString &text)

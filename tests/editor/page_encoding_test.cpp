@@ -101,6 +101,8 @@ std::vector<FileCase> fileCases()
         {"character cut off at the end", "f\xC3", PageEncoding::Windows1252, "fÃ", "ä", "\xE4" "f\xC3" + crlf},
         {"outside the BMP", "<p>\xF0\x9F\x98\x80</p>", PageEncoding::Utf8, "<p>\U0001F600</p>", "ä",
          "\xC3\xA4<p>\xF0\x9F\x98\x80</p>" + crlf},
+        {"a second mark is text", kBom + kBom + "x", PageEncoding::Utf8WithBom, QStringLiteral("\uFEFFx"), "ä",
+         kBom + "\xC3\xA4" + kBom + "x" + crlf},
         {"encoded surrogate is not UTF-8", "<p>\xED\xA0\x80</p>", PageEncoding::Windows1252, "<p>\u00ED\u00A0\u20AC",
          "ä", "\xE4<p>\xED\xA0\x80</p>" + crlf},
     };
@@ -217,6 +219,21 @@ TEST_P(PageEncodingOnBoth, NewPagesAreWindows1252AndClosingTakesTheNameAway)
 
     doc.closedoc();
     EXPECT_EQ(window.encoding, QString());
+}
+
+TEST_P(PageEncodingOnBoth, AZeroWidthNoBreakSpaceAtTheStartOfARangeStays)
+{
+    Buffer &buffer = under->buffer();
+    buffer.setText(QStringLiteral("a\uFEFFb"));
+    buffer.setSelStart(1);
+    buffer.setSelLength(2);
+    EXPECT_EQ(buffer.selText(), QStringLiteral("\uFEFFb"));
+    EXPECT_EQ(buffer.textRange(1, 1), QStringLiteral("\uFEFF"));
+    buffer.setSelText(QStringLiteral("<b>") + buffer.selText() + QStringLiteral("</b>"));
+    EXPECT_EQ(buffer.text(), QStringLiteral("a<b>\uFEFFb</b>"));
+    EXPECT_EQ(buffer.selStart(), 10);
+    buffer.setText(QStringLiteral("\uFEFF"));
+    EXPECT_EQ(buffer.text(), QStringLiteral("\uFEFF"));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PageEncodingOnBoth, ::testing::Values(kMemory, kScintilla));
