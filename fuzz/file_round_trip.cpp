@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <array>
@@ -180,6 +181,13 @@ bool validUtf8(QByteArrayView b)
     return true;
 }
 
+// UTF-8 as text, a U+FEFF at the start included (QString::fromUtf8 would drop it).
+QString utf8Text(QByteArrayView b)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(b);
+}
+
 bool hasHighByte(QByteArrayView b)
 {
     for (const char c : b)
@@ -204,7 +212,7 @@ void bytesRoundTrip(const QByteArray &bytes)
     if (isUtf8(encoding)) {
         require(validUtf8(body), "only valid UTF-8 opens as UTF-8");
         require((encoding == PageEncoding::Utf8WithBom) == bom, "the mark is kept exactly when there is one");
-        requireEqual(QString::fromUtf8(body), s.buffer.text(), "the bytes read as UTF-8, without the mark");
+        requireEqual(utf8Text(body), s.buffer.text(), "the bytes read as UTF-8, without the mark");
     } else {
         require(!(bom && validUtf8(body)), "a mark before valid UTF-8 means UTF-8");
         // Only a declaration can keep valid UTF-8 with more than ASCII from being read as UTF-8.
@@ -235,8 +243,11 @@ void textRoundTrip(const QString &text)
         const QString expected = QStringLiteral("\r\n") + withReferences(text) + QStringLiteral("\r\n");
         requireEqual(expected, s.buffer.text(), "the text reads back with references where needed");
     } else {
-        // The references are plain ASCII; only a declaration in the text makes it a UTF-8 page.
-        require(text.toLower().contains(QStringLiteral("charset")), "a new page is saved as Windows-1252");
+        // A new page is saved as Windows-1252; read back, its bytes may still be valid UTF-8 (such as
+        // "ä€€", E4 80 80) or say so. Then they read as UTF-8, and each byte is still in the file.
+        const QByteArray bytes = readBytes(page);
+        require(validUtf8(bytes), "only valid UTF-8 reads back as UTF-8");
+        requireEqual(utf8Text(bytes), s.buffer.text(), "the saved bytes read as UTF-8");
     }
     require(s.messages.shown.isEmpty(), "no message");
 }
