@@ -1,5 +1,7 @@
 #include "QtFileChooser.h"
 
+#include "FileListModel.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -11,6 +13,9 @@ std::optional<QString> QtFileChooser::choose(FileRequest &request)
 {
     QFileDialog dialog(m_parent, request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Set before the column widths: a new model gives the views new headers.
+    auto *list = new FileListModel(&dialog);
+    dialog.setProxyModel(list);
     // Room for the name, size, type and date columns without cutting them off.
     dialog.resize(860, 520);
     if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
@@ -26,8 +31,16 @@ std::optional<QString> QtFileChooser::choose(FileRequest &request)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setNameFilters(request.filters);
+    const auto showPrograms = [&request, list](const QString &filter) {
+        list->setProgramsOnly(request.programFilter >= 0
+                              && request.filters.indexOf(filter) == request.programFilter);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, list, showPrograms);
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
         dialog.selectNameFilter(request.filters[request.filterIndex]);
+    showPrograms(dialog.selectedNameFilter());
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
     if (!request.fileName.isEmpty()) {
         const QFileInfo proposed(request.fileName);
         if (proposed.isDir()) {
