@@ -9,6 +9,21 @@
 
 namespace quorta {
 
+namespace {
+
+// The entry that a filter text from the dialog names: with HideNameFilterDetails Qt hands out
+// the caption alone, without the pattern list behind it.
+int entryOf(const QStringList &filters, const QString &text)
+{
+    for (int i = 0; i < filters.size(); ++i) {
+        if (filters[i] == text || filters[i].left(filters[i].lastIndexOf(QLatin1String(" ("))) == text)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 std::optional<QString> QtFileChooser::choose(FileRequest &request)
 {
     QFileDialog dialog(m_parent, request.title);
@@ -33,7 +48,7 @@ std::optional<QString> QtFileChooser::choose(FileRequest &request)
     dialog.setNameFilters(request.filters);
     const auto showPrograms = [&request, list](const QString &filter) {
         list->setProgramsOnly(request.programFilter >= 0
-                              && request.filters.indexOf(filter) == request.programFilter);
+                              && entryOf(request.filters, filter) == request.programFilter);
     };
     QObject::connect(&dialog, &QFileDialog::filterSelected, list, showPrograms);
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
@@ -54,9 +69,9 @@ std::optional<QString> QtFileChooser::choose(FileRequest &request)
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const qsizetype chosenFilter = request.filters.indexOf(dialog.selectedNameFilter());
+    const int chosenFilter = entryOf(request.filters, dialog.selectedNameFilter());
     if (chosenFilter >= 0)
-        request.filterIndex = int(chosenFilter);
+        request.filterIndex = chosenFilter;
     return dialog.selectedFiles().constFirst();
 }
 
