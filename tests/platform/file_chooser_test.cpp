@@ -81,6 +81,17 @@ private:
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
+    // A request that starts in the test's folder.
+    FileRequest inFolder(const QStringList &filters, int programFilter, int filterIndex) const
+    {
+        FileRequest request;
+        request.filters = filters;
+        request.programFilter = programFilter;
+        request.filterIndex = filterIndex;
+        request.folder = m_dir.path();
+        return request;
+    }
+
     void write(const QString &name, int bytes, QFile::Permissions permissions, const QDateTime &changed)
     {
         QFile file(path(name));
@@ -134,11 +145,7 @@ private slots:
         QFETCH(int, programFilter);
         QFETCH(int, filterIndex);
         QFETCH(QStringList, listed);
-        FileRequest request;
-        request.filters = filters;
-        request.programFilter = programFilter;
-        request.filterIndex = filterIndex;
-        request.folder = m_dir.path();
+        FileRequest request = inFolder(filters, programFilter, filterIndex);
         lookAt(request, [&](QFileDialog &dialog) {
             QCOMPARE(dialog.directory().absolutePath(), m_dir.path());
             QTRY_COMPARE(sorted(column(dialog, 0)), listed);
@@ -147,11 +154,7 @@ private slots:
 
     void switchingToProgrammeHidesWhatCannotRun()
     {
-        FileRequest request;
-        request.filters = kBrowserFilters;
-        request.programFilter = 0;
-        request.filterIndex = 1;
-        request.folder = m_dir.path();
+        FileRequest request = inFolder(kBrowserFilters, 0, 1);
         lookAt(request, [&](QFileDialog &dialog) {
             QTRY_COMPARE(column(dialog, 0).size(), 5);
             auto *entries = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
@@ -181,10 +184,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, size);
         QFETCH(QString, date);
-        FileRequest request;
-        request.filters = kHtmlFilters;
-        request.filterIndex = 1;
-        request.folder = m_dir.path();
+        FileRequest request = inFolder(kHtmlFilters, -1, 1);
         lookAt(request, [&](QFileDialog &dialog) {
             QTRY_COMPARE(cell(dialog, name, 1), size);
             if (!date.isEmpty())
@@ -194,10 +194,7 @@ private slots:
 
     void theListSortsByDateAndByNameAsQtsOwnDoes()
     {
-        FileRequest request;
-        request.filters = kHtmlFilters;
-        request.filterIndex = 1;
-        request.folder = m_dir.path();
+        FileRequest request = inFolder(kHtmlFilters, -1, 1);
         lookAt(request, [&](QFileDialog &dialog) {
             QTRY_COMPARE(column(dialog, 0).size(), 5);
             auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
@@ -240,11 +237,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, file);
         QFETCH(int, reported);
-        FileRequest request;
-        request.filters = filters;
-        request.programFilter = programFilter;
-        request.filterIndex = shownFirst;
-        request.folder = m_dir.path();
+        FileRequest request = inFolder(filters, programFilter, shownFirst);
         const std::optional<QString> chosen = lookAt(request, [&](QFileDialog &dialog) {
             auto *entries = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
             QVERIFY(entries);
@@ -263,9 +256,7 @@ private slots:
 
     void aProposedFileNamesItsOwnFolder()
     {
-        FileRequest request;
-        request.filters = kHtmlFilters;
-        request.folder = m_dir.path();
+        FileRequest request = inFolder(kHtmlFilters, -1, 0);
         request.fileName = path("unter/neu.htm");
         lookAt(request, [&](QFileDialog &dialog) {
             QCOMPARE(dialog.directory().absolutePath(), path("unter"));
