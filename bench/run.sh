@@ -6,7 +6,7 @@
 #   bench/run.sh quick      1 MB, 10 MB and the 0.3/2 MB one-line pages only
 #   bench/run.sh thresholds the pages around the wrap/lexer limits only
 #
-# Environment: QUORTA_BENCH_BUILD (build dir, default build/bench), QUORTA_BENCH_PAGES (page
+# Environment: QUORTA_BENCH_BUILD (build dir, default build-bench, outside build/), QUORTA_BENCH_PAGES (page
 # cache, default /tmp/quorta-bench-pages), QUORTA_BENCH_IDLE_CAP (seconds to wait for Scintilla's
 # idle wrapping, default 8), QUORTA_BENCH_RAW=1 (print the raw key=value lines too).
 #
@@ -19,7 +19,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
-build=${QUORTA_BENCH_BUILD:-$root/build/bench}
+build=${QUORTA_BENCH_BUILD:-$root/build-bench}
 pages=${QUORTA_BENCH_PAGES:-/tmp/quorta-bench-pages}
 idle_cap=${QUORTA_BENCH_IDLE_CAP:-8}
 what=${1:-full}

@@ -3,49 +3,19 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
-namespace quorta::artwork {
-namespace {
-
-// A page with an angle bracket pair: the program edits the source of web pages.
-void drawPageMark(QPainter &p, const QRectF &r)
+// The icon lives in a static library, where nothing else would pull its resource in.
+static void initAppIcon()
 {
-    const qreal fold = r.width() * 0.28;
-    QPainterPath page;
-    page.moveTo(r.topLeft());
-    page.lineTo(r.right() - fold, r.top());
-    page.lineTo(r.right(), r.top() + fold);
-    page.lineTo(r.bottomRight());
-    page.lineTo(r.bottomLeft());
-    page.closeSubpath();
-    p.setPen(QPen(QColor(0x20, 0x30, 0x60), r.width() / 24));
-    p.setBrush(Qt::white);
-    p.drawPath(page);
-    p.setPen(QPen(QColor(0xC0, 0x30, 0x30), r.width() / 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const qreal cy = r.center().y() + r.height() * 0.08;
-    const qreal dx = r.width() * 0.14;
-    const qreal dy = r.height() * 0.16;
-    const qreal lx = r.left() + r.width() * 0.16;
-    const qreal rx = r.right() - r.width() * 0.16;
-    p.drawPolyline(QPolygonF({QPointF(lx + dx, cy - dy), QPointF(lx, cy), QPointF(lx + dx, cy + dy)}));
-    p.drawPolyline(QPolygonF({QPointF(rx - dx, cy - dy), QPointF(rx, cy), QPointF(rx - dx, cy + dy)}));
+    Q_INIT_RESOURCE(appicon);
 }
 
-} // namespace
+namespace quorta::artwork {
 
 QIcon appIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        drawPageMark(p, QRectF(size * 0.12, size * 0.04, size * 0.76, size * 0.92));
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    initAppIcon();
+    return QIcon(QStringLiteral(":/app/quorta.svg"));
 }
 
 QPixmap splashPicture()
@@ -57,7 +27,7 @@ QPixmap splashPicture()
     sky.setColorAt(0, QColor(0x1E, 0x3A, 0x78));
     sky.setColorAt(1, QColor(0x4A, 0x7B, 0xC8));
     p.fillRect(pixmap.rect(), sky);
-    drawPageMark(p, QRectF(28, 36, 96, 128));
+    appIcon().paint(&p, QRect(12, 36, 128, 128));
 
     p.setPen(Qt::white);
     QFont title(QStringLiteral("Liberation Sans"));

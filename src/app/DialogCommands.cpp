@@ -32,7 +32,7 @@ DialogCommands::DialogCommands(QWidget *window, Buffer &buffer, CommonDialog &di
     });
     m_options = std::make_unique<OptionsHost>(
         m_buffer, m_pictures, m_dialog, m_bgstate, [this] { return m_browserpath; },
-        [this] { return chooseBrowser(m_dialog, m_docpath()); }, m_window);
+        [this] { return chooseBrowser(m_dialog, m_docpath(), m_options->browserBox()); }, m_window);
 }
 
 DialogCommands::~DialogCommands() = default;

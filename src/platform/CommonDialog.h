@@ -37,6 +37,9 @@ public:
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &name) { m_fileName = name; }
     QString fileTitle() const { return m_fileTitle; }
+    // The folder the dialog starts in when FileName names none; empty: where it was last.
+    QString initDir() const { return m_initDir; }
+    void setInitDir(const QString &folder) { m_initDir = folder; }
     bool cancelError() const { return m_cancelError; }
     void setCancelError(bool on) { m_cancelError = on; }
 
@@ -47,14 +50,20 @@ public:
     // The printer set-up is supplied by the printing code; it returns false when cancelled.
     void setPrinterSetup(std::function<bool()> setup) { m_printerSetup = std::move(setup); }
 
-    // The open dialog for an existing file of the caller's kind: the chosen full path, or nothing
-    // when the user cancels. Afterwards FileName is restoredName again (the document's path),
-    // whatever happened; FileTitle keeps the chosen file's name.
+    // The open dialog for an existing file of the caller's kind, started in folder (empty: where
+    // it was last): the chosen full path, or nothing when the user cancels. Afterwards FileName is
+    // restoredName again (the document's path) and InitDir as before, whatever happened;
+    // FileTitle keeps the chosen file's name.
     std::optional<QString> chooseExisting(const QString &title, const QString &filter,
-                                          const QString &restoredName);
+                                          const QString &restoredName,
+                                          const QString &folder = QString());
 
     // "Desc|*.a;*.b|..." as Qt filter strings; "*.*" stands for every file, with or without a dot.
+    // An entry of Windows program types (.exe, .pif, .bat, .com) matches every name: here a
+    // program is known by its execute permission, see programFilter.
     static QStringList qtFilters(const QString &filter);
+    // The first entry of Windows program types, -1 when there is none.
+    static int programFilter(const QString &filter);
 
 private:
     void cancelled();
@@ -66,6 +75,7 @@ private:
     int m_filterIndex = 0;
     QString m_fileName;
     QString m_fileTitle;
+    QString m_initDir;
     bool m_cancelError = true;
     std::function<bool()> m_printerSetup;
 };

@@ -14,7 +14,9 @@ struct FileRequest
     QString title;
     QStringList filters;        // Qt form: "Description (*.a *.b)"
     int filterIndex = 0;        // in: preselected entry; out: the entry the user left chosen
+    int programFilter = -1;     // the entry that lists the files one can run, whatever their names
     QString fileName;           // proposed name
+    QString folder;             // where the dialog starts when fileName names no folder
     bool fileMustExist = false;
     bool folderMustExist = false;
     bool confirmOverwrite = false;

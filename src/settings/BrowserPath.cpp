@@ -14,9 +14,11 @@ void storebrowserpath(Profile &profile, const QString &box)
     profile.write(kBrowserSection, kBrowserKey, box);
 }
 
-std::optional<QString> chooseBrowser(CommonDialog &dialog, const QString &docpath)
+std::optional<QString> chooseBrowser(CommonDialog &dialog, const QString &docpath,
+                                     const QString &box)
 {
-    return dialog.chooseExisting(kBrowserChooserTitle, kBrowserChooserFilter, docpath);
+    const QString folder = box.trimmed().isEmpty() ? kBrowserStartFolder : QString();
+    return dialog.chooseExisting(kBrowserChooserTitle, kBrowserChooserFilter, docpath, folder);
 }
 
 bool previewdoc(ProgramStarter &starter, const QString &box, const QString &docpath)

@@ -21,6 +21,8 @@ inline constexpr int kBrowserBufferSize = 255;
 inline const QString kBrowserChooserTitle = QStringLiteral("Browser auswählen");
 inline const QString kBrowserChooserFilter =
     QStringLiteral("Programme|*.exe;*.pif;*.bat;*.com|Alle Dateien (*.*)|*.*");
+// Where the chooser starts while the box names no browser: where the installed browsers are.
+inline const QString kBrowserStartFolder = QStringLiteral("/usr/bin");
 
 // What the caller of previewdoc shows when the browser cannot be started.
 inline const QString kPreviewFailedText = QStringLiteral("Konnte Datei nicht finden");
@@ -33,9 +35,11 @@ QString loadbrowserpath(const Profile &profile);
 // Stores the browser box's text, also when it is empty or unchanged.
 void storebrowserpath(Profile &profile, const QString &box);
 
-// Lets the user pick the browser program; nothing when the user cancels. Either way the dialog's
-// FileName is the document's path again afterwards.
-std::optional<QString> chooseBrowser(CommonDialog &dialog, const QString &docpath);
+// Lets the user pick the browser program, starting in kBrowserStartFolder while box (the
+// browser box's text) is empty; nothing when the user cancels. Either way the dialog's FileName
+// is the document's path again afterwards.
+std::optional<QString> chooseBrowser(CommonDialog &dialog, const QString &docpath,
+                                     const QString &box);
 
 // Starts the browser named in the box with the document as its one argument (none while the
 // document has no file); false when it cannot be started.

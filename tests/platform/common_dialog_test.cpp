@@ -6,11 +6,56 @@
 using namespace quorta;
 using quorta::testing::FakeFileChooser;
 
-TEST(CommonDialog, FilterStringsBecomeQtFiltersWhereStarDotStarMeansEveryFile)
+struct FilterCase
 {
-    EXPECT_EQ(CommonDialog::qtFilters(CommonDialog::kHtmlFilter),
-              QStringList({"HTML Dateien (*.htm *.html)", "Alle Dateien (*.*) (*)"}));
-    EXPECT_EQ(CommonDialog::qtFilters("Bilder|*.gif;*.jpg"), QStringList{"Bilder (*.gif *.jpg)"});
+    const char *filter;
+    QStringList qt;
+    int programs;  // the entry that lists what may be run, -1: none
+};
+
+void PrintTo(const FilterCase &c, std::ostream *os) { *os << c.filter; }
+
+class FilterTable : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterTable, FilterStringsBecomeQtFiltersWhereStarDotStarAndProgramTypesMatchEveryName)
+{
+    const FilterCase &c = GetParam();
+    EXPECT_EQ(CommonDialog::qtFilters(QString::fromUtf8(c.filter)), c.qt);
+    EXPECT_EQ(CommonDialog::programFilter(QString::fromUtf8(c.filter)), c.programs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FilterTable,
+    ::testing::Values(
+        FilterCase{"HTML Dateien|*.htm;*.html|Alle Dateien (*.*)|*.*",
+                   {"HTML Dateien (*.htm *.html)", "Alle Dateien (*.*) (*)"}, -1},
+        FilterCase{"Bilder|*.gif;*.jpg", {"Bilder (*.gif *.jpg)"}, -1},
+        FilterCase{"Programme|*.exe;*.pif;*.bat;*.com|Alle Dateien (*.*)|*.*",
+                   {"Programme (*)", "Alle Dateien (*.*) (*)"}, 0},
+        FilterCase{"Alle|*.*|Start|*.EXE; *.Bat", {"Alle (*)", "Start (*)"}, 1},
+        FilterCase{"Gemischt|*.exe;*.htm", {"Gemischt (*.exe *.htm)"}, -1}));
+
+TEST(CommonDialog, TheOpenOfAnExistingFileStartsInItsFolderAndLeavesInitDirAsItWas)
+{
+    FakeFileChooser chooser;
+    CommonDialog dialog(chooser);
+    dialog.setInitDir("/home/anna/bilder");
+    chooser.answers = {QString("/usr/bin/firefox"), std::nullopt, std::nullopt};
+
+    EXPECT_EQ(dialog.chooseExisting("Titel", CommonDialog::kHtmlFilter, "/doc.htm", "/usr/bin"),
+              QString("/usr/bin/firefox"));
+    EXPECT_EQ(dialog.initDir(), "/home/anna/bilder");
+    EXPECT_EQ(dialog.chooseExisting("Titel", CommonDialog::kHtmlFilter, "/doc.htm", "/usr/bin"),
+              std::nullopt);
+    EXPECT_EQ(dialog.initDir(), "/home/anna/bilder");
+    EXPECT_THROW(dialog.setAction(CommonDialog::ShowOpen), CommonDialog::Cancelled);
+
+    ASSERT_EQ(chooser.requests.size(), 3);
+    EXPECT_EQ(chooser.requests[0].folder, "/usr/bin");
+    EXPECT_EQ(chooser.requests[0].fileName, "");
+    EXPECT_EQ(chooser.requests[1].folder, "/usr/bin");
+    EXPECT_EQ(chooser.requests[2].folder, "/home/anna/bilder");
+    EXPECT_EQ(chooser.requests[2].fileName, "/doc.htm");
 }
 
 TEST(CommonDialog, AChoiceSetsFileNameAndTitleAndPassesTheProperties)

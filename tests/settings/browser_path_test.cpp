@@ -238,6 +238,8 @@ struct ChooseCase
     const char *label;
     std::optional<QString> answer;  // nullopt: the user cancels
     QString docpath;
+    QString box;                    // the browser box's text before the choice
+    QString folder;                 // where the dialog is asked to start
 };
 
 void PrintTo(const ChooseCase &c, std::ostream *os) { *os << c.label; }
@@ -252,31 +254,39 @@ TEST_P(ChooseTable, AsksForAnExistingProgramAndLeavesTheDocumentInFileName)
     dialog.setFileName(QStringLiteral("/vorher/etwas.htm"));
     files.answers.push_back(c.answer);
 
-    const std::optional<QString> chosen = chooseBrowser(dialog, c.docpath);
+    const std::optional<QString> chosen = chooseBrowser(dialog, c.docpath, c.box);
 
     ASSERT_EQ(files.requests.size(), 1);
     const FileRequest &r = files.requests[0];
     EXPECT_EQ(r.mode, FileRequest::Mode::Open);
     EXPECT_EQ(r.title, "Browser auswählen");
-    EXPECT_EQ(r.filters, QStringList({"Programme (*.exe *.pif *.bat *.com)", "Alle Dateien (*.*) (*)"}));
+    // No Linux program ends in .exe: the entry lists what may be run, whatever its name.
+    EXPECT_EQ(r.filters, QStringList({"Programme (*)", "Alle Dateien (*.*) (*)"}));
+    EXPECT_EQ(r.programFilter, 0);
     EXPECT_EQ(r.filterIndex, 0);
     EXPECT_EQ(r.fileName, "");
+    EXPECT_EQ(r.folder, c.folder);
     EXPECT_TRUE(r.fileMustExist);
     EXPECT_FALSE(r.confirmOverwrite);
     EXPECT_EQ(dialog.flags(), 4096);
     EXPECT_EQ(dialog.filter(), "Programme|*.exe;*.pif;*.bat;*.com|Alle Dateien (*.*)|*.*");
     EXPECT_EQ(chosen, c.answer);
     EXPECT_EQ(dialog.fileName(), c.docpath);
+    EXPECT_EQ(dialog.initDir(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChooseTable,
     ::testing::Values(
-        ChooseCase{"chosen, saved document", QStringLiteral("/opt/Mein Browser/browser"),
-                   QStringLiteral("/home/anna/seite.htm")},
-        ChooseCase{"chosen, document never saved", QStringLiteral("/usr/bin/firefox"), QString()},
-        ChooseCase{"cancelled, saved document", std::nullopt, QStringLiteral("/home/anna/seite.htm")},
-        ChooseCase{"cancelled, document never saved", std::nullopt, QString()}));
+        ChooseCase{"chosen, saved document, no browser yet", QStringLiteral("/opt/Mein Browser/browser"),
+                   QStringLiteral("/home/anna/seite.htm"), QString(), QStringLiteral("/usr/bin")},
+        ChooseCase{"chosen, document never saved, a browser in the box",
+                   QStringLiteral("/usr/bin/chromium"), QString(), QStringLiteral("/usr/bin/firefox"),
+                   QString()},
+        ChooseCase{"cancelled, saved document, only blanks in the box", std::nullopt,
+                   QStringLiteral("/home/anna/seite.htm"), QStringLiteral("  "), QStringLiteral("/usr/bin")},
+        ChooseCase{"cancelled, document never saved, a browser in the box", std::nullopt, QString(),
+                   QStringLiteral("/opt/Mein Browser/browser"), QString()}));
 
 TEST(Chooser, ACancelEndsSilentlyEvenWhenTheDialogWouldNotReportIt)
 {
@@ -284,7 +294,7 @@ TEST(Chooser, ACancelEndsSilentlyEvenWhenTheDialogWouldNotReportIt)
     CommonDialog dialog(files);
     dialog.setCancelError(false);
 
-    EXPECT_EQ(chooseBrowser(dialog, QStringLiteral("/home/anna/seite.htm")), std::nullopt);
+    EXPECT_EQ(chooseBrowser(dialog, QStringLiteral("/home/anna/seite.htm"), QString()), std::nullopt);
     EXPECT_EQ(dialog.fileName(), "/home/anna/seite.htm");
 }
 
@@ -296,10 +306,11 @@ TEST(Chooser, ThePictureFilterOfAnEarlierChoiceDoesNotCarryOver)
     files.answers.push_back(QString());  // nothing chosen counts as a cancel
     files.answers.push_back(QStringLiteral("/usr/bin/firefox"));
 
-    EXPECT_EQ(chooseBrowser(dialog, QString()), std::nullopt);
-    EXPECT_EQ(chooseBrowser(dialog, QString()), QStringLiteral("/usr/bin/firefox"));
+    EXPECT_EQ(chooseBrowser(dialog, QString(), QString()), std::nullopt);
+    EXPECT_EQ(chooseBrowser(dialog, QString(), QString()), QStringLiteral("/usr/bin/firefox"));
     ASSERT_EQ(files.requests.size(), 2);
-    EXPECT_EQ(files.requests[1].filters.value(0), "Programme (*.exe *.pif *.bat *.com)");
+    EXPECT_EQ(files.requests[1].filters.value(0), "Programme (*)");
+    EXPECT_EQ(files.requests[1].programFilter, 0);
 }
 
 // ---- The preview --------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "QtFileChooser.h"
 
+#include "FileListModel.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -7,10 +9,28 @@
 
 namespace quorta {
 
+namespace {
+
+// The entry that a filter text from the dialog names: with HideNameFilterDetails Qt hands out
+// the caption alone, without the pattern list behind it.
+int entryOf(const QStringList &filters, const QString &text)
+{
+    for (int i = 0; i < filters.size(); ++i) {
+        if (filters[i] == text || filters[i].left(filters[i].lastIndexOf(QLatin1String(" ("))) == text)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 std::optional<QString> QtFileChooser::choose(FileRequest &request)
 {
     QFileDialog dialog(m_parent, request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Set before the column widths: a new model gives the views new headers.
+    auto *list = new FileListModel(&dialog);
+    dialog.setProxyModel(list);
     // Room for the name, size, type and date columns without cutting them off.
     dialog.resize(860, 520);
     if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
@@ -26,8 +46,16 @@ std::optional<QString> QtFileChooser::choose(FileRequest &request)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setNameFilters(request.filters);
+    const auto showPrograms = [&request, list](const QString &filter) {
+        list->setProgramsOnly(request.programFilter >= 0
+                              && entryOf(request.filters, filter) == request.programFilter);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, list, showPrograms);
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
         dialog.selectNameFilter(request.filters[request.filterIndex]);
+    showPrograms(dialog.selectedNameFilter());
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
     if (!request.fileName.isEmpty()) {
         const QFileInfo proposed(request.fileName);
         if (proposed.isDir()) {
@@ -41,9 +69,9 @@ std::optional<QString> QtFileChooser::choose(FileRequest &request)
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const qsizetype chosenFilter = request.filters.indexOf(dialog.selectedNameFilter());
+    const int chosenFilter = entryOf(request.filters, dialog.selectedNameFilter());
     if (chosenFilter >= 0)
-        request.filterIndex = int(chosenFilter);
+        request.filterIndex = chosenFilter;
     return dialog.selectedFiles().constFirst();
 }
 
