@@ -1,9 +1,11 @@
 #include "ScintillaBuffer.h"
 
 #include "TextArea.h"
+#include "Utf8Search.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 // Scintilla's loader interface (ILoader.h in Scintilla 3.10, not shipped with QScintilla).
 // SCI_METHOD is empty outside Windows and Sci_Position is ptrdiff_t. It stays in the global
@@ -396,6 +398,108 @@ void ScintillaBuffer::attachDocument(void *document)
     m_area.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, document);
     if (wrap != QsciScintillaBase::SC_WRAP_NONE)
         m_area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
+}
+
+ScintillaBuffer::ByteMatch ScintillaBuffer::searchBytes(const Utf8Search &what, long from, long to, bool wholeWord,
+                                                        bool backwards) const
+{
+    // Pieces straight from Scintilla's store: at most the piece around the gap moves.
+    const Utf8Search::Fetch fetch = [this](qint64 pos, qint64 count) {
+        return reinterpret_cast<const char *>(m_area.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER,
+                                                                   static_cast<unsigned long>(pos), long(count)));
+    };
+    // Scintilla's own search folds only ASCII letters, so "ä" would not find "Ä".
+    for (long startBefore = to;;) {
+        const Utf8Search::Range m = what.find(fetch, from, to, startBefore, backwards);
+        if (m.start < 0)
+            return {};
+        if (!wholeWord || standsAlone(long(m.start), long(m.end)))
+            return {long(m.start), long(m.end)};
+        if (backwards)
+            startBefore = long(m.start);
+        else
+            from = long(m.start) + 1;
+    }
+}
+
+bool ScintillaBuffer::standsAlone(long start, long end) const
+{
+    // A UTF-8 character has at most four bytes: enough on each side to decode the neighbours.
+    const long total = byteLength();
+    const long from = std::max(0L, start - 4);
+    const long to = std::min(total, end + 4);
+    QByteArray before(start - from + 1, Qt::Uninitialized);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, start, before.data());
+    QByteArray after(to - end + 1, Qt::Uninitialized);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, end, to, after.data());
+    // Bytes cut off a character on the outer side decode to replacement characters, which are
+    // no word characters and stand on the far side only.
+    const QList<uint> left = QString::fromUtf8(before.constData(), start - from).toUcs4();
+    const QList<uint> right = QString::fromUtf8(after.constData(), to - end).toUcs4();
+    return (left.isEmpty() || !isWordCharacter(left.last())) && (right.isEmpty() || !isWordCharacter(right.first()));
+}
+
+TextMatch ScintillaBuffer::find(const QString &what, int from, int to, SearchFlags flags, bool backwards) const
+{
+    if (what.isEmpty())
+        return {};
+    const int total = length();
+    from = std::clamp(from, 0, total);
+    to = std::clamp(to, 0, total);
+    if (to <= from)
+        return {};
+    const ByteMatch match =
+        searchBytes(Utf8Search(what, flags.matchCase), toBytes(from), toBytes(to, true), flags.wholeWord, backwards);
+    if (match.start < 0)
+        return {};
+    const int start = toUtf16(match.start);
+    return {start, toUtf16(match.end) - start};
+}
+
+int ScintillaBuffer::replaceAll(const QString &what, const QString &with, int from, int to, SearchFlags flags)
+{
+    if (what.isEmpty())
+        return 0;
+    const int total = length();
+    from = std::clamp(from, 0, total);
+    to = std::clamp(to, 0, total);
+    if (to <= from)
+        return 0;
+    const Utf8Search needle(what, flags.matchCase);
+    const QByteArray replacement = with.toUtf8();
+    const long toB = toBytes(to, true);
+    std::vector<ByteMatch> matches;
+    for (ByteMatch m = searchBytes(needle, toBytes(from), toB, flags.wholeWord, false); m.start >= 0;
+         m = searchBytes(needle, m.end, toB, flags.wholeWord, false)) {
+        matches.push_back(m);
+        // An empty match cannot happen for a non-empty text, but must not loop for ever.
+        if (m.end <= m.start)
+            break;
+    }
+    if (matches.empty())
+        return 0;
+    // One replacement of the whole stretch: a single edit for Scintilla, its undo history and
+    // the view, however many matches it holds.
+    const long first = matches.front().start;
+    const long last = matches.back().end;
+    const char *data = reinterpret_cast<const char *>(m_area.SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(first), last - first));
+    QByteArray result;
+    result.reserve(qsizetype(last - first) + qsizetype(matches.size()) * replacement.size());
+    long at = first;
+    for (const ByteMatch &m : matches) {
+        result.append(data + (at - first), m.start - at);
+        result.append(replacement);
+        at = m.end;
+    }
+    ++m_quiet;
+    beginUndoGroup();
+    replaceBytes(first, last, result);
+    endUndoGroup();
+    m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(first + result.size()));
+    --m_quiet;
+    changed();
+    return int(matches.size());
 }
 
 } // namespace quorta

@@ -1,0 +1,183 @@
+#include "Utf8Search.h"
+
+#include <QChar>
+#include <QList>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorta {
+
+namespace {
+
+// Bytes examined per fetch; the piece boundaries never hide a match (see find).
+constexpr qint64 kPiece = qint64(1) << 20;
+
+// Decodes one UTF-8 character at data; its length goes to length, 0 when the bytes are no
+// character (or cut off), which then matches nothing.
+char32_t decode(const unsigned char *data, qsizetype available, int &length)
+{
+    length = 0;
+    if (available <= 0)
+        return 0;
+    const unsigned char lead = data[0];
+    int n = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        n = 2;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        n = 3;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        n = 4;
+        c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (available < n)
+        return 0;
+    for (int i = 1; i < n; ++i) {
+        if ((data[i] & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (data[i] & 0x3F);
+    }
+    length = n;
+    return c;
+}
+
+char32_t folded(char32_t c)
+{
+    return QChar::toCaseFolded(c);
+}
+
+unsigned char leadByte(char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<unsigned char>(c);
+    if (c < 0x800)
+        return static_cast<unsigned char>(0xC0 | (c >> 6));
+    if (c < 0x10000)
+        return static_cast<unsigned char>(0xE0 | (c >> 12));
+    return static_cast<unsigned char>(0xF0 | (c >> 18));
+}
+
+} // namespace
+
+Utf8Search::Utf8Search(QStringView what, bool matchCase) : m_bytes(what.toUtf8()), m_matchCase(matchCase)
+{
+    if (m_bytes.isEmpty())
+        return;
+    if (matchCase) {
+        m_starts[static_cast<unsigned char>(m_bytes[0])] = true;
+        m_maxBytes = m_bytes.size();
+        return;
+    }
+    for (char32_t c : what.toUcs4())
+        m_folded.push_back(folded(c));
+    m_maxBytes = qsizetype(m_folded.size()) * 4;
+    // Few characters share a folding (a, A; k, K, the Kelvin sign); their lead bytes are the
+    // places worth a closer look.
+    const char32_t first = m_folded.front();
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c == 0xD800)
+            c = 0xE000;
+        if (folded(c) == first)
+            m_starts[leadByte(c)] = true;
+    }
+}
+
+qsizetype Utf8Search::matchAt(const char *data, qsizetype available) const
+{
+    if (m_matchCase) {
+        if (available < m_bytes.size() || std::memcmp(data, m_bytes.constData(), size_t(m_bytes.size())) != 0)
+            return -1;
+        return m_bytes.size();
+    }
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    qsizetype at = 0;
+    for (char32_t want : m_folded) {
+        int length = 0;
+        const char32_t c = decode(bytes + at, available - at, length);
+        if (length == 0 || folded(c) != want)
+            return -1;
+        at += length;
+    }
+    return at;
+}
+
+qsizetype Utf8Search::firstCandidate(const char *data, qsizetype n) const
+{
+    if (m_matchCase) {
+        const void *hit = std::memchr(data, m_bytes[0], size_t(n));
+        return hit ? static_cast<const char *>(hit) - data : -1;
+    }
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (m_starts[bytes[i]])
+            return i;
+    }
+    return -1;
+}
+
+qsizetype Utf8Search::lastCandidate(const char *data, qsizetype n) const
+{
+    if (m_matchCase) {
+        const void *hit = memrchr(data, m_bytes[0], size_t(n));
+        return hit ? static_cast<const char *>(hit) - data : -1;
+    }
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        if (m_starts[bytes[i]])
+            return i;
+    }
+    return -1;
+}
+
+Utf8Search::Range Utf8Search::find(const Fetch &fetch, qint64 from, qint64 to, qint64 startBefore, bool backwards) const
+{
+    if (m_bytes.isEmpty())
+        return {};
+    // Starts are looked for in [from, startEnd); each piece brings the bytes a match starting in
+    // it may reach into the next one.
+    const qint64 startEnd = std::min(startBefore, to);
+    if (!backwards) {
+        for (qint64 pos = from; pos < startEnd;) {
+            const qint64 pieceEnd = std::min(startEnd, pos + kPiece);
+            const qint64 available = std::min(to, pieceEnd + m_maxBytes) - pos;
+            const char *data = fetch(pos, available);
+            for (qint64 at = 0; at < pieceEnd - pos; ++at) {
+                const qsizetype found = firstCandidate(data + at, pieceEnd - pos - at);
+                if (found < 0)
+                    break;
+                at += found;
+                const qsizetype length = matchAt(data + at, available - at);
+                if (length >= 0)
+                    return {pos + at, pos + at + length};
+            }
+            pos = pieceEnd;
+        }
+        return {};
+    }
+    for (qint64 end = startEnd; end > from;) {
+        const qint64 pieceStart = std::max(from, end - kPiece);
+        const qint64 available = std::min(to, end + m_maxBytes) - pieceStart;
+        const char *data = fetch(pieceStart, available);
+        for (qsizetype n = end - pieceStart; n > 0;) {
+            const qsizetype found = lastCandidate(data, n);
+            if (found < 0)
+                break;
+            const qsizetype length = matchAt(data + found, available - found);
+            if (length >= 0)
+                return {pieceStart + found, pieceStart + found + length};
+            n = found;
+        }
+        end = pieceStart;
+    }
+    return {};
+}
+
+} // namespace quorta
