@@ -484,18 +484,39 @@ int ScintillaBuffer::replaceAll(const QString &what, const QString &with, int fr
     const long last = matches.back().end;
     const char *data = reinterpret_cast<const char *>(m_area.SendScintilla(
         QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(first), last - first));
-    QByteArray result;
-    result.reserve(qsizetype(last - first) + qsizetype(matches.size()) * replacement.size());
+    qsizetype size = qsizetype(last - first);
+    for (const ByteMatch &m : matches)
+        size += replacement.size() - qsizetype(m.end - m.start);
+    QByteArray result(size, Qt::Uninitialized);
+    char *out = result.data();
     long at = first;
     for (const ByteMatch &m : matches) {
-        result.append(data + (at - first), m.start - at);
-        result.append(replacement);
+        out = std::copy(data + (at - first), data + (m.start - first), out);
+        out = std::copy(replacement.cbegin(), replacement.cend(), out);
         at = m.end;
+    }
+    // Scintilla keeps its UTF-16 line index up to date line by line, which for a stretch of
+    // many lines costs more than building the index anew afterwards.
+    const auto lineOf = [this](long pos) {
+        return m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    };
+    const long lines = m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    const bool rebuildIndex = (lineOf(last) - lineOf(first)) * 4 > lines;
+    int references = 0;
+    while (rebuildIndex && (m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & kUtf16)) {
+        m_area.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, kUtf16);
+        ++references;
     }
     ++m_quiet;
     beginUndoGroup();
     replaceBytes(first, last, result);
     endUndoGroup();
+    if (rebuildIndex) {
+        // As many references as there were, so that every holder keeps its index.
+        for (int i = 0; i < std::max(references, 1); ++i)
+            m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, kUtf16);
+        m_indexStale = false;
+    }
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(first + result.size()));
     --m_quiet;
     changed();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace quorta {
 
@@ -54,6 +55,22 @@ char32_t folded(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
+// Every character whose folding is another one, with that folding; made once.
+const std::vector<std::pair<char32_t, char32_t>> &foldingPairs()
+{
+    static const std::vector<std::pair<char32_t, char32_t>> pairs = [] {
+        std::vector<std::pair<char32_t, char32_t>> all;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (c == 0xD800)
+                c = 0xE000;
+            if (folded(c) != c)
+                all.emplace_back(c, folded(c));
+        }
+        return all;
+    }();
+    return pairs;
+}
+
 unsigned char leadByte(char32_t c)
 {
     if (c < 0x80)
@@ -82,11 +99,10 @@ Utf8Search::Utf8Search(QStringView what, bool matchCase) : m_bytes(what.toUtf8()
     // Few characters share a folding (a, A; k, K, the Kelvin sign); their lead bytes are the
     // places worth a closer look.
     const char32_t first = m_folded.front();
-    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if (c == 0xD800)
-            c = 0xE000;
-        if (folded(c) == first)
-            m_starts[leadByte(c)] = true;
+    m_starts[leadByte(first)] = true;
+    for (const auto &[from, to] : foldingPairs()) {
+        if (to == first)
+            m_starts[leadByte(from)] = true;
     }
 }
 
