@@ -5,3 +5,5 @@ target_include_directories(quorta_finder_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DI
 target_link_libraries(quorta_finder_tests PRIVATE quorta_find quorta_editor_widgets GTest::gtest)
 gtest_discover_tests(quorta_finder_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "${QUORTA_WIDGET_ENV}" DISCOVERY_EXTRA_ARGS "")
+
+quorta_qt_test(find_window_test find/find_window_test.cpp quorta_find_widgets quorta_editor_core)
