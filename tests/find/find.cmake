@@ -7,3 +7,4 @@ gtest_discover_tests(quorta_finder_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "${QUORTA_WIDGET_ENV}" DISCOVERY_EXTRA_ARGS "")
 
 quorta_qt_test(find_window_test find/find_window_test.cpp quorta_find_widgets quorta_editor_core)
+quorta_qt_test(find_menu_test find/find_menu_test.cpp quorta_app)

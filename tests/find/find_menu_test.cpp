@@ -1,0 +1,84 @@
+// Bearbeiten's find entries on the real main window: the keys, the window and the page's state.
+#include "app/MainWindow.h"
+#include "editor/Buffer.h"
+#include "find/qt/FindForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <memory>
+
+using namespace quorta;
+
+class FindMenuTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->setEndProgram([] {});
+        m_window->load({});
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup() { m_window.reset(); }
+
+    void keysOpenTheWindowAndRepeatTheSearch()
+    {
+        m_window->document().newdoc();
+        Buffer &buffer = m_window->buffer();
+        buffer.setSelStart(0);
+        // Weitersuchen before any search opens the window.
+        QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
+        auto *form = m_window->findChild<FindForm *>(QStringLiteral("findwindow"));
+        QVERIFY(form && form->isVisible());
+        form->findChild<QComboBox *>(QStringLiteral("findwhat"))->setEditText(QStringLiteral("TITLE"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("findnext")), Qt::LeftButton);
+        QCOMPARE(buffer.selText(), QStringLiteral("title"));
+        const int first = buffer.selStart();
+        form->hide();
+
+        m_window->activateWindow();
+        QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(buffer.selText(), QStringLiteral("title"));
+        QVERIFY(buffer.selStart() > first);
+        QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(buffer.selStart(), first);
+        QCOMPARE(m_window->statusBar()->currentMessage(), Finder::wrappedAtEnd());
+        QCOMPARE(m_window->document().changed(), 0);
+
+        QTest::keyClick(m_window.get(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(form->isVisible());
+    }
+
+    void closingThePageDisablesTheWindow()
+    {
+        m_window->document().newdoc();
+        m_window->entry(QStringLiteral("find"))->trigger();
+        auto *form = m_window->findChild<FindForm *>(QStringLiteral("findwindow"));
+        QVERIFY(form && form->isVisible());
+        auto *box = form->findChild<QComboBox *>(QStringLiteral("findwhat"));
+        box->setEditText(QStringLiteral("body"));
+        QVERIFY(box->isEnabled());
+        m_window->document().closedoc();
+        QVERIFY(!m_window->entry(QStringLiteral("edit"))->isEnabled());
+        QVERIFY(!box->isEnabled());
+        QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("replaceall"))->isEnabled());
+        QVERIFY(form->findChild<QPushButton *>(QStringLiteral("close"))->isEnabled());
+        m_window->document().newdoc();
+        QVERIFY(box->isEnabled());
+        QVERIFY(form->findChild<QPushButton *>(QStringLiteral("replaceall"))->isEnabled());
+    }
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QTEST_MAIN(FindMenuTest)
+#include "find_menu_test.moc"
