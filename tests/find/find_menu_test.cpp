@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +76,25 @@ private slots:
         m_window->document().newdoc();
         QVERIFY(box->isEnabled());
         QVERIFY(form->findChild<QPushButton *>(QStringLiteral("replaceall"))->isEnabled());
+    }
+
+    void altKeysReachTheWindowsOwnControls()
+    {
+        m_window->document().newdoc();
+        m_window->entry(QStringLiteral("find"))->trigger();
+        auto *form = m_window->findChild<FindForm *>(QStringLiteral("findwindow"));
+        QVERIFY(form && QTest::qWaitForWindowExposed(form));
+        QApplication::setActiveWindow(form);
+        auto *box = form->findChild<QComboBox *>(QStringLiteral("findwhat"));
+        box->setEditText(QStringLiteral("title"));
+        form->findChild<QComboBox *>(QStringLiteral("replacewith"))->setEditText(QStringLiteral("x"));
+        // Alt+A is also the Ansicht menu's key, Alt+E that of Einfügen and Einstellungen.
+        QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(form->note(), QStringLiteral("2 Stellen ersetzt."));
+        QVERIFY(!m_window->entry(QStringLiteral("display"))->menu()->isVisible());
+        QVERIFY(!m_window->buffer().text().contains(QStringLiteral("title")));
+        QTest::keyClick(box, Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(form->findChild<QCheckBox *>(QStringLiteral("backwards"))->isChecked());
     }
 
 private:

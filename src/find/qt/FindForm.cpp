@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,9 @@ FindForm::FindForm(Finder &finder, QWidget *parent)
     m_status->setMinimumWidth(fontMetrics().horizontalAdvance(Finder::wrappedAtStart()) + 12);
     m_status->setMinimumHeight(fontMetrics().height() + 8);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
 
     connect(m_findNext, &QPushButton::clicked, this,
             [this] { run([this] { return m_finder.findNext(request()); }, false); });
@@ -195,6 +199,45 @@ void FindForm::open(const QWidget *mainWindow)
     activateWindow();
     m_what->setFocus(Qt::OtherFocusReason);
     m_what->lineEdit()->selectAll();
+}
+
+QList<QAbstractButton *> FindForm::mnemonicTargets(const QKeyEvent *event) const
+{
+    QList<QAbstractButton *> targets;
+    if (!(event->modifiers() & Qt::AltModifier) || event->key() == Qt::Key_Alt)
+        return targets;
+    const QKeySequence pressed(event->keyCombination());
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             m_findNext, m_replace, m_replaceAll, m_close, m_matchCase, m_wholeWord, m_backwards}) {
+        if (b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed)
+            targets << b;
+    }
+    return targets;
+}
+
+bool FindForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The main window's menu bar would take Alt+A and Alt+E (a tool window shares its parent's
+    // shortcuts); the window's own controls come first. The key goes to the control that has
+    // the focus, which may not pass it on, so it is taken here.
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const QList<QAbstractButton *> targets = mnemonicTargets(static_cast<QKeyEvent *>(event));
+    if (targets.isEmpty())
+        return QDialog::eventFilter(watched, event);
+    event->accept();
+    if (event->type() == QEvent::ShortcutOverride)
+        return true;
+    // One control: it acts. Several (Weitersuchen and Nur ganzes Wort share the W): the focus
+    // moves on among them, as with any shared mnemonic.
+    if (targets.size() == 1) {
+        targets.front()->setFocus(Qt::ShortcutFocusReason);
+        targets.front()->animateClick();
+        return true;
+    }
+    const qsizetype at = targets.indexOf(qobject_cast<QAbstractButton *>(focusWidget()));
+    targets[(at + 1) % targets.size()]->setFocus(Qt::ShortcutFocusReason);
+    return true;
 }
 
 void FindForm::hideEvent(QHideEvent *event)

@@ -6,7 +6,9 @@
 #include <QPoint>
 #include <functional>
 
+class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -39,6 +41,7 @@ public:
     void open(const QWidget *mainWindow);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
@@ -47,6 +50,8 @@ private:
     QComboBox *addBox(const char *name);
     // The box's text goes to the top of its list.
     static void remember(QComboBox *box);
+    // The enabled controls whose mnemonic is this key.
+    QList<QAbstractButton *> mnemonicTargets(const QKeyEvent *event) const;
     void run(const std::function<QString()> &command, bool withReplacement);
     void updateButtons();
 
