@@ -287,6 +287,72 @@ TEST_P(FinderOnBoth, ChangedOnlyWhenSomethingWasReplaced)
     EXPECT_EQ(doc.changed(), 1);
 }
 
+// The buffer's own search: ranges, clipping and the pieces a large page is read in.
+struct RangeCase
+{
+    const char *name;
+    QString text;
+    QString what;
+    int from;
+    int to;
+    bool backwards;
+    TextMatch expected;
+    bool matchCase = false;
+};
+
+void PrintTo(const RangeCase &c, std::ostream *os) { *os << c.name; }
+
+// middle at an even byte offset, behind umlauts of two bytes each: at position bytes / 2.
+QString around(int bytes, const QString &middle)
+{
+    return QString(bytes / 2, QChar(0xE4)) + middle + QStringLiteral(" Ende");
+}
+
+const std::vector<RangeCase> &rangeCases()
+{
+    // The pieces are 1 MiB of UTF-8: "Nadel" starts 4 bytes before the first one ends.
+    constexpr int kAcross = (1 << 20) - 4;
+    static const std::vector<RangeCase> all = {
+        {"WhollyInsideTheRange", "abcabc", "abc", 1, 6, false, {3, 3}},
+        {"EndingAtTheRangesEnd", "abcabc", "abc", 0, 5, false, {0, 3}},
+        {"BackwardsTheLastOne", "abcabc", "ABC", 0, 6, true, {3, 3}},
+        {"BackwardsNotPastTheEnd", "abcabc", "abc", 0, 5, true, {0, 3}},
+        {"ClippedToTheText", "abcabc", "abc", -5, 100, false, {0, 3}},
+        {"EmptyRange", "abcabc", "abc", 4, 2, false, {}},
+        {"EmptyText", "abcabc", "", 0, 6, false, {}},
+        {"KelvinSignFoldsToK", u(u"1 \u212A"), "k", 0, 3, false, {2, 1}},
+        {"AcrossAPieceBoundary", around(kAcross, "Nadel"), "NADEL", 0, 1 << 21, false, {kAcross / 2, 5}},
+        {"AcrossAPieceBoundaryBackwards", around(kAcross, "Nadel"), "nadel", 0, 1 << 21, true, {kAcross / 2, 5}},
+        {"FarBehindManyPieces", around(3 << 20, u(u"N\u00C4DEL")), u(u"n\u00E4del"), 0, 1 << 23, false, {3 << 19, 5}},
+        {"FarBehindManyPiecesMatchCase", around(3 << 20, "Nadel"), "Nadel", 0, 1 << 23, false, {3 << 19, 5}, true},
+    };
+    return all;
+}
+
+class BufferFind : public ::testing::TestWithParam<std::tuple<Kind, RangeCase>>
+{
+};
+
+TEST_P(BufferFind, FindsWithinTheRange)
+{
+    const auto &[kind, c] = GetParam();
+    auto holder = kind.make();
+    Buffer &b = holder->buffer();
+    b.setText(c.text);
+    b.setSelStart(1);
+    b.setSelLength(1);
+    const TextMatch m = b.find(c.what, c.from, c.to, {c.matchCase, false}, c.backwards);
+    EXPECT_EQ(m.start, c.expected.start);
+    EXPECT_EQ(m.length, c.expected.length);
+    EXPECT_EQ(b.selStart(), 1);
+    EXPECT_EQ(b.selLength(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BufferFind, ::testing::Combine(::testing::Values(kMemory, kScintilla), ::testing::ValuesIn(rangeCases())),
+                         [](const ::testing::TestParamInfo<std::tuple<Kind, RangeCase>> &info) {
+                             return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         });
+
 INSTANTIATE_TEST_SUITE_P(All, FinderOnBoth, ::testing::Values(kMemory, kScintilla),
                          [](const ::testing::TestParamInfo<Kind> &info) { return info.param.name; });
 
