@@ -400,25 +400,37 @@ void ScintillaBuffer::attachDocument(void *document)
         m_area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
 }
 
-ScintillaBuffer::ByteMatch ScintillaBuffer::searchBytes(const Utf8Search &what, long from, long to, bool wholeWord,
-                                                        bool backwards) const
+Utf8Search::Fetch ScintillaBuffer::pieces() const
 {
-    // Pieces straight from Scintilla's store: at most the piece around the gap moves.
-    const Utf8Search::Fetch fetch = [this](qint64 pos, qint64 count) {
+    // Straight from Scintilla's store: at most the piece around the gap moves.
+    return [this](qint64 pos, qint64 count) {
         return reinterpret_cast<const char *>(m_area.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER,
                                                                    static_cast<unsigned long>(pos), long(count)));
     };
+}
+
+ScintillaBuffer::ByteMatch ScintillaBuffer::searchBytes(const Utf8Search &what, long from, long to, bool wholeWord,
+                                                        bool backwards) const
+{
     // Scintilla's own search folds only ASCII letters, so "ä" would not find "Ä".
+    const Utf8Search::Fetch fetch = pieces();
+    if (!backwards) {
+        ByteMatch found;
+        what.forEach(fetch, from, to, to, [&](Utf8Search::Range m) {
+            if (wholeWord && !standsAlone(long(m.start), long(m.end)))
+                return Utf8Search::Step::GoOnOneByte;
+            found = {long(m.start), long(m.end)};
+            return Utf8Search::Step::Stop;
+        });
+        return found;
+    }
     for (long startBefore = to;;) {
-        const Utf8Search::Range m = what.find(fetch, from, to, startBefore, backwards);
+        const Utf8Search::Range m = what.find(fetch, from, to, startBefore, true);
         if (m.start < 0)
             return {};
         if (!wholeWord || standsAlone(long(m.start), long(m.end)))
             return {long(m.start), long(m.end)};
-        if (backwards)
-            startBefore = long(m.start);
-        else
-            from = long(m.start) + 1;
+        startBefore = long(m.start);
     }
 }
 
@@ -469,13 +481,12 @@ int ScintillaBuffer::replaceAll(const QString &what, const QString &with, int fr
     const QByteArray replacement = with.toUtf8();
     const long toB = toBytes(to, true);
     std::vector<ByteMatch> matches;
-    for (ByteMatch m = searchBytes(needle, toBytes(from), toB, flags.wholeWord, false); m.start >= 0;
-         m = searchBytes(needle, m.end, toB, flags.wholeWord, false)) {
-        matches.push_back(m);
-        // An empty match cannot happen for a non-empty text, but must not loop for ever.
-        if (m.end <= m.start)
-            break;
-    }
+    needle.forEach(pieces(), toBytes(from), toB, toB, [&](Utf8Search::Range m) {
+        if (flags.wholeWord && !standsAlone(long(m.start), long(m.end)))
+            return Utf8Search::Step::GoOnOneByte;
+        matches.push_back({long(m.start), long(m.end)});
+        return Utf8Search::Step::GoOnBehind;
+    });
     if (matches.empty())
         return 0;
     // One replacement of the whole stretch: a single edit for Scintilla, its undo history and

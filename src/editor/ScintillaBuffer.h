@@ -68,6 +68,8 @@ private:
         long start = -1;
         long end = -1;
     };
+    // The document's bytes for Utf8Search.
+    std::function<const char *(qint64, qint64)> pieces() const;
     ByteMatch searchBytes(const Utf8Search &what, long from, long to, bool wholeWord, bool backwards) const;
     bool standsAlone(long start, long end) const;
 

@@ -153,6 +153,39 @@ qsizetype Utf8Search::lastCandidate(const char *data, qsizetype n) const
     return -1;
 }
 
+void Utf8Search::forEach(const Fetch &fetch, qint64 from, qint64 to, qint64 startBefore,
+                         const std::function<Step(Range)> &visit) const
+{
+    if (m_bytes.isEmpty())
+        return;
+    // Starts are looked for in [from, startEnd); each piece brings the bytes a match starting in
+    // it may reach into the next one.
+    const qint64 startEnd = std::min(startBefore, to);
+    for (qint64 pos = from; pos < startEnd;) {
+        const qint64 pieceEnd = std::min(startEnd, pos + kPiece);
+        const qint64 available = std::min(to, pieceEnd + m_maxBytes) - pos;
+        const char *data = fetch(pos, available);
+        qint64 at = 0;
+        while (at < pieceEnd - pos) {
+            const qsizetype found = firstCandidate(data + at, pieceEnd - pos - at);
+            if (found < 0)
+                break;
+            at += found;
+            const qsizetype length = matchAt(data + at, available - at);
+            if (length < 0) {
+                ++at;
+                continue;
+            }
+            const Step step = visit({pos + at, pos + at + length});
+            if (step == Step::Stop)
+                return;
+            at += step == Step::GoOnBehind ? std::max<qsizetype>(length, 1) : 1;
+        }
+        // A match taken may reach into the next piece.
+        pos = std::max(pieceEnd, pos + at);
+    }
+}
+
 Utf8Search::Range Utf8Search::find(const Fetch &fetch, qint64 from, qint64 to, qint64 startBefore, bool backwards) const
 {
     if (m_bytes.isEmpty())
@@ -161,22 +194,12 @@ Utf8Search::Range Utf8Search::find(const Fetch &fetch, qint64 from, qint64 to, q
     // it may reach into the next one.
     const qint64 startEnd = std::min(startBefore, to);
     if (!backwards) {
-        for (qint64 pos = from; pos < startEnd;) {
-            const qint64 pieceEnd = std::min(startEnd, pos + kPiece);
-            const qint64 available = std::min(to, pieceEnd + m_maxBytes) - pos;
-            const char *data = fetch(pos, available);
-            for (qint64 at = 0; at < pieceEnd - pos; ++at) {
-                const qsizetype found = firstCandidate(data + at, pieceEnd - pos - at);
-                if (found < 0)
-                    break;
-                at += found;
-                const qsizetype length = matchAt(data + at, available - at);
-                if (length >= 0)
-                    return {pos + at, pos + at + length};
-            }
-            pos = pieceEnd;
-        }
-        return {};
+        Range found;
+        forEach(fetch, from, to, startBefore, [&found](Range r) {
+            found = r;
+            return Step::Stop;
+        });
+        return found;
     }
     for (qint64 end = startEnd; end > from;) {
         const qint64 pieceStart = std::max(from, end - kPiece);

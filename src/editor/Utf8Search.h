@@ -31,6 +31,12 @@ public:
     // when backwards.
     Range find(const Fetch &fetch, qint64 from, qint64 to, qint64 startBefore, bool backwards) const;
 
+    // What forEach does after a match.
+    enum class Step { Stop, GoOnBehind, GoOnOneByte };
+    // Visits the matches lying within [from, to) and starting below startBefore, from the left.
+    void forEach(const Fetch &fetch, qint64 from, qint64 to, qint64 startBefore,
+                 const std::function<Step(Range)> &visit) const;
+
     // The byte length of a match that starts at data, reading at most available bytes; -1 for none.
     qsizetype matchAt(const char *data, qsizetype available) const;
 
