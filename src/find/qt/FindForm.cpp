@@ -146,7 +146,11 @@ void FindForm::run(const std::function<QString()> &command, bool withReplacement
     remember(m_what);
     if (withReplacement)
         remember(m_with);
-    showNote(command());
+    // A search over a very large page takes a moment; the pointer says so.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString note = command();
+    QGuiApplication::restoreOverrideCursor();
+    showNote(note);
 }
 
 void FindForm::updateButtons()
