@@ -261,9 +261,14 @@ TEST_P(FinderOnBoth, ReplaceAllIsOneUndoStep)
     QString expected = page;
     expected.replace("<td>", "<th>");
     EXPECT_EQ(b.text(), expected);
+    // Positions stay right after an edit of that many lines (the text area rebuilds its index).
+    const QString last = QStringLiteral("Zelle 999");
+    EXPECT_EQ(b.find(last, 0, b.length(), {}, false).start, expected.indexOf(last));
+    EXPECT_EQ(b.selStart(), expected.lastIndexOf("<th>") + 4);
     if (!holder->undo())
         GTEST_SKIP() << "no undo history in this buffer";
     EXPECT_EQ(b.text(), page);
+    EXPECT_EQ(b.find(last, 0, b.length(), {}, true).start, page.indexOf(last));
     EXPECT_FALSE(holder->canUndo());
 }
 
