@@ -233,6 +233,12 @@ void FindWindowTest::boxesListTheLastEntries()
     QCOMPARE(what->itemText(0), QStringLiteral("Wort"));
     QCOMPARE(what->itemText(1), QStringLiteral("p>"));
     QCOMPARE(child<QComboBox>("replacewith")->count(), 1);
+    // Typing is not completed from the list: "Wor" stays "Wor".
+    what->setEditText(QString());
+    QApplication::setActiveWindow(m_host->window());
+    what->setFocus();
+    QTest::keyClicks(what->lineEdit(), QStringLiteral("Wor"));
+    QCOMPARE(what->currentText(), QStringLiteral("Wor"));
     for (int i = 0; i < FindForm::kHistory + 5; ++i)
         search(QString::number(i));
     QCOMPARE(what->count(), FindForm::kHistory);

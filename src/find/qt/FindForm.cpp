@@ -113,8 +113,8 @@ QComboBox *FindForm::addBox(const char *name)
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxCount(kHistory);
     box->setDuplicatesEnabled(false);
-    // The whole text, as typed: a blank at either end belongs to the search.
-    box->lineEdit()->setClearButtonEnabled(false);
+    // The text exactly as typed: completing "Wort" to an older "Wortlaut" would search for that.
+    box->setCompleter(nullptr);
     return box;
 }
 
