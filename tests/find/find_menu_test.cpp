@@ -1,6 +1,7 @@
 // Bearbeiten's find entries on the real main window: the keys, the window and the page's state.
 #include "app/MainWindow.h"
 #include "editor/Buffer.h"
+#include "editor/TextArea.h"
 #include "find/qt/FindForm.h"
 
 #include <QAction>
@@ -57,6 +58,30 @@ private slots:
 
         QTest::keyClick(m_window.get(), Qt::Key_H, Qt::ControlModifier);
         QVERIFY(form->isVisible());
+    }
+
+    void theMatchIsScrolledIntoView()
+    {
+        m_window->document().newdoc();
+        QString page;
+        for (int i = 0; i < 2000; ++i)
+            page += QStringLiteral("<p>Zeile %1</p>\r\n").arg(i);
+        Buffer &buffer = m_window->buffer();
+        buffer.setText(page + QStringLiteral("Ziel"));
+        QCoreApplication::processEvents();
+        TextArea &area = m_window->textArea();
+        QCOMPARE(area.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0L);
+        m_window->entry(QStringLiteral("find"))->trigger();
+        auto *form = m_window->findChild<FindForm *>(QStringLiteral("findwindow"));
+        QVERIFY(form);
+        form->findChild<QComboBox *>(QStringLiteral("findwhat"))->setEditText(QStringLiteral("ziel"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("findnext")), Qt::LeftButton);
+        QCOMPARE(buffer.selText(), QStringLiteral("Ziel"));
+        const long line = area.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                             area.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+        const long top = area.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+        const long shown = area.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+        QVERIFY2(top <= line && line < top + shown, qPrintable(QStringLiteral("line %1, shown %2 + %3").arg(line).arg(top).arg(shown)));
     }
 
     void closingThePageDisablesTheWindow()
