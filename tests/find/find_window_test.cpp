@@ -146,6 +146,18 @@ void FindWindowTest::captionsFitWithoutOverlap()
     QCOMPARE(testing::overlappingControls(form), QStringList());
     // The longest note fits the status line.
     form->showNote(Finder::wrappedAtStart());
+    QCOMPARE(child<QLabel>("status")->text(), Finder::wrappedAtStart());
+    QCOMPARE(testing::cutCaptions(form), QStringList());
+    // A long search text's note is shortened; the window keeps its size.
+    const QSize size = form->size();
+    search(QString(300, QChar('x')));
+    // The window would grow with its layout's next pass.
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->note(), Finder::notFound(QString(300, QChar('x'))));
+    QVERIFY(child<QLabel>("status")->text().endsWith(QStringLiteral("\u201C nicht gefunden.")));
+    QCOMPARE(child<QLabel>("status")->toolTip(), form->note());
+    QCOMPARE(form->size(), size);
     QCOMPARE(testing::cutCaptions(form), QStringList());
 }
 

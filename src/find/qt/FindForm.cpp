@@ -68,10 +68,11 @@ FindForm::FindForm(Finder &finder, QWidget *parent)
     grid->addLayout(buttons, 0, 2, 3, 1);
     grid->addWidget(m_status, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    m_what->setMinimumWidth(fontMetrics().averageCharWidth() * 36);
     // The status line's longest note must not make the window jump.
     m_status->setMinimumWidth(fontMetrics().horizontalAdvance(Finder::wrappedAtStart()) + 12);
     m_status->setMinimumHeight(fontMetrics().height() + 8);
+    // A long search text makes a long note; it is shortened rather than widen the window.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QWidget *w : findChildren<QWidget *>())
@@ -115,6 +116,10 @@ QComboBox *FindForm::addBox(const char *name)
     box->setDuplicatesEnabled(false);
     // The text exactly as typed: completing "Wort" to an older "Wortlaut" would search for that.
     box->setCompleter(nullptr);
+    // As wide as about 30 characters, whatever the list holds: a long entry must not widen the
+    // window.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(30);
     return box;
 }
 
@@ -175,12 +180,15 @@ void FindForm::setPageOpen(bool open)
 
 void FindForm::showNote(const QString &note)
 {
-    m_status->setText(note);
+    m_note = note;
+    const int room = m_status->contentsRect().width() - 2 * m_status->margin() - 4;
+    m_status->setText(m_status->fontMetrics().elidedText(note, Qt::ElideMiddle, room));
+    m_status->setToolTip(m_status->text() == note ? QString() : note);
 }
 
 QString FindForm::note() const
 {
-    return m_status->text();
+    return m_note;
 }
 
 void FindForm::open(const QWidget *mainWindow)

@@ -34,6 +34,7 @@ public:
     FindRequest request() const;
     // The controls work only while a page is open; "Schließen" always does.
     void setPageOpen(bool open);
+    // The status line; a note too long for it is shortened in the middle.
     void showNote(const QString &note);
     QString note() const;
     // Shows the window with the focus in the search box: at first near the main window's top
@@ -66,6 +67,7 @@ private:
     QPushButton *m_replaceAll = nullptr;
     QPushButton *m_close = nullptr;
     QLabel *m_status = nullptr;
+    QString m_note;
     bool m_pageOpen = true;
     bool m_placed = false;
     QPoint m_place;
