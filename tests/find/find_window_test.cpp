@@ -142,12 +142,12 @@ void FindWindowTest::controlsCarryTheirNamesAndCaptions()
 void FindWindowTest::captionsFitWithoutOverlap()
 {
     FindForm *form = opened();
-    QCOMPARE(testing::cutCaptions(form), QStringList());
-    QCOMPARE(testing::overlappingControls(form), QStringList());
+    QVERIFY2(testing::cutCaptions(form).isEmpty(), qPrintable(testing::cutCaptions(form).join("; ")));
+    QVERIFY2(testing::overlappingControls(form).isEmpty(), qPrintable(testing::overlappingControls(form).join("; ")));
     // The longest note fits the status line.
     form->showNote(Finder::wrappedAtStart());
     QCOMPARE(child<QLabel>("status")->text(), Finder::wrappedAtStart());
-    QCOMPARE(testing::cutCaptions(form), QStringList());
+    QVERIFY2(testing::cutCaptions(form).isEmpty(), qPrintable(testing::cutCaptions(form).join("; ")));
     // A long search text's note is shortened; the window keeps its size.
     const QSize size = form->size();
     search(QString(300, QChar('x')));
@@ -155,10 +155,10 @@ void FindWindowTest::captionsFitWithoutOverlap()
     QTest::qWait(50);
     QCoreApplication::processEvents();
     QCOMPARE(form->note(), Finder::notFound(QString(300, QChar('x'))));
-    QVERIFY(child<QLabel>("status")->text().endsWith(QStringLiteral("\u201C nicht gefunden.")));
+    QVERIFY2(child<QLabel>("status")->text().endsWith(QStringLiteral("\u201C nicht gefunden.")), qPrintable(child<QLabel>("status")->text()));
     QCOMPARE(child<QLabel>("status")->toolTip(), form->note());
     QCOMPARE(form->size(), size);
-    QCOMPARE(testing::cutCaptions(form), QStringList());
+    QVERIFY2(testing::cutCaptions(form).isEmpty(), qPrintable(testing::cutCaptions(form).join("; ")));
 }
 
 void FindWindowTest::enterFindsNextWhereverTheFocusIs()

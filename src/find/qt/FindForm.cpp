@@ -181,7 +181,9 @@ void FindForm::setPageOpen(bool open)
 void FindForm::showNote(const QString &note)
 {
     m_note = note;
-    const int room = m_status->contentsRect().width() - 2 * m_status->margin() - 4;
+    // A framed label indents its text by half an x.
+    const int room = m_status->contentsRect().width() - 2 * m_status->margin()
+                     - m_status->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     m_status->setText(m_status->fontMetrics().elidedText(note, Qt::ElideMiddle, room));
     m_status->setToolTip(m_status->text() == note ? QString() : note);
 }
