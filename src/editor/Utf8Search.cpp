@@ -190,9 +190,6 @@ Utf8Search::Range Utf8Search::find(const Fetch &fetch, qint64 from, qint64 to, q
 {
     if (m_bytes.isEmpty())
         return {};
-    // Starts are looked for in [from, startEnd); each piece brings the bytes a match starting in
-    // it may reach into the next one.
-    const qint64 startEnd = std::min(startBefore, to);
     if (!backwards) {
         Range found;
         forEach(fetch, from, to, startBefore, [&found](Range r) {
@@ -201,6 +198,9 @@ Utf8Search::Range Utf8Search::find(const Fetch &fetch, qint64 from, qint64 to, q
         });
         return found;
     }
+    // Pieces from the end; the last start in a piece wins, and a match starting in it may reach
+    // into the piece after it.
+    const qint64 startEnd = std::min(startBefore, to);
     for (qint64 end = startEnd; end > from;) {
         const qint64 pieceStart = std::max(from, end - kPiece);
         const qint64 available = std::min(to, end + m_maxBytes) - pieceStart;
