@@ -152,7 +152,7 @@ private:
     const char *step()
     {
         const QString text = m_memory.text();
-        switch (m_in.below(15)) {
+        switch (m_in.below(17)) {
         case 0: {
             const int pos = position(m_in, text);
             onBoth([&](Buffer &b) { require(b.setSelStart(pos), "caret set"); });
@@ -213,6 +213,9 @@ private:
             return content();
         case 14:
             return settings();
+        case 15:
+        case 16:
+            return search(text);
         default: {
             const std::optional<QString> answer = pictureAnswer(m_in);
             onBoth([&](Buffer &b) {
@@ -223,6 +226,47 @@ private:
             return "picture";
         }
         }
+    }
+
+    // The find window's primitives: the same match, or the same replacements, on both.
+    const char *search(const QString &text)
+    {
+        const auto inPair = [&](int at) {
+            return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate();
+        };
+        // A piece, or a stretch of the text itself so that there is something to find.
+        QString what = piece(m_in);
+        const int at = position(m_in, text);
+        const int count = 1 + m_in.below(4);
+        if (m_in.below(2) && !inPair(at) && !inPair(at + count))
+            what = text.mid(at, count);
+        const int from = position(m_in, text) - 1;
+        const int to = position(m_in, text);
+        const SearchFlags flags{m_in.below(2) == 1, m_in.below(2) == 1};
+        if (inPair(from) || inPair(to))
+            return "search";
+        if (m_in.below(3) == 0) {
+            const QString with = piece(m_in);
+            const int memory = m_memory.replaceAll(what, with, from, to, flags);
+            const int real = m_real.replaceAll(what, with, from, to, flags);
+            require(memory == real, "both replace as often");
+            return "replaceAll";
+        }
+        const bool backwards = m_in.below(2) == 1;
+        const TextMatch memory = m_memory.find(what, from, to, flags, backwards);
+        const TextMatch real = m_real.find(what, from, to, flags, backwards);
+        if (!(memory == real)) {
+            std::fprintf(stderr, "find [%d, %d) backwards %d: %d+%d in memory, %d+%d in the text area\n", from, to,
+                         int(backwards), memory.start, memory.length, real.start, real.length);
+            require(false, "both find the same");
+        }
+        if (memory.found()) {
+            onBoth([&](Buffer &b) {
+                b.setSelStart(memory.start);
+                b.setSelLength(memory.length);
+            });
+        }
+        return "find";
     }
 
     // The transfer that files use: both hand out the same UTF-8, and both take it back in

@@ -8,6 +8,7 @@
 #include "ToolbarTable.h"
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
+#include "find/qt/FindWindowHost.h"
 #include "markup/TextCommands.h"
 #include "output/AboutBox.h"
 
@@ -106,6 +107,10 @@ MainWindow::MainWindow(QWidget *parent)
     m_handlers.insert(QStringLiteral("table"), [this] { m_dialogs->table(); });
     m_handlers.insert(QStringLiteral("prefs"), [this] { m_dialogs->prefs(); });
     m_document.setStoreBrowserPath([this] { m_dialogs->storeBrowserPath(); });
+    m_find = std::make_unique<FindWindowHost>(*m_buffer, this, entry(QStringLiteral("edit")),
+                                              [this](const QString &note) { showStatus(note); });
+    m_handlers.insert(QStringLiteral("find"), [this] { m_find->open(); });
+    m_handlers.insert(QStringLiteral("findnext"), [this] { m_find->findNext(); });
     m_toolbar = buildToolbar(this, [this](const QString &key) { dispatch(key, m_toolbarActions); });
     const auto menuEntry = [this](const char *name) {
         return [this, name] { run(QString::fromLatin1(name)); };

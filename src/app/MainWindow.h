@@ -25,6 +25,7 @@ namespace quorta {
 
 class AboutBox;
 class DialogCommands;
+class FindWindowHost;
 class ScintillaBuffer;
 class TextArea;
 
@@ -94,6 +95,8 @@ private:
     QHash<QString, std::function<void()>> m_toolbarActions;
     // The help window, made at the first Help › Inhalt or Suchen... and reused afterwards.
     HelpAccess m_help{this, [this] { return m_helpFilePath; }};
+    // Bearbeiten's find window; declared last so that it goes before the buffer it searches.
+    std::unique_ptr<FindWindowHost> m_find;
 };
 
 } // namespace quorta

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextSearch.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -53,6 +55,15 @@ public:
     // them); sizeHint is the expected total. When next() fails (returns false) the old content
     // stays and the result is false.
     virtual bool loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint) = 0;
+
+    // Searching in place, so that large pages are never copied. The first occurrence of what
+    // lying wholly within [from, to) (the last one when backwards), with from and to clipped to
+    // the text; nothing for an empty what. The selection stays.
+    virtual TextMatch find(const QString &what, int from, int to, SearchFlags flags, bool backwards) const = 0;
+    // Replaces the occurrences of what within [from, to), taken from the left without overlap, by
+    // with: one undo step and one change report, none when nothing matched. The caret goes behind
+    // the last replacement. Returns how many were replaced.
+    virtual int replaceAll(const QString &what, const QString &with, int from, int to, SearchFlags flags) = 0;
 };
 
 // Holds a command's edits together for one undo step.

@@ -118,4 +118,32 @@ bool MemoryBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &next
     return true;
 }
 
+TextMatch MemoryBuffer::find(const QString &what, int from, int to, SearchFlags flags, bool backwards) const
+{
+    return findInText(m_text, what, from, to, flags, backwards);
+}
+
+int MemoryBuffer::replaceAll(const QString &what, const QString &with, int from, int to, SearchFlags flags)
+{
+    TextMatch match = find(what, from, to, flags, false);
+    if (!match.found())
+        return 0;
+    const int first = match.start;
+    int count = 0;
+    int at = first;
+    QString result;
+    while (match.found()) {
+        result += QStringView(m_text).mid(at, match.start - at);
+        result += with;
+        at = match.start + match.length;
+        ++count;
+        match = find(what, at, to, flags, false);
+    }
+    m_text.replace(first, at - first, result);
+    m_selStart = first + int(result.size());
+    m_selLength = 0;
+    changed();
+    return count;
+}
+
 } // namespace quorta

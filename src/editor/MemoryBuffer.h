@@ -32,6 +32,9 @@ public:
     bool writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const override;
     bool loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint) override;
 
+    TextMatch find(const QString &what, int from, int to, SearchFlags flags, bool backwards) const override;
+    int replaceAll(const QString &what, const QString &with, int from, int to, SearchFlags flags) override;
+
     // Test observations.
     bool hasFocus() const { return m_focused; }
     int width() const { return m_width; }

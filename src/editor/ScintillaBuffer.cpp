@@ -3,9 +3,11 @@
 #include "Utf8.h"
 
 #include "TextArea.h"
+#include "Utf8Search.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 // Scintilla's loader interface (ILoader.h in Scintilla 3.10, not shipped with QScintilla).
 // SCI_METHOD is empty outside Windows and Sci_Position is ptrdiff_t. It stays in the global
@@ -398,6 +400,140 @@ void ScintillaBuffer::attachDocument(void *document)
     m_area.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, document);
     if (wrap != QsciScintillaBase::SC_WRAP_NONE)
         m_area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
+}
+
+Utf8Search::Fetch ScintillaBuffer::pieces() const
+{
+    // Straight from Scintilla's store: at most the piece around the gap moves.
+    return [this](qint64 pos, qint64 count) {
+        return reinterpret_cast<const char *>(m_area.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER,
+                                                                   static_cast<unsigned long>(pos), long(count)));
+    };
+}
+
+ScintillaBuffer::ByteMatch ScintillaBuffer::searchBytes(const Utf8Search &what, long from, long to, bool wholeWord,
+                                                        bool backwards) const
+{
+    // Scintilla's own search folds only ASCII letters, so "ä" would not find "Ä".
+    const Utf8Search::Fetch fetch = pieces();
+    if (!backwards) {
+        ByteMatch found;
+        what.forEach(fetch, from, to, to, [&](Utf8Search::Range m) {
+            if (wholeWord && !standsAlone(long(m.start), long(m.end)))
+                return Utf8Search::Step::GoOnOneByte;
+            found = {long(m.start), long(m.end)};
+            return Utf8Search::Step::Stop;
+        });
+        return found;
+    }
+    for (long startBefore = to;;) {
+        const Utf8Search::Range m = what.find(fetch, from, to, startBefore, true);
+        if (m.start < 0)
+            return {};
+        if (!wholeWord || standsAlone(long(m.start), long(m.end)))
+            return {long(m.start), long(m.end)};
+        startBefore = long(m.start);
+    }
+}
+
+bool ScintillaBuffer::standsAlone(long start, long end) const
+{
+    // A UTF-8 character has at most four bytes: enough on each side to decode the neighbours.
+    const long total = byteLength();
+    const long from = std::max(0L, start - 4);
+    const long to = std::min(total, end + 4);
+    QByteArray before(start - from + 1, Qt::Uninitialized);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, start, before.data());
+    QByteArray after(to - end + 1, Qt::Uninitialized);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, end, to, after.data());
+    // Bytes cut off a character on the outer side decode to replacement characters, which are
+    // no word characters and stand on the far side only.
+    const QList<uint> left = QString::fromUtf8(before.constData(), start - from).toUcs4();
+    const QList<uint> right = QString::fromUtf8(after.constData(), to - end).toUcs4();
+    return (left.isEmpty() || !isWordCharacter(left.last())) && (right.isEmpty() || !isWordCharacter(right.first()));
+}
+
+TextMatch ScintillaBuffer::find(const QString &what, int from, int to, SearchFlags flags, bool backwards) const
+{
+    if (what.isEmpty())
+        return {};
+    const int total = length();
+    from = std::clamp(from, 0, total);
+    to = std::clamp(to, 0, total);
+    if (to <= from)
+        return {};
+    const ByteMatch match =
+        searchBytes(Utf8Search(what, flags.matchCase), toBytes(from), toBytes(to, true), flags.wholeWord, backwards);
+    if (match.start < 0)
+        return {};
+    const int start = toUtf16(match.start);
+    return {start, toUtf16(match.end) - start};
+}
+
+int ScintillaBuffer::replaceAll(const QString &what, const QString &with, int from, int to, SearchFlags flags)
+{
+    if (what.isEmpty())
+        return 0;
+    const int total = length();
+    from = std::clamp(from, 0, total);
+    to = std::clamp(to, 0, total);
+    if (to <= from)
+        return 0;
+    const Utf8Search needle(what, flags.matchCase);
+    const QByteArray replacement = with.toUtf8();
+    const long toB = toBytes(to, true);
+    std::vector<ByteMatch> matches;
+    needle.forEach(pieces(), toBytes(from), toB, toB, [&](Utf8Search::Range m) {
+        if (flags.wholeWord && !standsAlone(long(m.start), long(m.end)))
+            return Utf8Search::Step::GoOnOneByte;
+        matches.push_back({long(m.start), long(m.end)});
+        return Utf8Search::Step::GoOnBehind;
+    });
+    if (matches.empty())
+        return 0;
+    // One replacement of the whole stretch: a single edit for Scintilla, its undo history and
+    // the view, however many matches it holds.
+    const long first = matches.front().start;
+    const long last = matches.back().end;
+    const char *data = reinterpret_cast<const char *>(m_area.SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(first), last - first));
+    qsizetype size = qsizetype(last - first);
+    for (const ByteMatch &m : matches)
+        size += replacement.size() - qsizetype(m.end - m.start);
+    QByteArray result(size, Qt::Uninitialized);
+    char *out = result.data();
+    long at = first;
+    for (const ByteMatch &m : matches) {
+        out = std::copy(data + (at - first), data + (m.start - first), out);
+        out = std::copy(replacement.cbegin(), replacement.cend(), out);
+        at = m.end;
+    }
+    // Scintilla keeps its UTF-16 line index up to date line by line, which for a stretch of
+    // many lines costs more than building the index anew afterwards.
+    const auto lineOf = [this](long pos) {
+        return m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    };
+    const long lines = m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    const bool rebuildIndex = (lineOf(last) - lineOf(first)) * 4 > lines;
+    int references = 0;
+    while (rebuildIndex && (m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & kUtf16)) {
+        m_area.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, kUtf16);
+        ++references;
+    }
+    ++m_quiet;
+    beginUndoGroup();
+    replaceBytes(first, last, result);
+    endUndoGroup();
+    if (rebuildIndex) {
+        // As many references as there were, so that every holder keeps its index.
+        for (int i = 0; i < std::max(references, 1); ++i)
+            m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, kUtf16);
+        m_indexStale = false;
+    }
+    m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(first + result.size()));
+    --m_quiet;
+    changed();
+    return int(matches.size());
 }
 
 } // namespace quorta

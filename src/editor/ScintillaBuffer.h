@@ -7,6 +7,7 @@
 namespace quorta {
 
 class TextArea;
+class Utf8Search;
 
 // The buffer over the real text area. Scintilla holds the only copy of the text, in UTF-8;
 // positions are translated to UTF-16 through its line character index.
@@ -45,6 +46,9 @@ public:
     bool writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const override;
     bool loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint) override;
 
+    TextMatch find(const QString &what, int from, int to, SearchFlags flags, bool backwards) const override;
+    int replaceAll(const QString &what, const QString &with, int from, int to, SearchFlags flags) override;
+
 private:
     // Byte position of a UTF-16 position in [0, length()]. A position inside a surrogate pair
     // cannot exist in UTF-8; it goes to the pair's start, or its end with roundUp.
@@ -58,6 +62,16 @@ private:
     char byteAt(long pos) const;
     void noteLineEndChange(int type, long pos, const char *text, long length);
     void refreshIndex() const;
+    // Byte range [start, end) of a match; start -1 for none.
+    struct ByteMatch
+    {
+        long start = -1;
+        long end = -1;
+    };
+    // The document's bytes for Utf8Search.
+    std::function<const char *(qint64, qint64)> pieces() const;
+    ByteMatch searchBytes(const Utf8Search &what, long from, long to, bool wholeWord, bool backwards) const;
+    bool standsAlone(long start, long end) const;
 
     TextArea &m_area;
     QMetaObject::Connection m_modified;

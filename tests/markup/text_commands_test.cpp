@@ -338,6 +338,15 @@ public:
     {
         return m_inner.loadContent(next, sizeHint);
     }
+    TextMatch find(const QString &what, int from, int to, SearchFlags flags, bool backwards) const override
+    {
+        return m_inner.find(what, from, to, flags, backwards);
+    }
+    int replaceAll(const QString &what, const QString &with, int from, int to, SearchFlags flags) override
+    {
+        noteEdit();
+        return m_inner.replaceAll(what, with, from, to, flags);
+    }
 
     void select(int start, int length)
     {

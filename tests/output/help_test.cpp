@@ -51,7 +51,8 @@ private slots:
         const QStringList keywords = w.engine()->filterEngine()->indices();
         for (const char *k : {"Tabelle", "Tabellen-Assistent", "Fett", "Schriftgröße", "Link",
                               "Speichern", "Drucken", "Grafik", "Liste", "Linie", "Einstellungen",
-                              "Hintergrundfarbe", "Linkfarbe", "Browser", "Info", "Werkzeugleiste"})
+                              "Hintergrundfarbe", "Linkfarbe", "Browser", "Info", "Werkzeugleiste",
+                              "Suchen und Ersetzen", "Weitersuchen"})
             QVERIFY2(keywords.contains(QString::fromUtf8(k)), k);
         QCOMPARE(w.windowTitle(), QStringLiteral("Quorta Hilfe"));
     }
