@@ -265,7 +265,7 @@ QRect TextAreaAccessible::characterRect(int offset) const
 int TextAreaAccessible::offsetAtPoint(const QPoint &point) const
 {
     const QPoint p = area()->viewport()->mapFromGlobal(point);
-    const long position = send(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(p.x()), p.y());
+    const long position = send(QsciScintillaBase::SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(p.x()), p.y());
     return position < 0 ? -1 : m_accessibility->index().unitsOf(position);
 }
 
