@@ -28,6 +28,12 @@ TextAreaAccessibility &TextAreaAccessibility::of(QsciScintillaBase &area)
 TextAreaAccessibility::TextAreaAccessibility(QsciScintillaBase &area) : QObject(&area), m_area(area), m_index(area)
 {
     QAccessible::installActivationObserver(this);
+    // Only the "before" notifications come (see TextArea): the others would make QScintilla count
+    // the characters from the start of the text on every key.
+    connect(&m_area, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                modified(position, type, length);
+            });
     listen(QAccessible::isActive());
 }
 
@@ -47,30 +53,30 @@ void TextAreaAccessibility::listen(bool on)
         return;
     m_listening = on;
     if (!on) {
-        disconnect(m_modified);
         disconnect(m_updated);
         m_pending = {};
         return;
     }
-    // The edits made while nobody listened were not watched for the line-end joins.
-    m_index.setStale(true);
     m_document = documentOf(m_area);
     m_caret = m_selStart = m_selEnd = -1;
-    // Only the "before" notifications come (see TextArea): the others would make QScintilla count
-    // the characters from the start of the text on every key.
-    m_modified = connect(&m_area, &QsciScintillaBase::SCN_MODIFIED, this,
-                         [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
-                             modified(position, type, length);
-                         });
     m_updated = connect(&m_area, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { updated(); });
 }
 
 void TextAreaAccessibility::modified(int position, int type, int length)
 {
-    flush();
     const bool insert = type & QsciScintillaBase::SC_MOD_BEFOREINSERT;
     if (!insert && !(type & QsciScintillaBase::SC_MOD_BEFOREDELETE))
         return;
+    // Watched even while nobody listens: a few bytes read per edit spare a rebuild of the whole
+    // index when someone starts to.
+    if (!m_listening) {
+        if (insert)
+            m_index.noteInsert(position);
+        else
+            m_index.noteDelete(position, length);
+        return;
+    }
+    flush();
     noteDocument();
     // The offset of the change is the same before and after it lands.
     m_pending.kind = insert ? Pending::Inserted : Pending::Removed;

@@ -13,7 +13,7 @@ namespace quorta {
 
 // Keeps a text area readable by assistive technologies: installs the accessible that answers
 // for it and, only while one listens, turns its edits, caret moves and selections into
-// accessibility events. Nothing is computed while none listens; one may start at any time.
+// accessibility events. No event is computed while none listens; one may start at any time.
 class TextAreaAccessibility final : public QObject, public QAccessible::ActivationObserver
 {
     Q_OBJECT
@@ -62,7 +62,6 @@ private:
     int m_selStart = -1;
     int m_selEnd = -1;
     void *m_document = nullptr;
-    QMetaObject::Connection m_modified;
     QMetaObject::Connection m_updated;
 };
 

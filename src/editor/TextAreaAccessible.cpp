@@ -169,10 +169,12 @@ bool TextAreaAccessible::boundaries(long position, QAccessible::TextBoundaryType
         return false;
     case QAccessible::ParagraphBoundary:
     case QAccessible::LineBoundary: {
-        // A source line with its line end; a page without any wraps only at the window's edge.
+        // A source line with its line end is a paragraph, and a line unless it is wrapped.
         const long line = send(QsciScintillaBase::SCI_LINEFROMPOSITION, p);
         *start = send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         *end = send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+        if (type == QAccessible::LineBoundary)
+            screenLine(position, line, start, end);
         return true;
     }
     case QAccessible::NoBoundary:
@@ -181,6 +183,26 @@ bool TextAreaAccessible::boundaries(long position, QAccessible::TextBoundaryType
         return true;
     }
     return false;
+}
+
+void TextAreaAccessible::screenLine(long position, long line, long *start, long *end) const
+{
+    // The caret moves along the lines on screen, and a screen reader reads the one it is on.
+    // Scintilla tells a wrapped line's pieces only by their place on screen; a line it has not
+    // wrapped yet (far from the visible part) stays whole.
+    if (send(QsciScintillaBase::SCI_GETWRAPMODE) == QsciScintillaBase::SC_WRAP_NONE
+        || send(QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(line)) <= 1)
+        return;
+    const long y = send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position);
+    const long height = send(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(line));
+    const long lineStart = *start;
+    const long from = send(QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, y);
+    if (from < lineStart || from > position)
+        return;
+    const long next = send(QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, y + height);
+    *start = from;
+    if (next > from && next > position && next < *end)
+        *end = next;
 }
 
 QString TextAreaAccessible::piece(long start, long end, int *startOffset, int *endOffset) const

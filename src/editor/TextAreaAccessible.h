@@ -55,6 +55,8 @@ private:
     // The byte range of the piece of that kind around the character at position; false when
     // there is none.
     bool boundaries(long position, QAccessible::TextBoundaryType type, long *start, long *end) const;
+    // Narrows a source line to its line on screen around position when it is wrapped.
+    void screenLine(long position, long line, long *start, long *end) const;
     QString piece(long start, long end, int *startOffset, int *endOffset) const;
     void replaceBytes(long from, long to, const QString &text);
 

@@ -120,6 +120,7 @@ private slots:
     void editsAreOneUndoStepEach();
     void typingSendsEventsOnlyWhileListening();
     void switchedOnAfterALineEndJoin();
+    void wrappedLineIsReadAsItsLinesOnScreen();
     void pointAndRectMeetOnScreen();
     void readableAfterOpening();
     void readableAfterNew();
@@ -410,6 +411,50 @@ void TextAreaAccessibleTest::switchedOnAfterALineEndJoin()
     send(Sci::SCI_DELETERANGE, 2, 1);
     QCOMPARE(text()->characterCount(), 6);
     QCOMPARE(text()->text(2, 6), QStringLiteral("y\r\nz"));
+}
+
+void TextAreaAccessibleTest::wrappedLineIsReadAsItsLinesOnScreen()
+{
+    QString words;
+    for (int i = 0; i < 40; ++i)
+        words += QStringLiteral("Wörter%1 ").arg(i);
+    const QString page = QStringLiteral("Kurz\r\n") + words + QStringLiteral("\r\nEnde");
+    m_buffer->setText(page);
+    // Scintilla wraps the visible lines when it paints them: then the line's second piece on
+    // screen starts inside it.
+    const long lineEnd = send(Sci::SCI_GETLINEENDPOSITION, 1);
+    const long secondRow = send(Sci::SCI_POINTYFROMPOSITION, 0, 6) + send(Sci::SCI_TEXTHEIGHT, 1);
+    m_area->viewport()->update();
+    QTRY_VERIFY(send(Sci::SCI_POSITIONFROMPOINT, 0, secondRow) < lineEnd);
+    activate(m_area);
+    // Line by line from the start: the pieces follow each other and make up the page.
+    QStringList lines;
+    int s = 0, e = 0;
+    QString piece = text()->textAtOffset(0, QAccessible::LineBoundary, &s, &e);
+    QCOMPARE(s, 0);
+    for (int guard = 0; !piece.isEmpty() && guard < 100; ++guard) {
+        lines << piece;
+        const int before = e;
+        piece = text()->textAfterOffset(s, QAccessible::LineBoundary, &s, &e);
+        if (!piece.isEmpty())
+            QCOMPARE(s, before);
+    }
+    QCOMPARE(lines.join(QString()), page);
+    QCOMPARE(lines.size(), 2 + int(send(Sci::SCI_WRAPCOUNT, 1)));
+    QCOMPARE(lines.first(), QStringLiteral("Kurz\r\n"));
+    QCOMPARE(lines.last(), QStringLiteral("Ende"));
+    QVERIFY(lines.at(lines.size() - 2).endsWith(QStringLiteral("\r\n")));
+    // The line around an offset in the middle holds it, and the one before ends where it starts.
+    const int middle = page.indexOf(QStringLiteral("Wörter20"));
+    const QString around = text()->textAtOffset(middle, QAccessible::LineBoundary, &s, &e);
+    QVERIFY(s <= middle && middle < e);
+    QCOMPARE(around, page.mid(s, e - s));
+    QVERIFY(around.size() < words.size());
+    int bs = 0, be = 0;
+    text()->textBeforeOffset(middle, QAccessible::LineBoundary, &bs, &be);
+    QCOMPARE(be, s);
+    // A paragraph stays the whole source line.
+    QCOMPARE(text()->textAtOffset(middle, QAccessible::ParagraphBoundary, &s, &e), words + QStringLiteral("\r\n"));
 }
 
 void TextAreaAccessibleTest::pointAndRectMeetOnScreen()
