@@ -3,7 +3,10 @@
 // does), in alternating rounds, one process. Also the one-off cost of switching on, the reads a
 // screen reader makes at the caret, and what QScintilla's own accessible counted per key.
 //
-//   quorta_bench_accessibility [MEGABYTES] [KEYS]     (defaults 100 and 300)
+//   quorta_bench_accessibility [MEGABYTES] [KEYS] [oneline]     (defaults 100, 300, lines)
+//
+// "oneline" makes the page a single line: offsets are then counted within that line, the one
+// case where a key costs more than a search over the lines.
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
 
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 using quorta::ScintillaBuffer;
@@ -52,9 +56,12 @@ void listener(QAccessibleEvent *event)
     }
 }
 
-QByteArray pageLine(long n)
+QByteArray pageLine(long n, bool oneLine)
 {
-    return QStringLiteral("<p>Zeile %1: Äpfel, Öl und Grüße \U0001F600 – ein wenig Text dazu</p>\r\n").arg(n).toUtf8();
+    return QStringLiteral("<p>Zeile %1: Äpfel, Öl und Grüße \U0001F600 – ein wenig Text dazu</p>%2")
+        .arg(n)
+        .arg(oneLine ? QStringLiteral(" ") : QStringLiteral("\r\n"))
+        .toUtf8();
 }
 
 struct Stats
@@ -104,6 +111,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const long megabytes = argc > 1 ? std::atol(argv[1]) : 100;
     const int keys = argc > 2 ? std::atoi(argv[2]) : 300;
+    const bool oneLine = argc > 3 && !std::strcmp(argv[3], "oneline");
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -122,15 +130,15 @@ int main(int argc, char **argv)
         [&](QByteArray &piece) {
             piece.clear();
             while (made < target && piece.size() < (1 << 20)) {
-                const QByteArray line = pageLine(++lineNo);
+                const QByteArray line = pageLine(++lineNo, oneLine);
                 piece += line;
                 made += line.size();
             }
             return true;
         },
         target);
-    std::printf("page_bytes=%ld\nload_ms=%.0f\nlarge_mode=%d\n", long(area->SendScintilla(Sci::SCI_GETLENGTH)),
-                msSince(load), int(area->isLargeDocumentMode()));
+    std::printf("page_bytes=%ld\nlines=%ld\nload_ms=%.0f\nlarge_mode=%d\n", long(area->SendScintilla(Sci::SCI_GETLENGTH)),
+                long(area->SendScintilla(Sci::SCI_GETLINECOUNT)), msSince(load), int(area->isLargeDocumentMode()));
     area->setFocus();
     area->SendScintilla(Sci::SCI_DOCUMENTEND);
     for (int i = 0; i < 20; ++i)

@@ -55,11 +55,10 @@ long Utf16Index::bytesOf(int units) const
     const long within = units - m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line), kUtf16);
     if (within == 0)
         return lineBytes;
-    const long bytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, u(lineBytes), within);
-    if (bytes > lineBytes)
-        return bytes;
-    // Scintilla cannot stop inside a surrogate pair and answers 0 then.
-    return m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, u(lineBytes), within - 1);
+    const long nextBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(line + 1));
+    const long back = m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line + 1), kUtf16) - units;
+    // From the nearer end of the line, so that typing at the end of a long line stays cheap.
+    return back < within ? walkBack(nextBytes, back, lineBytes) : walk(lineBytes, within, nextBytes);
 }
 
 int Utf16Index::unitsOf(long bytes) const
@@ -68,20 +67,73 @@ int Utf16Index::unitsOf(long bytes) const
     bytes = qBound(0L, bytes, byteLength());
     const long line = m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, u(bytes));
     const long lineBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(line));
-    const long lineUnits = m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line), kUtf16);
     if (bytes == lineBytes)
-        return int(lineUnits);
-    return int(lineUnits + m_area.SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, u(lineBytes), bytes));
+        return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line), kUtf16));
+    const long nextBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(line + 1));
+    if (nextBytes - bytes < bytes - lineBytes)
+        return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line + 1), kUtf16)
+                   - m_area.SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, u(bytes), nextBytes));
+    return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line), kUtf16)
+               + m_area.SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, u(lineBytes), bytes));
+}
+
+QByteArray Utf16Index::rawBytes(long from, long to) const
+{
+    QByteArray bytes(to - from + 1, '\0');
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, bytes.data());
+    bytes.chop(1);
+    return bytes;
+}
+
+// Scintilla's own walk by code units cannot stop inside a surrogate pair and then runs on to the
+// end of the text; this one reads no more than the units can take (three bytes at most each).
+long Utf16Index::walk(long from, long units, long limit) const
+{
+    const QByteArray bytes = rawBytes(from, qMin(limit, from + 3 * units + 3));
+    long i = 0;
+    for (long seen = 0; seen < units && i < bytes.size();) {
+        const int width = charWidth(bytes, i);
+        const int count = width == 4 ? 2 : 1;
+        if (seen + count > units)
+            break;
+        seen += count;
+        i += width;
+    }
+    return from + i;
+}
+
+long Utf16Index::walkBack(long from, long units, long limit) const
+{
+    const long start = qMax(limit, from - 3 * units - 3);
+    const QByteArray bytes = rawBytes(start, from);
+    long i = bytes.size();
+    for (long seen = 0; seen < units && i > 0;) {
+        long lead = i - 1;
+        while (lead > 0 && i - lead < 4 && (uchar(bytes[lead]) & 0xC0) == 0x80)
+            --lead;
+        const int width = charWidth(bytes, lead) == i - lead ? int(i - lead) : 1;
+        seen += width == 4 ? 2 : 1;
+        i -= width;
+    }
+    return start + i;
+}
+
+int Utf16Index::charWidth(const QByteArray &bytes, long at)
+{
+    const uchar lead = uchar(bytes[at]);
+    const int width = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    // A broken sequence counts byte by byte, as in Scintilla.
+    for (int k = 1; k < width; ++k)
+        if (at + k >= bytes.size() || (uchar(bytes[at + k]) & 0xC0) != 0x80)
+            return 1;
+    return width;
 }
 
 QString Utf16Index::bytesAsText(long from, long to) const
 {
     if (to <= from)
         return {};
-    QByteArray bytes(to - from + 1, '\0');
-    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, bytes.data());
-    bytes.chop(1);
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(rawBytes(from, to));
 }
 
 QString Utf16Index::text(int start, int end) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QsciScintillaBase;
@@ -35,6 +36,12 @@ public:
 
 private:
     void refresh() const;
+    QByteArray rawBytes(long from, long to) const;
+    // Byte position units code units after (before) from, not past limit; a position inside a
+    // surrogate pair goes to the pair's start.
+    long walk(long from, long units, long limit) const;
+    long walkBack(long from, long units, long limit) const;
+    static int charWidth(const QByteArray &bytes, long at);
 
     QsciScintillaBase &m_area;
     mutable bool m_stale = false;

@@ -113,6 +113,7 @@ private slots:
     void oursAndReadableBeforeAnythingListens();
     void readsOnlyTheRangeAsked_data();
     void readsOnlyTheRangeAsked();
+    void everyRangeOfASmallPage();
     void piecesAroundAnOffset_data();
     void piecesAroundAnOffset();
     void caretAndSelection();
@@ -215,6 +216,23 @@ void TextAreaAccessibleTest::readsOnlyTheRangeAsked()
     activate(m_area);
     QCOMPARE(text()->characterCount(), kPage.size());
     QCOMPARE(text()->text(start, end), kPage.mid(start, end - start));
+}
+
+void TextAreaAccessibleTest::everyRangeOfASmallPage()
+{
+    // Pairs at the start and the end of lines, three-byte characters, CR LF: offsets are found
+    // from either end of a line, and one inside a pair goes to its start.
+    const QString page = QStringLiteral("\U0001F600a€\U0001F601\r\nÄ\r\nxy€z\U0001F602");
+    m_buffer->setText(page);
+    activate(m_area);
+    QCOMPARE(text()->characterCount(), page.size());
+    for (int i = 0; i <= page.size(); ++i) {
+        for (int j = i; j <= page.size(); ++j)
+            QCOMPARE(text()->text(i, j), page.mid(i, j - i));
+        text()->setCursorPosition(i);
+        const bool insidePair = i > 0 && i < page.size() && page.at(i).isLowSurrogate();
+        QCOMPARE(text()->cursorPosition(), insidePair ? i - 1 : i);
+    }
 }
 
 void TextAreaAccessibleTest::piecesAroundAnOffset_data()
