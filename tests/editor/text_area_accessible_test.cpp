@@ -111,6 +111,7 @@ private slots:
     void cleanup();
 
     void oursAndReadableBeforeAnythingListens();
+    void oursWhenSwitchedOnBeforeTheTextAreaExists();
     void readsOnlyTheRangeAsked_data();
     void readsOnlyTheRangeAsked();
     void everyRangeOfASmallPage();
@@ -191,6 +192,22 @@ void TextAreaAccessibleTest::oursAndReadableBeforeAnythingListens()
     activate(m_area);
     QCOMPARE(QAccessible::queryAccessibleInterface(m_area), m_iface);
     QCOMPARE(text()->text(0, kPage.size()), kPage);
+}
+
+void TextAreaAccessibleTest::oursWhenSwitchedOnBeforeTheTextAreaExists()
+{
+    setBusActive(true);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *area = new TextArea(&window);
+    layout->addWidget(area);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    activate(area);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(area);
+    QVERIFY(dynamic_cast<TextAreaAccessible *>(iface));
+    area->setText(QStringLiteral("Grüße"));
+    QCOMPARE(iface->textInterface()->text(0, 5), QStringLiteral("Grüße"));
 }
 
 void TextAreaAccessibleTest::readsOnlyTheRangeAsked_data()
