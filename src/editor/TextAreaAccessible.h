@@ -22,6 +22,7 @@ public:
     // from the start of the text on every query.
     static void installFactory();
 
+    using QAccessibleWidget::text;
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
 

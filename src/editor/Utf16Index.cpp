@@ -90,7 +90,7 @@ QByteArray Utf16Index::rawBytes(long from, long to) const
 long Utf16Index::walk(long from, long units, long limit) const
 {
     const QByteArray bytes = rawBytes(from, qMin(limit, from + 3 * units + 3));
-    long i = 0;
+    qsizetype i = 0;
     for (long seen = 0; seen < units && i < bytes.size();) {
         const int width = charWidth(bytes, i);
         const int count = width == 4 ? 2 : 1;
@@ -106,9 +106,9 @@ long Utf16Index::walkBack(long from, long units, long limit) const
 {
     const long start = qMax(limit, from - 3 * units - 3);
     const QByteArray bytes = rawBytes(start, from);
-    long i = bytes.size();
+    qsizetype i = bytes.size();
     for (long seen = 0; seen < units && i > 0;) {
-        long lead = i - 1;
+        qsizetype lead = i - 1;
         while (lead > 0 && i - lead < 4 && (uchar(bytes[lead]) & 0xC0) == 0x80)
             --lead;
         const int width = charWidth(bytes, lead) == i - lead ? int(i - lead) : 1;
@@ -118,12 +118,12 @@ long Utf16Index::walkBack(long from, long units, long limit) const
     return start + i;
 }
 
-int Utf16Index::charWidth(const QByteArray &bytes, long at)
+int Utf16Index::charWidth(const QByteArray &bytes, qsizetype at)
 {
     const uchar lead = uchar(bytes[at]);
     const int width = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     // A broken sequence counts byte by byte, as in Scintilla.
-    for (int k = 1; k < width; ++k)
+    for (qsizetype k = 1; k < width; ++k)
         if (at + k >= bytes.size() || (uchar(bytes[at + k]) & 0xC0) != 0x80)
             return 1;
     return width;

@@ -41,7 +41,7 @@ private:
     // surrogate pair goes to the pair's start.
     long walk(long from, long units, long limit) const;
     long walkBack(long from, long units, long limit) const;
-    static int charWidth(const QByteArray &bytes, long at);
+    static int charWidth(const QByteArray &bytes, qsizetype at);
 
     QsciScintillaBase &m_area;
     mutable bool m_stale = false;
