@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   xvfb xauth x11-utils poppler-utils
   clang libclang-rt-14-dev
+  qt6-base-private-dev
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #include "TextArea.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "TextAreaAccessibility.h"
+
 #include <QKeyEvent>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -16,24 +16,6 @@ constexpr int kRedoKey = (Qt::CTRL | Qt::Key_Y).toCombined();
 // Scintilla keeps keyword sets 0..8 per lexer instance.
 constexpr int kKeywordSets = 9;
 
-// QScintilla's accessible text area counts the characters from the start of the text up to the
-// caret on every change and caret move, even with no assistive technology listening: about
-// 9 ms per megabyte on each key. Until one listens, the text area gets Qt's plain accessible
-// (role, name, state); QScintilla's own serves a listener. Asked first, since it is installed
-// after QScintilla's.
-void preferPlainAccessibleWhileInactive()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    QAccessible::installFactory([](const QString &, QObject *object) -> QAccessibleInterface * {
-        if (QAccessible::isActive() || !object || !object->inherits("QsciScintillaBase"))
-            return nullptr;
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
-    });
-}
-
 int combined(const QKeySequence &seq)
 {
     return seq.isEmpty() ? 0 : seq[0].toCombined();
@@ -44,7 +26,7 @@ int combined(const QKeySequence &seq)
 TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
 {
     setObjectName(QStringLiteral("Text1"));
-    preferPlainAccessibleWhileInactive();
+    TextAreaAccessibility::of(*this);
     // Shown annotations make Scintilla lay out every wrapped line whenever the styles are
     // cleared or the document changes; the program has none to show.
     setAnnotationDisplay(AnnotationHidden);
@@ -75,33 +57,10 @@ TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
         setMarginWidth(m, 0);
     }
 
-    watchAccessibility();
+    // The "after" notifications would make QScintilla count the characters from the start of the
+    // text on every edit, for its own accessible; the "before" ones are all the program needs.
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     configureDocument();
-}
-
-void TextArea::watchAccessibility()
-{
-    // QScintilla turns every insert and delete notification into an accessibility event whose
-    // offset it counts from the start of the text: milliseconds per megabyte on each key. The
-    // "before" notifications are enough for us, so the others are asked for only while an
-    // assistive technology listens.
-    struct Observer final : QAccessible::ActivationObserver
-    {
-        explicit Observer(TextArea *area) : area(area) { QAccessible::installActivationObserver(this); }
-        ~Observer() override { QAccessible::removeActivationObserver(this); }
-        void accessibilityActiveChanged(bool active) override { area->setModificationEvents(active); }
-        TextArea *area;
-    };
-    m_accessibilityObserver = std::make_shared<Observer>(this);
-    setModificationEvents(QAccessible::isActive());
-}
-
-void TextArea::setModificationEvents(bool accessible)
-{
-    unsigned long mask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
-    if (accessible)
-        mask |= SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
-    SendScintilla(SCI_SETMODEVENTMASK, mask);
 }
 
 void TextArea::configureDocument()

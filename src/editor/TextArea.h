@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QKeySequence>
 #include <QList>
-#include <memory>
 #include <Qsci/qsciscintilla.h>
 
 class QsciLexerHTML;
@@ -47,15 +46,12 @@ protected:
 
 private:
     void applyLexerToDocument();
-    void watchAccessibility();
-    void setModificationEvents(bool accessible);
     void wrapAtWords();
 
     QsciLexerHTML *m_lexer = nullptr;
     QFont m_font;
     QList<int> m_freedKeys;
     bool m_large = false;
-    std::shared_ptr<void> m_accessibilityObserver;
 };
 
 } // namespace quorta

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QsciScintillaBase;
+
+namespace quorta {
+
+// Translates between Scintilla's UTF-8 byte positions and UTF-16 offsets through the document's
+// UTF-16 line index: a binary search over the lines plus a walk within one line, never a walk
+// from the start of the text.
+class Utf16Index
+{
+public:
+    explicit Utf16Index(QsciScintillaBase &area) : m_area(area) {}
+
+    int length() const;
+    // Byte position of a UTF-16 offset, clipped to the text; inside a surrogate pair it goes to
+    // the pair's start.
+    long bytesOf(int units) const;
+    int unitsOf(long bytes) const;
+    // The UTF-16 units [start, end) exactly, read from no more bytes than they cover.
+    QString text(int start, int end) const;
+    QString bytesAsText(long from, long to) const;
+    long byteLength() const;
+    char byteAt(long pos) const;
+
+    // Scintilla does not keep its UTF-16 index right when an edit joins a CR and an LF into one
+    // line end or splits one; such an edit is rare, so the index is then built anew on next use.
+    // Called before the edit lands.
+    void noteInsert(long pos);
+    void noteDelete(long pos, long length);
+    // After edits nobody watched, or for a document whose index was just built.
+    void setStale(bool stale) { m_stale = stale; }
+
+private:
+    void refresh() const;
+    QByteArray rawBytes(long from, long to) const;
+    // Byte position units code units after (before) from, not past limit; a position inside a
+    // surrogate pair goes to the pair's start.
+    long walk(long from, long units, long limit) const;
+    long walkBack(long from, long units, long limit) const;
+    static int charWidth(const QByteArray &bytes, qsizetype at);
+
+    QsciScintillaBase &m_area;
+    mutable bool m_stale = false;
+};
+
+} // namespace quorta
