@@ -25,6 +25,7 @@ namespace quorta {
 
 class AboutBox;
 class DialogCommands;
+class PreviewHost;
 class ScintillaBuffer;
 class TextArea;
 
@@ -57,7 +58,7 @@ public:
     void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
 
     void setEntryEnabled(const QString &name, bool enabled) override;
-    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    void setCaption(const QString &caption) override;
     void layoutTextArea() override;
     void endProgram() override;
     void showStatus(const QString &text) override;
@@ -94,6 +95,8 @@ private:
     QHash<QString, std::function<void()>> m_toolbarActions;
     // The help window, made at the first Help › Inhalt or Suchen... and reused afterwards.
     HelpAccess m_help{this, [this] { return m_helpFilePath; }};
+    // Last, so that it goes before the buffer it reads.
+    std::unique_ptr<PreviewHost> m_preview;
 };
 
 } // namespace quorta

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace quorta {
+
+// The page's markup as the preview's text browser gets it: an empty named anchor after each
+// element start that holds text, so that the preview can find the element the caret is in, and
+// nothing the browser's layout cannot handle in bounded time.
+struct PreviewMarkup
+{
+    // Tables nested deeper than this cost the browser twice as much per level.
+    static constexpr int kMaxTableDepth = 4;
+    // Unclosed elements nested deeper than this cost the browser's parser quadratic time.
+    static constexpr int kMaxDepth = 100;
+
+    // The anchor name of mark i.
+    static QString anchorName(int mark);
+    // The mark of an anchor name, or -1 for a name the preview did not add.
+    static int markOfAnchor(const QString &name);
+
+    // The source made ready: control characters other than tab and line ends become spaces,
+    // tags nested beyond the limits are left out, and marks[i] holds the source position of the
+    // '<' of the element start that anchorName(i) follows. marks is ascending.
+    static PreviewMarkup prepare(QStringView source);
+
+    QString html;
+    std::vector<int> marks;
+    // The page shows a picture or a background picture.
+    bool pictures = false;
+};
+
+} // namespace quorta

@@ -1,0 +1,34 @@
+#include "UpdateSchedule.h"
+
+namespace quorta {
+
+UpdateSchedule::Step UpdateSchedule::changed(qint64 nowMs, qsizetype length)
+{
+    m_lastChange = nowMs;
+    m_stale = true;
+    m_live = isLive(length);
+    return m_live ? Step{Step::Wait, kDelayMs} : Step{};
+}
+
+UpdateSchedule::Step UpdateSchedule::due(qint64 nowMs, bool keyBusy)
+{
+    if (!m_stale || !m_live)
+        return {};
+    const qint64 quiet = nowMs - m_lastChange;
+    if (quiet < kDelayMs)
+        return {Step::Wait, int(kDelayMs - quiet)};
+    if (keyBusy)
+        return {Step::Wait, kBusyRetryMs};
+    return {Step::Render};
+}
+
+UpdateSchedule::Step UpdateSchedule::shown(qsizetype length, bool keyBusy)
+{
+    m_live = isLive(length);
+    if (!m_stale || !m_live)
+        return {};
+    // Showing asks to see the page now, not after a pause.
+    return keyBusy ? Step{Step::Wait, kBusyRetryMs} : Step{Step::Render};
+}
+
+} // namespace quorta
