@@ -23,6 +23,13 @@ std::optional<int> CaretFollower::moved(int pos)
     return now;
 }
 
+void CaretFollower::reset()
+{
+    m_marks.clear();
+    m_followed = 0;
+    m_edited = false;
+}
+
 int CaretFollower::markAt(int pos) const
 {
     const auto after = std::upper_bound(m_marks.begin(), m_marks.end(), pos);

@@ -10,8 +10,9 @@ UpdateSchedule::Step UpdateSchedule::changed(qint64 nowMs, qsizetype length)
     return m_live ? Step{Step::Wait, kDelayMs} : Step{};
 }
 
-UpdateSchedule::Step UpdateSchedule::due(qint64 nowMs, bool keyBusy)
+UpdateSchedule::Step UpdateSchedule::due(qint64 nowMs, qsizetype length, bool keyBusy)
 {
+    m_live = isLive(length);
     if (!m_stale || !m_live)
         return {};
     const qint64 quiet = nowMs - m_lastChange;

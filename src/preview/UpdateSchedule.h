@@ -28,12 +28,13 @@ public:
         int waitMs = 0;
     };
 
-    // The text changed at nowMs; its new length decides between live and on-request rendering.
+    // The text changed at nowMs; its length decides between live and on-request rendering (a
+    // change may be reported before it lands: the length is checked again when the time is up).
     // The result says whether to start the timer (Wait) or not (Idle).
     Step changed(qint64 nowMs, qsizetype length);
 
-    // The timer ran out at nowMs; keyBusy while a key is being handled.
-    Step due(qint64 nowMs, bool keyBusy);
+    // The timer ran out at nowMs over a text of that length; keyBusy while a key is being handled.
+    Step due(qint64 nowMs, qsizetype length, bool keyBusy);
 
     // The window has been shown over a text of that length; what it shows may be old.
     Step shown(qsizetype length, bool keyBusy);

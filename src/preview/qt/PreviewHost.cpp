@@ -17,12 +17,19 @@ PreviewHost::PreviewHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, st
 {
     m_clock.start();
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { act(m_schedule.due(m_clock.elapsed(), keyBusy())); });
-    // The buffer's own change handler belongs to the document commands; the widget's signals
-    // tell the same and more.
-    connect(&m_area, &QsciScintilla::textChanged, this, &PreviewHost::textChanged);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        act(m_schedule.due(m_clock.elapsed(), m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), keyBusy()));
+    });
+    // The buffer's own change handler belongs to the document commands. The text area reports
+    // only these two kinds of change unless an accessibility client listens (see TextArea).
+    connect(&m_area, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                if (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
+                    textChanged();
+            });
     connect(&m_area, &QsciScintilla::cursorPositionChanged, this, &PreviewHost::caretMoved);
     m_area.installEventFilter(this);
+    m_area.viewport()->installEventFilter(this);
 }
 
 PreviewHost::~PreviewHost()
@@ -48,7 +55,10 @@ bool PreviewHost::keyBusy() const
 
 bool PreviewHost::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && !m_inKey) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress)
+        m_follower.newAction();
+    if (type == QEvent::KeyPress && !m_inKey) {
         m_inKey = true;
         // Runs once the key's handling has returned to the event loop.
         QMetaObject::invokeMethod(this, [this] { m_inKey = false; }, Qt::QueuedConnection);
@@ -87,11 +97,12 @@ void PreviewHost::hidden()
 void PreviewHost::pageReplaced()
 {
     textChanged();
+    m_follower.reset();
 }
 
 void PreviewHost::textChanged()
 {
-    // Per key: no reading of the text here, only its byte count.
+    // Per key, and before the change lands: no reading of the text here, only its byte count.
     m_follower.edited();
     const UpdateSchedule::Step step =
         m_schedule.changed(m_clock.elapsed(), m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
