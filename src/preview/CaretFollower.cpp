@@ -23,10 +23,10 @@ std::optional<int> CaretFollower::moved(int pos)
     return now;
 }
 
-void CaretFollower::reset()
+void CaretFollower::reset(int pos)
 {
     m_marks.clear();
-    m_followed = 0;
+    m_followed = pos;
     m_edited = false;
 }
 

@@ -21,8 +21,8 @@ public:
     // The user starts something new (a key, a click): an edit that moved no caret (a forward
     // delete) must not hide the next jump.
     void newAction() { m_edited = false; }
-    // A new page: the caret is at its start.
-    void reset();
+    // Another page (or the same under another name) with the caret at pos.
+    void reset(int pos);
 
     // The caret is at pos now. When this is far from where the preview last followed, the mark
     // to show: the element start nearest before pos, or -1 for the page's top.

@@ -71,15 +71,19 @@ TEST(CaretFollower, AnEditWithoutACaretMoveDoesNotHideTheNextJump)
     EXPECT_EQ(f.moved(2100), std::optional<int>(2));
 }
 
-TEST(CaretFollower, ANewPageStartsAtTheTop)
+TEST(CaretFollower, AnotherPageStartsWhereItsCaretIs)
 {
     CaretFollower f = follower();
     f.moved(2100);
     f.edited();
-    f.reset();
+    f.reset(0);
     EXPECT_EQ(f.markAt(2100), -1);
     f.setMarks({0, 1000});
     EXPECT_EQ(f.moved(1100), std::optional<int>(1));
+    // Saved under a new name: the caret stays, so a small step is no jump.
+    f.reset(1100);
+    f.setMarks({0, 1000, 1200});
+    EXPECT_EQ(f.moved(1250), std::nullopt);
 }
 
 TEST(CaretFollower, WithoutMarksAJumpGoesToTheTop)

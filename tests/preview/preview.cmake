@@ -7,3 +7,4 @@ target_link_libraries(quorta_preview_tests PRIVATE quorta_preview GTest::gtest G
 gtest_discover_tests(quorta_preview_tests DISCOVERY_TIMEOUT 60)
 
 quorta_qt_test(preview_window_test preview/preview_window_test.cpp quorta_app)
+quorta_qt_test(preview_menu_test preview/preview_menu_test.cpp quorta_app)

@@ -97,7 +97,7 @@ void PreviewHost::hidden()
 void PreviewHost::pageReplaced()
 {
     textChanged();
-    m_follower.reset();
+    m_follower.reset(m_buffer.selStart());
 }
 
 void PreviewHost::textChanged()
