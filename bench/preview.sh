@@ -12,11 +12,16 @@ raw=$(xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/quorta_bench_preview
 [ -n "${QUORTA_BENCH_RAW:-}" ] && echo "$raw" >&2
 echo "times in ms, medians; key = one key typed in the middle of the page with its repaint"
 echo "update = what one rendering blocks (text, preparation, parse, layout in sight); rest = layout after it"
-printf "%-13s %9s %4s %8s %8s %8s %8s %6s %6s %6s %7s %7s %7s %s\n" page bytes live key-no key-pv kmax-no kmax-pv arrow jump \
-  take prep update rest note
+printf "%-13s %9s %4s %7s %7s %7s %7s %7s %7s %6s %6s %7s %7s %7s %s\n" page bytes live key-no key-pv kmax-no kmax-pv \
+  arr-no arr-pv jump take prep update rest note
 echo "$raw" | awk -F= '
-  /^$/ { if (p != "") printf "%-13s %9d %4d %8.3f %8.3f %8.2f %8.2f %6.3f %6.2f %6.1f %7.1f %7.1f %7.1f %s\n",
-           p, v["bytes"], v["live"], v["key_median_without_ms"], v["key_median_with_ms"], v["key_max_without_ms"],
-           v["key_max_with_ms"], v["arrow_median_ms"], v["jump_median_ms"], v["take_ms"], v["prepare_ms"],
-           v["update_ms"], v["layout_rest_ms"], v["note"]; p = ""; next }
-  { v[$1] = substr($0, length($1) + 2); if ($1 == "page") p = v["page"] }'
+  function row() {
+    if (p != "") printf "%-13s %9d %4d %7.3f %7.3f %7.2f %7.2f %7.3f %7.3f %6.2f %6.1f %7.1f %7.1f %7.1f %s\n",
+      p, v["bytes"], v["live"], v["key_median_without_ms"], v["key_median_with_ms"], v["key_max_without_ms"],
+      v["key_max_with_ms"], v["arrow_median_without_ms"], v["arrow_median_with_ms"], v["jump_median_ms"],
+      v["take_ms"], v["prepare_ms"], v["update_ms"], v["layout_rest_ms"], v["note"]
+    p = ""
+  }
+  /^$/ { row(); next }
+  { v[$1] = substr($0, length($1) + 2); if ($1 == "page") p = v["page"] }
+  END { row() }'

@@ -1,7 +1,8 @@
 // The preview window's costs on generated pages of the editor's own markup:
 //   key    typing in the middle of the page, key handled and repainted, with the preview open
 //          beside the same with no preview at all (alternating rounds in one process);
-//   move   an arrow key (a small caret move) and a far jump (Ctrl+End / Ctrl+Home);
+//   move   arrow keys (small caret moves) with and without the preview, and far jumps
+//          (Ctrl+End / Ctrl+Home) with it, which scroll it;
 //   update one rendering: taking the text, preparing it, the browser's parse and the layout of
 //          what is in sight (what blocks the window), and the layout of the rest after it.
 // Prints key=value lines per page; preview.sh runs it under Xvfb and prints the table.
@@ -174,7 +175,7 @@ void runPage(const char *name, const QString &page, int keys)
 
     // Alternating rounds: without the preview (hidden: its notices cost the same as no preview
     // at all, it renders nothing) and with it shown and rendered.
-    std::vector<double> without, with;
+    std::vector<double> without, with, arrowsWithout, arrowsWith;
     for (int round = 0; round < 4; ++round) {
         const bool shown = round % 2 == 1;
         if (shown != (host.window() && host.window()->isVisible()))
@@ -185,21 +186,23 @@ void runPage(const char *name, const QString &page, int keys)
         const std::vector<double> t = typeKeys(e, keys);
         (shown ? with : without).insert((shown ? with : without).end(), t.begin(), t.end());
         settle(UpdateSchedule::kDelayMs + 100);
+        const std::vector<double> a =
+            pressKeys(e, {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}}, keys / 2);
+        (shown ? arrowsWith : arrowsWithout).insert((shown ? arrowsWith : arrowsWithout).end(), a.begin(), a.end());
     }
     std::printf("key_median_without_ms=%.3f\nkey_median_with_ms=%.3f\nkey_max_without_ms=%.3f\nkey_max_with_ms=%.3f\n",
                 median(without), median(with), maximum(without), maximum(with));
+    std::printf("arrow_median_without_ms=%.3f\narrow_median_with_ms=%.3f\n", median(arrowsWithout),
+                median(arrowsWith));
 
     if (!host.window()->isVisible())
         host.toggle();
     emit host.window()->refreshRequested();
     settle();
     e.area->setFocus();
-    const std::vector<double> arrows =
-        pressKeys(e, {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}}, keys / 2);
     const std::vector<double> jumps =
         pressKeys(e, {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}}, 5);
-    std::printf("arrow_median_ms=%.3f\njump_median_ms=%.3f\njump_max_ms=%.3f\n", median(arrows), median(jumps),
-                maximum(jumps));
+    std::printf("jump_median_ms=%.3f\njump_max_ms=%.3f\n", median(jumps), maximum(jumps));
 
     // One rendering, in its parts, then through the window's own F5.
     std::vector<double> take, prepare, render, rest;
