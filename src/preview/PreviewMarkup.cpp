@@ -73,7 +73,7 @@ qsizetype tagEnd(QStringView s, qsizetype from)
 class Writer
 {
 public:
-    explicit Writer(QStringView source) : m_source(source)
+    explicit Writer(QStringView source) : m_source(source), m_markGap(source.size() / PreviewMarkup::kMaxMarks)
     {
         m_out.html.reserve(source.size() + source.size() / 8);
     }
@@ -164,7 +164,8 @@ private:
         const bool selfClosed = end >= 2 && m_source[end - 2] == u'/';
         if (isOneOf(name, {"a"})) {
             m_inLink = !selfClosed;
-        } else if (!m_inLink && holdsText(name)) {
+        } else if (!m_inLink && holdsText(name)
+                   && (m_out.marks.empty() || lt - m_out.marks.back() >= std::max<qsizetype>(m_markGap, 1))) {
             // An anchor inside a link would end the link in the browser.
             m_out.html += QStringLiteral("<a name=\"") + PreviewMarkup::anchorName(int(m_out.marks.size()))
                           + QStringLiteral("\"></a>");
@@ -205,6 +206,7 @@ private:
     }
 
     QStringView m_source;
+    qsizetype m_markGap;
     PreviewMarkup m_out;
     int m_depth = 0;
     int m_tableDepth = 0;

@@ -15,6 +15,9 @@ struct PreviewMarkup
     static constexpr int kMaxTableDepth = 4;
     // Unclosed elements nested deeper than this cost the browser's parser quadratic time.
     static constexpr int kMaxDepth = 100;
+    // Each anchor name makes a text format of its own, and the browser compares every new one
+    // with all before it: more anchors cost quadratic time. Larger pages get them further apart.
+    static constexpr int kMaxMarks = 500;
 
     // The anchor name of mark i.
     static QString anchorName(int mark);
@@ -23,7 +26,8 @@ struct PreviewMarkup
 
     // The source made ready: control characters other than tab and line ends become spaces,
     // tags nested beyond the limits are left out, and marks[i] holds the source position of the
-    // '<' of the element start that anchorName(i) follows. marks is ascending.
+    // '<' of the element start that anchorName(i) follows. marks is ascending, with at most
+    // kMaxMarks entries at least size / kMaxMarks characters apart.
     static PreviewMarkup prepare(QStringView source);
 
     QString html;

@@ -17,7 +17,7 @@ public:
     static constexpr qsizetype kLiveLimit = qsizetype(1) << 20;
     // Above this many characters only the page's start is rendered: beyond it the browser
     // would be busy for seconds.
-    static constexpr qsizetype kRenderLimit = qsizetype(4) << 20;
+    static constexpr qsizetype kRenderLimit = qsizetype(2) << 20;
 
     static bool isLive(qsizetype length) { return length <= kLiveLimit; }
 

@@ -93,6 +93,19 @@ TEST(PreviewMarkupLimits, ClosedElementsNeverReachTheDepthLimit)
     EXPECT_EQ(page.html.count(QStringLiteral("<font size=2>")), 1000);
 }
 
+TEST(PreviewMarkupLimits, ALargePageGetsItsMarksSpreadOverIt)
+{
+    const QString source = repeated(QStringLiteral("<p>Absatz</p>\r\n"), 20000);
+    const PreviewMarkup page = PreviewMarkup::prepare(source);
+    const qsizetype gap = source.size() / PreviewMarkup::kMaxMarks;
+    ASSERT_LE(page.marks.size(), size_t(PreviewMarkup::kMaxMarks));
+    EXPECT_GE(page.marks.size(), size_t(PreviewMarkup::kMaxMarks) * 9 / 10);
+    for (size_t i = 1; i < page.marks.size(); ++i)
+        ASSERT_GE(page.marks[i] - page.marks[i - 1], gap) << i;
+    EXPECT_GE(page.marks.back(), source.size() - 2 * gap);
+    EXPECT_EQ(page.html.count(QStringLiteral("<a name=")), qsizetype(page.marks.size()));
+}
+
 TEST(PreviewMarkupPictures, PicturesAndBackgroundsAreNoticed)
 {
     EXPECT_FALSE(PreviewMarkup::prepare(u"<p>Text <b>fett</b>").pictures);
