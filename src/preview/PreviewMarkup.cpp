@@ -73,7 +73,9 @@ qsizetype tagEnd(QStringView s, qsizetype from)
 class Writer
 {
 public:
-    explicit Writer(QStringView source) : m_source(source), m_markGap(source.size() / PreviewMarkup::kMaxMarks)
+    explicit Writer(QStringView source)
+        : m_source(source), m_markGap(source.size() / PreviewMarkup::kMaxMarks),
+          m_maxTableDepth(PreviewMarkup::tableDepthFor(source.size()))
     {
         m_out.html.reserve(source.size() + source.size() / 8);
     }
@@ -131,10 +133,10 @@ private:
     {
         bool keep = true;
         if (isOneOf(name, {"table"})) {
-            keep = m_tableDepth <= PreviewMarkup::kMaxTableDepth;
+            keep = m_tableDepth <= m_maxTableDepth;
             m_tableDepth = std::max(0, m_tableDepth - 1);
         } else if (isTablePart(name)) {
-            keep = m_tableDepth <= PreviewMarkup::kMaxTableDepth;
+            keep = m_tableDepth <= m_maxTableDepth;
         } else if (!nestsNot(name)) {
             m_depth = std::max(0, m_depth - 1);
         }
@@ -148,10 +150,10 @@ private:
     bool startTag(QStringView name, qsizetype lt, qsizetype end)
     {
         if (isOneOf(name, {"table"})) {
-            if (++m_tableDepth > PreviewMarkup::kMaxTableDepth)
+            if (++m_tableDepth > m_maxTableDepth)
                 return false;
         } else if (isTablePart(name)) {
-            if (m_tableDepth > PreviewMarkup::kMaxTableDepth)
+            if (m_tableDepth > m_maxTableDepth)
                 return false;
         } else if (!nestsNot(name)) {
             if (m_depth >= PreviewMarkup::kMaxDepth)
@@ -207,6 +209,7 @@ private:
 
     QStringView m_source;
     qsizetype m_markGap;
+    int m_maxTableDepth;
     PreviewMarkup m_out;
     int m_depth = 0;
     int m_tableDepth = 0;
@@ -214,6 +217,14 @@ private:
 };
 
 } // namespace
+
+int PreviewMarkup::tableDepthFor(qsizetype size)
+{
+    int depth = kMaxTableDepth;
+    while (depth > 1 && (size << depth) > kTableBudget)
+        --depth;
+    return depth;
+}
 
 QString PreviewMarkup::anchorName(int mark)
 {

@@ -11,8 +11,13 @@ namespace quorta {
 // nothing the browser's layout cannot handle in bounded time.
 struct PreviewMarkup
 {
-    // Tables nested deeper than this cost the browser twice as much per level.
+    // Each table level lays out what it holds twice, so a page inside nested tables costs twice
+    // as much per level: tables deeper than this lose their tags...
     static constexpr int kMaxTableDepth = 4;
+    // ...and larger pages keep fewer levels, so that characters times 2^levels stays below this.
+    static constexpr qsizetype kTableBudget = qsizetype(1) << 19;
+    // The table levels kept for a page of that many characters, at least one.
+    static int tableDepthFor(qsizetype size);
     // Unclosed elements nested deeper than this cost the browser's parser quadratic time.
     static constexpr int kMaxDepth = 100;
     // Each anchor name makes a text format of its own, and the browser compares every new one

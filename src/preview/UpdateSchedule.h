@@ -19,6 +19,10 @@ public:
     // would be busy for seconds.
     static constexpr qsizetype kRenderLimit = qsizetype(2) << 20;
 
+    // A page whose rendering took longer than this would stall the typing at every pause: it
+    // too is rendered only on request, until a rendering is quick again.
+    static constexpr int kSlowRenderMs = 500;
+
     static bool isLive(qsizetype length) { return length <= kLiveLimit; }
 
     // What the window does next.
@@ -39,18 +43,25 @@ public:
     // The window has been shown over a text of that length; what it shows may be old.
     Step shown(qsizetype length, bool keyBusy);
 
-    // The page has been rendered as it is now.
-    void rendered() { m_stale = false; }
+    // The page has been rendered as it is now, in tookMs.
+    void rendered(qint64 tookMs)
+    {
+        m_stale = false;
+        m_slow = tookMs > kSlowRenderMs;
+    }
 
     // The shown page is older than the text.
     bool stale() const { return m_stale; }
     // Only the user's request renders this page.
-    bool onRequest() const { return !m_live; }
+    bool onRequest() const { return !m_live || m_slow; }
+    // Because its last rendering was slow rather than because of its size.
+    bool slow() const { return m_live && m_slow; }
 
 private:
     qint64 m_lastChange = 0;
     bool m_stale = true;
     bool m_live = true;
+    bool m_slow = false;
 };
 
 } // namespace quorta

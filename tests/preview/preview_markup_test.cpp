@@ -134,3 +134,26 @@ TEST(PreviewMarkupJunk, EveryCharacterValueGoesThroughWithoutControlCharacters)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PreviewMarkupLimits, LargerPagesKeepFewerTableLevels)
+{
+    EXPECT_EQ(PreviewMarkup::tableDepthFor(0), PreviewMarkup::kMaxTableDepth);
+    EXPECT_EQ(PreviewMarkup::tableDepthFor(PreviewMarkup::kTableBudget >> PreviewMarkup::kMaxTableDepth),
+              PreviewMarkup::kMaxTableDepth);
+    EXPECT_EQ(PreviewMarkup::tableDepthFor((PreviewMarkup::kTableBudget >> PreviewMarkup::kMaxTableDepth) + 1),
+              PreviewMarkup::kMaxTableDepth - 1);
+    EXPECT_EQ(PreviewMarkup::tableDepthFor(100'000'000), 1);
+
+    // A page too large for two levels: the inner table's tags go, its text stays.
+    QString page = QStringLiteral("<table><tr><td><table><tr><td>innen</td></tr></table></td></tr></table>");
+    page += QString(PreviewMarkup::kTableBudget / 2, QLatin1Char('x'));
+    const PreviewMarkup prepared = PreviewMarkup::prepare(page);
+    EXPECT_EQ(prepared.html.count(QStringLiteral("<table>")), 1);
+    EXPECT_EQ(prepared.html.count(QStringLiteral("<td>")), 1);
+    EXPECT_EQ(prepared.html.count(QStringLiteral("</table>")), 1);
+    EXPECT_TRUE(prepared.html.contains(QStringLiteral("innen")));
+}
+
+} // namespace

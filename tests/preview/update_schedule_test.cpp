@@ -28,7 +28,7 @@ TEST(UpdateSchedule, RendersOnlyAfterTheQuietTime)
     EXPECT_EQ(early.kind, Step::Wait);
     EXPECT_EQ(early.waitMs, 200);
     EXPECT_TRUE(renders(s.due(1200 + kDelay, kSmall, false)));
-    s.rendered();
+    s.rendered(10);
     EXPECT_EQ(s.due(5000, kSmall, false).kind, Step::Idle);
 }
 
@@ -70,10 +70,31 @@ TEST(UpdateSchedule, ShowingRendersAnOldPageAtOnce)
 {
     UpdateSchedule s;
     EXPECT_TRUE(renders(s.shown(kSmall, false)));
-    s.rendered();
+    s.rendered(10);
     EXPECT_EQ(s.shown(kSmall, false).kind, Step::Idle);
     s.changed(100, kSmall);
     EXPECT_TRUE(renders(s.shown(kSmall, false)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(UpdateSchedule, ASlowPageWaitsForTheRequestUntilARenderingIsQuickAgain)
+{
+    UpdateSchedule s;
+    s.changed(0, kSmall);
+    ASSERT_TRUE(renders(s.due(kDelay, kSmall, false)));
+    s.rendered(UpdateSchedule::kSlowRenderMs + 1);
+    EXPECT_TRUE(s.onRequest());
+    EXPECT_TRUE(s.slow());
+    EXPECT_EQ(s.changed(1000, kSmall).kind, Step::Idle);
+    EXPECT_EQ(s.due(1000 + kDelay, kSmall, false).kind, Step::Idle);
+    EXPECT_TRUE(s.stale());
+    // The user's F5 renders it; quick this time, the typing is followed again.
+    s.rendered(UpdateSchedule::kSlowRenderMs);
+    EXPECT_FALSE(s.onRequest());
+    EXPECT_EQ(s.changed(2000, kSmall).kind, Step::Wait);
 }
 
 } // namespace

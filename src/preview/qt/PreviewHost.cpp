@@ -84,7 +84,12 @@ void PreviewHost::toggle()
         m_entry->setChecked(true);
     act(m_schedule.shown(m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), keyBusy()));
     if (m_schedule.onRequest())
-        m_window->setNote(kOnRequestNote);
+        m_window->setNote(requestNote());
+}
+
+QString PreviewHost::requestNote() const
+{
+    return m_schedule.slow() ? kSlowNote : kOnRequestNote;
 }
 
 void PreviewHost::hidden()
@@ -125,7 +130,7 @@ void PreviewHost::act(UpdateSchedule::Step step)
     switch (step.kind) {
     case UpdateSchedule::Step::Idle:
         if (m_schedule.onRequest() && m_schedule.stale())
-            m_window->setNote(kOnRequestNote);
+            m_window->setNote(requestNote());
         break;
     case UpdateSchedule::Step::Wait:
         m_timer.start(step.waitMs);
@@ -141,6 +146,8 @@ void PreviewHost::render()
     if (!isShown())
         return;
     m_timer.stop();
+    QElapsedTimer took;
+    took.start();
     const int length = m_buffer.length();
     const bool cut = length > UpdateSchedule::kRenderLimit;
     QString text;
@@ -158,11 +165,11 @@ void PreviewHost::render()
     m_window->browser().setDocpath(m_docpath());
     m_window->showPage(page);
     m_follower.setMarks(page.marks);
-    m_schedule.rendered();
+    m_schedule.rendered(took.elapsed());
 
     QStringList notes;
     if (m_schedule.onRequest())
-        notes << kOnRequestNote;
+        notes << requestNote();
     if (cut)
         notes << kCutNote;
     if (page.pictures && m_docpath().isEmpty())

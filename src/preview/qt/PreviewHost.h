@@ -26,6 +26,7 @@ class PreviewHost final : public QObject
 
 public:
     static inline const QString kOnRequestNote = QStringLiteral("Große Seite: F5 aktualisiert die Vorschau");
+    static inline const QString kSlowNote = QStringLiteral("Aufwendige Seite: F5 aktualisiert die Vorschau");
     static inline const QString kCutNote = QStringLiteral("Nur der Anfang der Seite ist zu sehen");
     static inline const QString kUnsavedNote = QStringLiteral("Bilder erst nach dem Speichern");
 
@@ -53,6 +54,7 @@ private:
     void act(UpdateSchedule::Step step);
     void render();
     void hidden();
+    QString requestNote() const;
 
     TextArea &m_area;
     Buffer &m_buffer;
