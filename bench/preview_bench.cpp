@@ -174,20 +174,23 @@ void runPage(const char *name, const QString &page, int keys)
                 UpdateSchedule::isLive(bytes) ? 1 : 0);
 
     // Alternating rounds: without the preview (hidden: its notices cost the same as no preview
-    // at all, it renders nothing) and with it shown and rendered.
+    // at all, it renders nothing) and with it shown and rendered. Round 0 only warms up: the
+    // text area still colours and wraps the fresh page in the background then.
     std::vector<double> without, with, arrowsWithout, arrowsWith;
-    for (int round = 0; round < 4; ++round) {
-        const bool shown = round % 2 == 1;
+    for (int round = 0; round < 5; ++round) {
+        const bool shown = round % 2 == 0 && round > 0;
         if (shown != (host.window() && host.window()->isVisible()))
             host.toggle();
         if (shown)
             emit host.window()->refreshRequested();
         settle(UpdateSchedule::kDelayMs + 100);
         const std::vector<double> t = typeKeys(e, keys);
-        (shown ? with : without).insert((shown ? with : without).end(), t.begin(), t.end());
         settle(UpdateSchedule::kDelayMs + 100);
         const std::vector<double> a =
             pressKeys(e, {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}}, keys / 2);
+        if (round == 0)
+            continue;
+        (shown ? with : without).insert((shown ? with : without).end(), t.begin(), t.end());
         (shown ? arrowsWith : arrowsWithout).insert((shown ? arrowsWith : arrowsWithout).end(), a.begin(), a.end());
     }
     std::printf("key_median_without_ms=%.3f\nkey_median_with_ms=%.3f\nkey_max_without_ms=%.3f\nkey_max_with_ms=%.3f\n",
