@@ -11,6 +11,7 @@
 #include "find/qt/FindWindowHost.h"
 #include "markup/TextCommands.h"
 #include "output/AboutBox.h"
+#include "preview/qt/PreviewHost.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -132,6 +133,9 @@ MainWindow::MainWindow(QWidget *parent)
     };
     for (const TextCommand &command : textCommands())
         m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
+    m_preview = std::make_unique<PreviewHost>(*m_textArea, *m_buffer, this, [this] { return m_document.docpath(); },
+                                              entry(QStringLiteral("preview")));
+    setHandler(QStringLiteral("preview"), [this] { m_preview->toggle(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -210,6 +214,14 @@ void MainWindow::setEntryEnabled(const QString &name, bool enabled)
         setEntryEnabled(QStringLiteral("edit"), enabled);
         setEntryEnabled(QStringLiteral("display"), enabled);
     }
+}
+
+void MainWindow::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    // Every new page, opened file and new file name comes with its caption.
+    if (m_preview)
+        m_preview->pageReplaced();
 }
 
 void MainWindow::layoutTextArea()

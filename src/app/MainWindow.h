@@ -26,6 +26,7 @@ namespace quorta {
 class AboutBox;
 class DialogCommands;
 class FindWindowHost;
+class PreviewHost;
 class ScintillaBuffer;
 class TextArea;
 
@@ -58,7 +59,7 @@ public:
     void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
 
     void setEntryEnabled(const QString &name, bool enabled) override;
-    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    void setCaption(const QString &caption) override;
     void layoutTextArea() override;
     void endProgram() override;
     void showStatus(const QString &text) override;
@@ -97,6 +98,8 @@ private:
     HelpAccess m_help{this, [this] { return m_helpFilePath; }};
     // Bearbeiten's find window; declared last so that it goes before the buffer it searches.
     std::unique_ptr<FindWindowHost> m_find;
+    // Last, so that it goes before the buffer it reads.
+    std::unique_ptr<PreviewHost> m_preview;
 };
 
 } // namespace quorta

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "editor/Buffer.h"
+#include "preview/CaretFollower.h"
+#include "preview/UpdateSchedule.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace quorta {
+
+class PreviewWindow;
+class TextArea;
+
+// Shows and hides the preview for View › Vorschaufenster, keeps the entry's check mark in step
+// with it, and renders the page in it when the schedule says so.
+class PreviewHost final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kOnRequestNote = QStringLiteral("Große Seite: F5 aktualisiert die Vorschau");
+    static inline const QString kSlowNote = QStringLiteral("Aufwendige Seite: F5 aktualisiert die Vorschau");
+    static inline const QString kCutNote = QStringLiteral("Nur der Anfang der Seite ist zu sehen");
+    static inline const QString kUnsavedNote = QStringLiteral("Bilder erst nach dem Speichern");
+
+    // area and buffer are the main window's text; docpath gives the page's file (empty while
+    // unsaved); entry is the menu entry whose check mark follows the window.
+    PreviewHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, std::function<QString()> docpath,
+                QAction *entry);
+    ~PreviewHost() override;
+
+    // The menu entry's command: shows the window or hides it.
+    void toggle();
+    // A new page, an opened file or another file name: what is shown and where pictures come
+    // from may both be old.
+    void pageReplaced();
+
+    // The window while it exists (it is made at the first toggle).
+    PreviewWindow *window() const;
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool isShown() const;
+    bool keyBusy() const;
+    void textChanged();
+    void caretMoved();
+    void act(UpdateSchedule::Step step);
+    void render();
+    void hidden();
+    QString requestNote() const;
+
+    TextArea &m_area;
+    Buffer &m_buffer;
+    QWidget *m_mainWindow;
+    std::function<QString()> m_docpath;
+    QPointer<QAction> m_entry;
+    QPointer<PreviewWindow> m_window;
+    UpdateSchedule m_schedule;
+    CaretFollower m_follower;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    bool m_inKey = false;
+};
+
+} // namespace quorta

@@ -1,0 +1,98 @@
+#include "app/MainWindow.h"
+#include "editor/Buffer.h"
+#include "editor/TextArea.h"
+#include "preview/qt/PreviewBrowser.h"
+#include "preview/qt/PreviewWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTest>
+#include <QTextDocument>
+
+#include <memory>
+
+using namespace quorta;
+
+// View › Vorschaufenster in the main window: the entry, its key and the page's life.
+class PreviewMenuTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->setEndProgram([] {});
+        m_window->load({QStringLiteral("/NEW")});
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void cleanup() { m_window.reset(); }
+
+    void f9ShowsAndHidesThePreviewWithTheCheckMark()
+    {
+        QAction *entry = m_window->entry(QStringLiteral("preview"));
+        QVERIFY(entry->isEnabled() && entry->isCheckable() && !entry->isChecked());
+        QTest::keyClick(&m_window->textArea(), Qt::Key_F9);
+        PreviewWindow *window = preview();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(entry->isChecked());
+        QCOMPARE(window->parentWidget(), m_window.get());
+
+        // The main window's keys work in its tool window too.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(&window->browser(), Qt::Key_F9);
+        QVERIFY(!window->isVisible());
+        QVERIFY(!entry->isChecked());
+    }
+
+    void f5InThePreviewRendersAndLeavesTheTextAlone()
+    {
+        Buffer &buffer = m_window->buffer();
+        m_window->entry(QStringLiteral("preview"))->trigger();
+        buffer.setSelText(QStringLiteral("<p>Hallo</p>"));
+        const QString text = buffer.text();
+        const int caret = buffer.selStart();
+        preview()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview()));
+        QTest::keyClick(&preview()->browser(), Qt::Key_F5);
+        QCOMPARE(preview()->browser().toPlainText(), QStringLiteral("Hallo"));
+        QCOMPARE(buffer.text(), text);
+        QCOMPARE(buffer.selStart(), caret);
+        QCOMPARE(buffer.selLength(), 0);
+    }
+
+    void aNewPageAndAClosedOneAreShown()
+    {
+        Buffer &buffer = m_window->buffer();
+        buffer.setSelText(QStringLiteral("<p>alt</p>"));
+        m_window->entry(QStringLiteral("preview"))->trigger();
+        QCOMPARE(preview()->browser().toPlainText(), QStringLiteral("alt"));
+        // The unsaved-changes prompt: "Nein" drops the page.
+        bool answered = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                box->button(QMessageBox::No)->click();
+                answered = true;
+            }
+        });
+        answer.start(20);
+        m_window->document().closedoc();
+        QVERIFY(answered);
+        QCOMPARE(buffer.text(), QString());
+        QTRY_COMPARE(preview()->browser().toPlainText(), QString());
+        QVERIFY(!m_window->entry(QStringLiteral("display"))->isEnabled());
+    }
+
+private:
+    PreviewWindow *preview() { return m_window->findChild<PreviewWindow *>(QStringLiteral("preview")); }
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QTEST_MAIN(PreviewMenuTest)
+#include "preview_menu_test.moc"

@@ -1,0 +1,100 @@
+#include "preview/UpdateSchedule.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorta;
+
+namespace {
+
+using Step = UpdateSchedule::Step;
+constexpr int kDelay = UpdateSchedule::kDelayMs;
+constexpr qsizetype kSmall = 100'000;
+constexpr qsizetype kLarge = UpdateSchedule::kLiveLimit + 1;
+
+bool renders(Step s)
+{
+    return s.kind == Step::Render;
+}
+
+TEST(UpdateSchedule, RendersOnlyAfterTheQuietTime)
+{
+    UpdateSchedule s;
+    const Step first = s.changed(1000, kSmall);
+    EXPECT_EQ(first.kind, Step::Wait);
+    EXPECT_EQ(first.waitMs, kDelay);
+    // Typing goes on: the timer that ran out waits for the rest of the quiet time.
+    s.changed(1200, kSmall);
+    const Step early = s.due(1000 + kDelay, kSmall, false);
+    EXPECT_EQ(early.kind, Step::Wait);
+    EXPECT_EQ(early.waitMs, 200);
+    EXPECT_TRUE(renders(s.due(1200 + kDelay, kSmall, false)));
+    s.rendered(10);
+    EXPECT_EQ(s.due(5000, kSmall, false).kind, Step::Idle);
+}
+
+TEST(UpdateSchedule, NeverWhileAKeyIsBeingHandled)
+{
+    UpdateSchedule s;
+    s.changed(0, kSmall);
+    const Step busy = s.due(kDelay, kSmall, true);
+    EXPECT_EQ(busy.kind, Step::Wait);
+    EXPECT_EQ(busy.waitMs, UpdateSchedule::kBusyRetryMs);
+    EXPECT_EQ(s.shown(kSmall, true).kind, Step::Wait);
+    EXPECT_TRUE(renders(s.due(kDelay + UpdateSchedule::kBusyRetryMs, kSmall, false)));
+}
+
+TEST(UpdateSchedule, ALargePageWaitsForTheRequest)
+{
+    UpdateSchedule s;
+    EXPECT_EQ(s.changed(0, kLarge).kind, Step::Idle);
+    EXPECT_TRUE(s.onRequest());
+    EXPECT_EQ(s.due(10 * kDelay, kLarge, false).kind, Step::Idle);
+    EXPECT_EQ(s.shown(kLarge, false).kind, Step::Idle);
+    EXPECT_TRUE(s.stale());
+    // Shrunk to the limit, it follows the typing again.
+    EXPECT_EQ(s.changed(20 * kDelay, UpdateSchedule::kLiveLimit).kind, Step::Wait);
+    EXPECT_FALSE(s.onRequest());
+}
+
+TEST(UpdateSchedule, APasteThatMakesThePageLargeIsNotRenderedByTheTimer)
+{
+    UpdateSchedule s;
+    // Reported before it landed, the paste still had the small length.
+    EXPECT_EQ(s.changed(0, kSmall).kind, Step::Wait);
+    EXPECT_EQ(s.due(kDelay, kLarge, false).kind, Step::Idle);
+    EXPECT_TRUE(s.onRequest());
+    EXPECT_TRUE(s.stale());
+}
+
+TEST(UpdateSchedule, ShowingRendersAnOldPageAtOnce)
+{
+    UpdateSchedule s;
+    EXPECT_TRUE(renders(s.shown(kSmall, false)));
+    s.rendered(10);
+    EXPECT_EQ(s.shown(kSmall, false).kind, Step::Idle);
+    s.changed(100, kSmall);
+    EXPECT_TRUE(renders(s.shown(kSmall, false)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(UpdateSchedule, ASlowPageWaitsForTheRequestUntilARenderingIsQuickAgain)
+{
+    UpdateSchedule s;
+    s.changed(0, kSmall);
+    ASSERT_TRUE(renders(s.due(kDelay, kSmall, false)));
+    s.rendered(UpdateSchedule::kSlowRenderMs + 1);
+    EXPECT_TRUE(s.onRequest());
+    EXPECT_TRUE(s.slow());
+    EXPECT_EQ(s.changed(1000, kSmall).kind, Step::Idle);
+    EXPECT_EQ(s.due(1000 + kDelay, kSmall, false).kind, Step::Idle);
+    EXPECT_TRUE(s.stale());
+    // The user's F5 renders it; quick this time, the typing is followed again.
+    s.rendered(UpdateSchedule::kSlowRenderMs);
+    EXPECT_FALSE(s.onRequest());
+    EXPECT_EQ(s.changed(2000, kSmall).kind, Step::Wait);
+}
+
+} // namespace
