@@ -10,6 +10,9 @@
 #include "editor/TextArea.h"
 #include "markup/TextCommands.h"
 #include "output/AboutBox.h"
+#include "recovery/JournalFolder.h"
+#include "recovery/RecoveryKeeper.h"
+#include "recovery/RecoveryOffer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -127,6 +130,7 @@ MainWindow::MainWindow(QWidget *parent)
     };
     for (const TextCommand &command : textCommands())
         m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
+    m_recovery = std::make_unique<RecoveryKeeper>(*m_buffer, m_document, *this, journalFolder::defaultPath());
 }
 
 MainWindow::~MainWindow() = default;
@@ -192,6 +196,8 @@ void MainWindow::load(const QStringList &arguments)
     showMaximized();
     layoutTextArea();
     setEntryEnabled(QStringLiteral("prefs"), false);
+    // Over the shown window, and before a new page could take the place of a recovered one.
+    RecoveryOffer(journalFolder::defaultPath(), m_messages, m_document, *this).run();
     if (arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/NEW"))
         m_document.newdoc();
 }

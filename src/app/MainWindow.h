@@ -25,6 +25,7 @@ namespace quorta {
 
 class AboutBox;
 class DialogCommands;
+class RecoveryKeeper;
 class ScintillaBuffer;
 class TextArea;
 
@@ -94,6 +95,8 @@ private:
     QHash<QString, std::function<void()>> m_toolbarActions;
     // The help window, made at the first Help › Inhalt or Suchen... and reused afterwards.
     HelpAccess m_help{this, [this] { return m_helpFilePath; }};
+    // Last, so that it lets go of the buffer and the document before they go.
+    std::unique_ptr<RecoveryKeeper> m_recovery;
 };
 
 } // namespace quorta

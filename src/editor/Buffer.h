@@ -7,6 +7,18 @@
 
 namespace quorta {
 
+// Told of every edit with its exact place, so that a journal can replay the page byte for byte.
+// Places count bytes of the content's UTF-8 form, which never split a surrogate pair and keep a
+// CR LF two bytes. An edit is told before it lands; a content replaced whole (setText,
+// loadContent) only afterwards, as replaced().
+class EditListener
+{
+public:
+    virtual ~EditListener() = default;
+    virtual void edited(qint64 at, qint64 removed, QByteArrayView inserted) = 0;
+    virtual void replaced() = 0;
+};
+
 // The editor's text with its caret and one contiguous selection, addressed by 0-based character
 // positions (UTF-16 code units). Every command reads and writes the page through this interface.
 class Buffer
@@ -40,6 +52,8 @@ public:
     // Called on every change of the content, typed or made through this interface (for a typed
     // change it may run just before the change lands: it must not read the text).
     virtual void setChangeHandler(std::function<void()> handler) = 0;
+    // One listener (or none), beside the change handler and independent of it.
+    virtual void setEditListener(EditListener *listener) = 0;
 
     // Brackets the edits of one command so that a single undo takes them all back.
     virtual void beginUndoGroup() = 0;

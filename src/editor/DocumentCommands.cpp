@@ -47,6 +47,12 @@ void DocumentCommands::captionForFile()
     m_window.setCaption(kCaption + QLatin1String(" (") + m_dialog.fileName() + QLatin1Char(')'));
 }
 
+void DocumentCommands::settled()
+{
+    if (m_observer)
+        m_observer->settled();
+}
+
 void DocumentCommands::newdoc()
 {
     if (!mayDiscard(QStringLiteral("Neues Dokument")))
@@ -62,11 +68,13 @@ void DocumentCommands::newdoc()
     setDocumentEntries(true);
     m_changed = 0;
     m_docpath.clear();
+    m_identity.reset();
     m_dialog.setFileName(QString());
     m_window.setEntryEnabled(QStringLiteral("words"), true);
     m_window.setEntryEnabled(QStringLiteral("effects"), true);
     m_buffer.setFocus();
     m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
+    settled();
 }
 
 void DocumentCommands::opendoc()
@@ -83,6 +91,8 @@ void DocumentCommands::opendoc()
         return;
     }
     const QString path = m_dialog.fileName();
+    // Taken before the read: a change during it makes Save ask rather than go unnoticed.
+    const std::optional<FileIdentity> identity = FileIdentity::of(path);
     if (!readDocument(path, m_buffer)) {
         m_dialog.setFileName(before);
         m_messages.show(QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(quoted(path)),
@@ -90,12 +100,54 @@ void DocumentCommands::opendoc()
         return;
     }
     m_docpath = path;
+    m_identity = identity;
     m_buffer.setVisible(true);
     m_window.setEntryEnabled(QStringLiteral("words"), true);
     m_window.setEntryEnabled(QStringLiteral("effects"), true);
     m_changed = 0;
     setDocumentEntries(true);
     captionForFile();
+    settled();
+}
+
+bool DocumentCommands::restore(const RestoredPage &page, const std::function<bool(QByteArray &utf8)> &next,
+                               qsizetype size)
+{
+    if (!mayDiscard(QStringLiteral("Wiederherstellung")))
+        return false;
+    m_window.layoutTextArea();
+    if (!m_buffer.loadContent(next, size))
+        return false;
+    m_buffer.setVisible(true);
+    m_docpath = page.docpath;
+    m_identity = page.docpath.isEmpty() ? std::nullopt : page.identity;
+    m_encoding = page.encoding;
+    m_dialog.setFileName(page.docpath);
+    m_window.setEntryEnabled(QStringLiteral("words"), true);
+    m_window.setEntryEnabled(QStringLiteral("effects"), true);
+    setDocumentEntries(true);
+    if (page.docpath.isEmpty())
+        m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
+    else
+        captionForFile();
+    m_window.showEncoding(encodingName(m_encoding));
+    m_buffer.setSelStart(page.selStart);
+    m_buffer.setSelLength(page.selLength);
+    m_buffer.setFocus();
+    m_changed = 1;
+    return true;
+}
+
+bool DocumentCommands::mayReplaceFile()
+{
+    if (!changedOnDisk(m_docpath, m_identity))
+        return true;
+    return m_messages.show(QStringLiteral("Die Datei %1 wurde seit dem Öffnen außerhalb von Quorta geändert. "
+                                          "Trotzdem speichern und die Änderungen dort ersetzen?")
+                               .arg(quoted(QFileInfo(m_docpath).fileName())),
+                           MessageBox::YesNo + MessageBox::ExclamationIcon + MessageBox::SecondButtonDefault,
+                           QStringLiteral("Speichern"))
+           == MessageBox::Yes;
 }
 
 bool DocumentCommands::write(const QString &path, bool leadingLineEnd)
@@ -112,10 +164,14 @@ bool DocumentCommands::savedoc()
 {
     if (m_docpath.isEmpty())
         return saveasdoc();
+    if (!mayReplaceFile())
+        return false;
     if (!write(m_docpath, false))
         return false;
+    m_identity = FileIdentity::of(m_docpath);
     m_changed = 0;
     captionForFile();
+    settled();
     return true;
 }
 
@@ -150,8 +206,10 @@ bool DocumentCommands::saveasdoc()
         return false;
     }
     m_docpath = path;
+    m_identity = FileIdentity::of(path);
     m_changed = 0;
     captionForFile();
+    settled();
     return true;
 }
 
@@ -165,13 +223,16 @@ void DocumentCommands::closedoc()
     m_window.setEntryEnabled(QStringLiteral("effects"), false);
     m_changed = 0;
     m_docpath.clear();
+    m_identity.reset();
     m_dialog.setFileName(QString());
     setDocumentEntries(false);
     m_window.setCaption(kCaption);
+    settled();
 }
 
 void DocumentCommands::end()
 {
+    settled();
     if (m_storeBrowserPath)
         m_storeBrowserPath();
     m_window.endProgram();

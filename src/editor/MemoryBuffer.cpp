@@ -10,12 +10,19 @@ void MemoryBuffer::changed()
         m_onChange();
 }
 
+void MemoryBuffer::replaced()
+{
+    if (m_listener)
+        m_listener->replaced();
+}
+
 void MemoryBuffer::setText(const QString &text)
 {
     m_text = text;
     m_selStart = 0;
     m_selLength = 0;
     changed();
+    replaced();
 }
 
 QString MemoryBuffer::textRange(int start, int count) const
@@ -58,6 +65,12 @@ bool MemoryBuffer::insidePair(int pos) const
 
 void MemoryBuffer::setSelText(const QString &text)
 {
+    // Counting the bytes up to the edit costs the whole prefix; this buffer serves tests only.
+    if (m_listener) {
+        const QStringView all(m_text);
+        m_listener->edited(all.left(m_selStart).toUtf8().size(), all.mid(m_selStart, m_selLength).toUtf8().size(),
+                           text.toUtf8());
+    }
     m_text.replace(m_selStart, m_selLength, text);
     m_selStart += int(text.size());
     m_selLength = 0;

@@ -26,6 +26,7 @@ public:
     void setSize(int width, int height) override;
 
     void setChangeHandler(std::function<void()> handler) override { m_onChange = std::move(handler); }
+    void setEditListener(EditListener *listener) override { m_listener = listener; }
     void beginUndoGroup() override { ++m_undoDepth; }
     void endUndoGroup() override { --m_undoDepth; }
 
@@ -42,6 +43,7 @@ private:
     bool insidePair(int pos) const;
 
     void changed();
+    void replaced();
 
     QString m_text;
     int m_selStart = 0;
@@ -52,6 +54,7 @@ private:
     int m_height = 0;
     int m_undoDepth = 0;
     std::function<void()> m_onChange;
+    EditListener *m_listener = nullptr;
 };
 
 } // namespace quorta

@@ -35,6 +35,7 @@ ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area)
                                   [this](int position, int type, const char *text, int length, int, int, int,
                                          int, int, int) {
                                       noteLineEndChange(type, position, text, length);
+                                      tellEdit(type, position, text, length);
                                       // Only these two come always (see TextArea).
                                       if (m_quiet == 0
                                           && (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT
@@ -73,6 +74,21 @@ void ScintillaBuffer::noteLineEndChange(int type, long pos, const char *text, lo
         const char after = byteAt(pos + length);
         if ((before == '\r' && (after == '\n' || first == '\n')) || (last == '\r' && after == '\n'))
             m_indexStale = true;
+    }
+}
+
+void ScintillaBuffer::tellEdit(int type, long pos, const char *text, long length)
+{
+    if (!m_listener || m_replacing > 0)
+        return;
+    // Undo and redo come through here as well, so a listener sees every change of the bytes.
+    if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
+        if (text || length == 0)
+            m_listener->edited(pos, 0, QByteArrayView(text, length));
+        else
+            m_listener->replaced(); // never seen, but then only the whole text tells what it is
+    } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
+        m_listener->edited(pos, length, QByteArrayView());
     }
 }
 
@@ -173,6 +189,7 @@ void ScintillaBuffer::setText(const QString &text)
         return;
     }
     ++m_quiet;
+    ++m_replacing;
     // The old text need not be kept for an undo that is about to be forgotten.
     m_area.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     // Replacing everything while wrapping would lay out every line at once (see attachDocument).
@@ -188,8 +205,11 @@ void ScintillaBuffer::setText(const QString &text)
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
     // Colouring comes back only once the large text is gone, so that it never lexes that.
     m_area.setLargeDocumentMode(false);
+    --m_replacing;
     --m_quiet;
     changed();
+    if (m_listener)
+        m_listener->replaced();
 }
 
 QString ScintillaBuffer::textRange(int start, int count) const
@@ -382,6 +402,8 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
         m_area.setLargeDocumentMode(false);
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
     changed();
+    if (m_listener)
+        m_listener->replaced();
     return true;
 }
 

@@ -39,6 +39,7 @@ public:
     void setSize(int width, int height) override;
 
     void setChangeHandler(std::function<void()> handler) override { m_onChange = std::move(handler); }
+    void setEditListener(EditListener *listener) override { m_listener = listener; }
     void beginUndoGroup() override;
     void endUndoGroup() override;
 
@@ -55,6 +56,7 @@ private:
     // Shows the document and drops one reference to it.
     void attachDocument(void *document);
     void changed();
+    void tellEdit(int type, long pos, const char *text, long length);
     char byteAt(long pos) const;
     void noteLineEndChange(int type, long pos, const char *text, long length);
     void refreshIndex() const;
@@ -62,7 +64,10 @@ private:
     TextArea &m_area;
     QMetaObject::Connection m_modified;
     std::function<void()> m_onChange;
+    EditListener *m_listener = nullptr;
     int m_quiet = 0;
+    // While the content is replaced whole, the listener hears of it once, at the end.
+    int m_replacing = 0;
     bool m_stylesNone = false;
     mutable bool m_indexStale = false;
 };

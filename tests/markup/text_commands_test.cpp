@@ -319,6 +319,7 @@ public:
     void setVisible(bool visible) override { m_inner.setVisible(visible); }
     void setSize(int width, int height) override { m_inner.setSize(width, height); }
     void setChangeHandler(std::function<void()> handler) override { m_inner.setChangeHandler(std::move(handler)); }
+    void setEditListener(EditListener *listener) override { m_inner.setEditListener(listener); }
     void beginUndoGroup() override
     {
         ++begins;
