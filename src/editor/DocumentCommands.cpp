@@ -232,7 +232,8 @@ void DocumentCommands::closedoc()
 
 void DocumentCommands::end()
 {
-    settled();
+    if (m_observer)
+        m_observer->ended();
     if (m_storeBrowserPath)
         m_storeBrowserPath();
     m_window.endProgram();

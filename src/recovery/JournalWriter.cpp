@@ -194,7 +194,8 @@ void JournalWriter::flushLog()
         journal::putEdit(m_log, m_run.at, m_run.removed, m_run.text);
     if (m_caretMoved)
         journal::putCaret(m_log, m_selStart, m_selLength);
-    discard();
+    m_run = Run();
+    m_caretMoved = false;
     if (m_log.isEmpty())
         return;
     const QByteArray bytes = journal::frame(journal::LogFrame, m_log);

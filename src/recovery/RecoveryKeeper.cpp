@@ -63,12 +63,18 @@ void RecoveryKeeper::settled()
     m_writer.remove();
 }
 
+void RecoveryKeeper::ended()
+{
+    m_ended = true;
+    settled();
+}
+
 void RecoveryKeeper::afterEdits()
 {
     m_timer.stop();
     noteFailure();
     // Unchanged pages (and the edits of opening one or making a new one) need no journal.
-    if (m_document.changed() != 1 || m_gaveUp)
+    if (m_document.changed() != 1 || m_gaveUp || m_ended)
         return;
     if (!m_active || m_logBytes > std::max(m_snapshotBytes, kMinLogBytes)) {
         begin();

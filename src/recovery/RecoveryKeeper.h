@@ -30,6 +30,7 @@ public:
     void edited(qint64 at, qint64 removed, QByteArrayView inserted) override;
     void replaced() override;
     void settled() override;
+    void ended() override;
 
     JournalWriter &writer() { return m_writer; }
     // Does at once what the next turn of the event loop would: for tests and measurements.
@@ -47,6 +48,7 @@ private:
     QTimer m_timer;
     bool m_active = false;
     bool m_gaveUp = false;
+    bool m_ended = false;
     qint64 m_logBytes = 0;
     qint64 m_snapshotBytes = 0;
     // Last, so that its thread ends before what its failure handler reaches.
