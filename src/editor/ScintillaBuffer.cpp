@@ -81,15 +81,41 @@ void ScintillaBuffer::tellEdit(int type, long pos, const char *text, long length
 {
     if (!m_listener || m_replacing > 0)
         return;
+    // The one before has landed by now, and nothing has changed it since.
+    tellPendingInsert();
     // Undo and redo come through here as well, so a listener sees every change of the bytes.
     if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
-        if (text || length == 0)
+        if (text || length == 0) {
             m_listener->edited(pos, 0, QByteArrayView(text, length));
-        else
-            m_listener->replaced(); // never seen, but then only the whole text tells what it is
+            return;
+        }
+        // Scintilla names no text before an insertion; it is read once it is in place, at the
+        // next change, the next read of the content or the next turn of the event loop.
+        m_pendingAt = pos;
+        m_pendingLength = length;
+        if (!m_pendingPosted) {
+            m_pendingPosted = true;
+            QMetaObject::invokeMethod(
+                &m_pendingContext, [this] { m_pendingPosted = false; tellPendingInsert(); }, Qt::QueuedConnection);
+        }
     } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
         m_listener->edited(pos, length, QByteArrayView());
     }
+}
+
+void ScintillaBuffer::tellPendingInsert() const
+{
+    if (m_pendingLength < 0)
+        return;
+    const long at = m_pendingAt;
+    const long length = m_pendingLength;
+    m_pendingLength = -1;
+    if (!m_listener)
+        return;
+    QByteArray bytes(length + 1, Qt::Uninitialized);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, at, at + length, bytes.data());
+    bytes.chop(1);
+    m_listener->edited(at, 0, bytes);
 }
 
 void ScintillaBuffer::refreshIndex() const
@@ -164,6 +190,7 @@ int ScintillaBuffer::toUtf16(long bytes) const
 
 QString ScintillaBuffer::text() const
 {
+    tellPendingInsert();
     const long size = byteLength();
     if (size == 0)
         return {};
@@ -182,6 +209,7 @@ void ScintillaBuffer::replaceBytes(long from, long to, const QByteArray &utf8)
 
 void ScintillaBuffer::setText(const QString &text)
 {
+    tellPendingInsert();
     QByteArray utf8 = text.toUtf8();
     // A document made without style bytes cannot be coloured again; a new one takes its place.
     if (m_stylesNone || TextArea::needsLargeDocumentMode(utf8.size())) {
@@ -326,6 +354,7 @@ void ScintillaBuffer::endUndoGroup()
 
 bool ScintillaBuffer::writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const
 {
+    tellPendingInsert();
     const qsizetype size = byteLength();
     if (size == 0)
         return true;
@@ -348,6 +377,7 @@ bool ScintillaBuffer::writeContent(const std::function<bool(QByteArrayView utf8)
 
 bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
 {
+    tellPendingInsert();
     // A page too large to colour needs no style byte per character: half the memory.
     const bool stylesNone = TextArea::needsLargeDocumentMode(sizeHint);
     // Room to type in, so that the first keys do not copy the whole text to a larger store.

@@ -3,6 +3,7 @@
 #include "Buffer.h"
 
 #include <QMetaObject>
+#include <QObject>
 
 namespace quorta {
 
@@ -39,7 +40,11 @@ public:
     void setSize(int width, int height) override;
 
     void setChangeHandler(std::function<void()> handler) override { m_onChange = std::move(handler); }
-    void setEditListener(EditListener *listener) override { m_listener = listener; }
+    void setEditListener(EditListener *listener) override
+    {
+        tellPendingInsert();
+        m_listener = listener;
+    }
     void beginUndoGroup() override;
     void endUndoGroup() override;
 
@@ -57,6 +62,7 @@ private:
     void attachDocument(void *document);
     void changed();
     void tellEdit(int type, long pos, const char *text, long length);
+    void tellPendingInsert() const;
     char byteAt(long pos) const;
     void noteLineEndChange(int type, long pos, const char *text, long length);
     void refreshIndex() const;
@@ -68,6 +74,12 @@ private:
     int m_quiet = 0;
     // While the content is replaced whole, the listener hears of it once, at the end.
     int m_replacing = 0;
+    // An insertion that has not been told yet (length -1: none).
+    mutable long m_pendingAt = 0;
+    mutable long m_pendingLength = -1;
+    bool m_pendingPosted = false;
+    // Lives as long as this, so that a posted telling never reaches a buffer that is gone.
+    QObject m_pendingContext;
     bool m_stylesNone = false;
     mutable bool m_indexStale = false;
 };
