@@ -9,8 +9,9 @@ namespace quorta {
 
 // Told of every edit with its exact place, so that a journal can replay the page byte for byte.
 // Places count bytes of the content's UTF-8 form, which never split a surrogate pair and keep a
-// CR LF two bytes. An edit is told before it lands; a content replaced whole (setText,
-// loadContent) only afterwards, as replaced().
+// CR LF two bytes. A removal is told before it lands, an insertion once it has landed (the text
+// area names the inserted text only then), each before any later edit; a replaced selection is a
+// removal and an insertion. A content replaced whole (setText, loadContent) comes as replaced().
 class EditListener
 {
 public:
@@ -54,6 +55,10 @@ public:
     virtual void setChangeHandler(std::function<void()> handler) = 0;
     // One listener (or none), beside the change handler and independent of it.
     virtual void setEditListener(EditListener *listener) = 0;
+    // The content's UTF-8 form in the listener's places: its length, and bytes [at, at + count)
+    // clipped to it, costing the bytes asked for rather than the page.
+    virtual qint64 utf8Length() const = 0;
+    virtual QByteArray utf8Range(qint64 at, qint64 count) const = 0;
 
     // Brackets the edits of one command so that a single undo takes them all back.
     virtual void beginUndoGroup() = 0;

@@ -66,12 +66,12 @@ bool MemoryBuffer::insidePair(int pos) const
 void MemoryBuffer::setSelText(const QString &text)
 {
     // Counting the bytes up to the edit costs the whole prefix; this buffer serves tests only.
-    if (m_listener) {
-        const QStringView all(m_text);
-        m_listener->edited(all.left(m_selStart).toUtf8().size(), all.mid(m_selStart, m_selLength).toUtf8().size(),
-                           text.toUtf8());
-    }
+    const qint64 at = m_listener ? QStringView(m_text).left(m_selStart).toUtf8().size() : 0;
+    if (m_listener && m_selLength > 0)
+        m_listener->edited(at, QStringView(m_text).mid(m_selStart, m_selLength).toUtf8().size(), QByteArrayView());
     m_text.replace(m_selStart, m_selLength, text);
+    if (m_listener && !text.isEmpty())
+        m_listener->edited(at, 0, text.toUtf8());
     m_selStart += int(text.size());
     m_selLength = 0;
     changed();

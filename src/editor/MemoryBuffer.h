@@ -27,6 +27,8 @@ public:
 
     void setChangeHandler(std::function<void()> handler) override { m_onChange = std::move(handler); }
     void setEditListener(EditListener *listener) override { m_listener = listener; }
+    qint64 utf8Length() const override { return m_text.toUtf8().size(); }
+    QByteArray utf8Range(qint64 at, qint64 count) const override { return m_text.toUtf8().mid(at, count); }
     void beginUndoGroup() override { ++m_undoDepth; }
     void endUndoGroup() override { --m_undoDepth; }
 

@@ -85,10 +85,8 @@ void ScintillaBuffer::tellEdit(int type, long pos, const char *text, long length
     tellPendingInsert();
     // Undo and redo come through here as well, so a listener sees every change of the bytes.
     if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
-        if (text || length == 0) {
-            m_listener->edited(pos, 0, QByteArrayView(text, length));
+        if (length == 0)
             return;
-        }
         // Scintilla names no text before an insertion; it is read once it is in place, at the
         // next change, the next read of the content or the next turn of the event loop.
         m_pendingAt = pos;
@@ -186,6 +184,20 @@ int ScintillaBuffer::toUtf16(long bytes) const
     return int(lineUnits
                + m_area.SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineBytes),
                                       bytes));
+}
+
+QByteArray ScintillaBuffer::utf8Range(qint64 at, qint64 count) const
+{
+    tellPendingInsert();
+    const qint64 size = byteLength();
+    at = std::clamp<qint64>(at, 0, size);
+    count = std::clamp<qint64>(count, 0, size - at);
+    if (count == 0)
+        return {};
+    // Moves Scintilla's gap only when the range straddles it, and then by no more than the range.
+    const char *data = reinterpret_cast<const char *>(static_cast<intptr_t>(m_area.SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), static_cast<long>(count))));
+    return QByteArray(data, count);
 }
 
 QString ScintillaBuffer::text() const

@@ -45,6 +45,8 @@ public:
         tellPendingInsert();
         m_listener = listener;
     }
+    qint64 utf8Length() const override { return byteLength(); }
+    QByteArray utf8Range(qint64 at, qint64 count) const override;
     void beginUndoGroup() override;
     void endUndoGroup() override;
 

@@ -39,9 +39,21 @@ void RecoveryKeeper::schedule()
         m_timer.start();
 }
 
+void RecoveryKeeper::catchUp()
+{
+    afterEdits();
+    while (m_copying)
+        copyPiece();
+}
+
 void RecoveryKeeper::edited(qint64 at, qint64 removed, QByteArrayView inserted)
 {
-    // Before the first snapshot the edits need no record: the snapshot will hold them.
+    if (m_copying) {
+        // A removal is told before it lands, an insertion once it is in place.
+        copyDown(at, at + inserted.size());
+        m_held.push_back({at, removed, inserted.toByteArray()});
+    }
+    // The journal being replaced keeps up too, until the new one is written.
     if (m_active) {
         m_writer.edit(at, removed, inserted);
         m_logBytes += inserted.size() + 8;
@@ -52,15 +64,60 @@ void RecoveryKeeper::edited(qint64 at, qint64 removed, QByteArrayView inserted)
 void RecoveryKeeper::replaced()
 {
     // The log cannot say what a whole new text is; a snapshot of it can.
+    stopCopying();
     m_active = false;
     schedule();
 }
 
 void RecoveryKeeper::settled()
 {
+    stopCopying();
     m_active = false;
     m_gaveUp = false;
     m_writer.remove();
+}
+
+void RecoveryKeeper::stopCopying()
+{
+    m_copying = false;
+    m_pieces.clear();
+    m_held.clear();
+    m_header.clear();
+}
+
+void RecoveryKeeper::copyDown(qint64 at, qint64 from)
+{
+    if (at >= m_frontier)
+        return;
+    const qint64 shift = from - at;
+    m_pieces.push_front(m_buffer.utf8Range(at + shift, m_frontier - at));
+    m_frontier = at;
+}
+
+void RecoveryKeeper::copyPiece()
+{
+    const qint64 from = std::max<qint64>(m_frontier - kPieceBytes, 0);
+    copyDown(from, from);
+    if (m_frontier == 0)
+        finishSnapshot();
+    else
+        schedule();
+}
+
+void RecoveryKeeper::finishSnapshot()
+{
+    m_copying = false;
+    std::vector<QByteArray> pieces(std::make_move_iterator(m_pieces.begin()), std::make_move_iterator(m_pieces.end()));
+    m_pieces.clear();
+    m_writer.start(std::move(m_header), std::move(pieces));
+    for (const Held &edit : m_held)
+        m_writer.edit(edit.at, edit.removed, edit.inserted);
+    m_logBytes = 0;
+    for (const Held &edit : m_held)
+        m_logBytes += edit.inserted.size() + 8;
+    m_held.clear();
+    m_writer.caret(m_buffer.selStart(), m_buffer.selLength());
+    m_active = true;
 }
 
 void RecoveryKeeper::ended()
@@ -76,6 +133,10 @@ void RecoveryKeeper::afterEdits()
     // Unchanged pages (and the edits of opening one or making a new one) need no journal.
     if (m_document.changed() != 1 || m_gaveUp || m_ended)
         return;
+    if (m_copying) {
+        copyPiece();
+        return;
+    }
     if (!m_active || m_logBytes > std::max(m_snapshotBytes, kMinLogBytes)) {
         begin();
         return;
@@ -85,13 +146,7 @@ void RecoveryKeeper::afterEdits()
 
 void RecoveryKeeper::begin()
 {
-    std::vector<QByteArray> pieces;
-    qint64 total = 0;
-    m_buffer.writeContent([&](QByteArrayView utf8) {
-        pieces.push_back(utf8.toByteArray());
-        total += utf8.size();
-        return true;
-    });
+    const qint64 total = m_buffer.utf8Length();
     journal::Header header;
     header.startedMs = QDateTime::currentMSecsSinceEpoch();
     header.path = m_document.docpath();
@@ -100,10 +155,11 @@ void RecoveryKeeper::begin()
     header.snapshotBytes = total;
     header.selStart = m_buffer.selStart();
     header.selLength = m_buffer.selLength();
-    m_writer.start(journal::headerPayload(header), std::move(pieces));
-    m_active = true;
-    m_logBytes = 0;
+    m_header = journal::headerPayload(header);
+    m_copying = true;
+    m_frontier = total;
     m_snapshotBytes = total;
+    copyPiece();
 }
 
 void RecoveryKeeper::noteFailure()

@@ -23,12 +23,11 @@ namespace {
 
 void settle(RecoveryKeeper &keeper)
 {
-    // The keeper's work after the keys, then the writer's own pace: no hurrying it.
-    QApplication::processEvents();
-    QThread::msleep(10);
-    QApplication::processEvents();
-    while (!keeper.writer().idle())
-        QThread::msleep(20);
+    // The keeper's work after the keys, turn by turn, then the writer's own pace: no hurrying it.
+    do {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    } while (!keeper.idle());
 }
 
 QByteArray content(const Buffer &buffer)

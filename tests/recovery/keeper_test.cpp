@@ -121,6 +121,33 @@ TEST_F(KeeperTest, EditsThatOutgrowThePageStartANewSnapshot)
     EXPECT_EQ(journals().size(), 1);
 }
 
+TEST_F(KeeperTest, EditsWhileTheSnapshotIsCopiedEndUpInTheJournal)
+{
+    RecoveryPage page(folder());
+    page.doc.newdoc();
+    QString large;
+    while (large.size() < 3 * RecoveryKeeper::kPieceBytes / 2)
+        large += QStringLiteral("<p>Größe 😀 Übersicht</p>\r\n");
+    page.buffer.setText(large);
+    // One turn: the copy has begun at the end and has far to go.
+    QCoreApplication::processEvents();
+    page.keeper->writer().waitUntilWritten();
+    EXPECT_FALSE(page.keeper->idle());
+    EXPECT_FALSE(QFile::exists(page.journalPath()));
+    const auto edit = [&page](int start, int length, const QString &text) {
+        page.buffer.setSelStart(start);
+        page.buffer.setSelLength(length);
+        page.buffer.setSelText(text);
+    };
+    edit(page.buffer.length(), 0, QStringLiteral("Ende")); // behind the part still to copy
+    edit(page.buffer.length() / 2, 7, QStringLiteral("Mitte ä")); // across its end
+    edit(3, 0, QStringLiteral("Anfang"));                       // inside it
+    edit(0, 2, QString());
+    QCoreApplication::processEvents();
+    edit(10, 0, QStringLiteral("𝄞"));
+    expectJournalled(page);
+}
+
 struct Settling
 {
     const char *name;
