@@ -166,9 +166,11 @@ bool DocumentCommands::savedoc()
         return saveasdoc();
     if (!mayReplaceFile())
         return false;
-    if (!write(m_docpath, false))
-        return false;
+    const bool written = write(m_docpath, false);
+    // Even a failed write may have touched the file (in place, on a full disk): that was us.
     m_identity = FileIdentity::of(m_docpath);
+    if (!written)
+        return false;
     m_changed = 0;
     captionForFile();
     settled();

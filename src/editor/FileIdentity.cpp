@@ -9,7 +9,9 @@ namespace quorta {
 std::optional<FileIdentity> FileIdentity::of(const QString &path)
 {
     struct stat st = {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    // Only a regular file has content that Save could replace; whatever else took the name
+    // makes the save fail with its own message.
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     FileIdentity id;
     id.size = st.st_size;

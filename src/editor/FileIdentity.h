@@ -17,14 +17,16 @@ struct FileIdentity
     quint64 inode = 0;
     quint64 device = 0;
 
-    // The identity of the file at path now; none when it cannot be looked at (gone, unreadable).
+    // The identity of the file at path now; none when it cannot be looked at (gone, unreadable)
+    // or is no regular file.
     static std::optional<FileIdentity> of(const QString &path);
 
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 
 // True when the file at path is no longer the version known: it was replaced, written or
-// truncated. A file that is gone counts as unchanged, since saving then takes nothing away.
+// truncated. A file that is gone (or no regular file) counts as unchanged, since saving then
+// takes nothing away.
 bool changedOnDisk(const QString &path, const std::optional<FileIdentity> &known);
 
 } // namespace quorta
