@@ -5,8 +5,9 @@
 //   QT_QPA_PLATFORM=offscreen quorta_bench_recovery [MEGABYTES] [KEYS] [FOLDER]
 //
 // FOLDER (default: a new one below the current folder) should be on the disk the state folder
-// is on, since the writer syncs. Keys come 20 ms apart, as fast typing does; the slow row types
-// one key a second longer than the writer's pace, so that each key costs a write of its own.
+// is on, since the writer syncs. Keys come 20 ms apart, as fast typing does, with the event loop
+// running between them; the slow row types one key a little more than a second apart, so that
+// each key costs a write of its own. "first" is the page's first change after it was opened.
 #include "editor/DocumentCommands.h"
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
@@ -84,10 +85,21 @@ struct Keys
     double medianMs = 0;
     double maxMs = 0;
     double bytesPerKey = 0;
+    double snapshotMs = 0; // from the first change until its snapshot was on the disk
 };
 
 // Opens the page's file, so that the first key is the page's first change.
-Keys typeAtEnd(Program &p, const QString &file, int keys, int pauseMs)
+// The event loop runs for ms, as it does between keys.
+void pause(int ms)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+        QApplication::processEvents();
+        QThread::usleep(200);
+    }
+}
+
+Keys typeAtEnd(Program &p, const QString &file, int keys, int pauseMs, bool waitForSnapshot = true)
 {
     p.chooser.answers.push_back(file);
     p.messages.answers.push_back(MessageBox::No); // a changed page before: not saved
@@ -98,12 +110,14 @@ Keys typeAtEnd(Program &p, const QString &file, int keys, int pauseMs)
     auto t0 = Clock::now();
     p.key(QStringLiteral("a")); // the first change: the journal's snapshot
     k.firstMs = msSince(t0);
-    if (p.keeper)
-        p.keeper->writer().waitUntilWritten();
+    // The snapshot is copied between keys; its bytes are not the keys'.
+    while (waitForSnapshot && p.keeper && !p.keeper->idle())
+        pause(1);
+    k.snapshotMs = msSince(t0);
     const qint64 before = p.keeper ? p.keeper->writer().bytesWritten() : 0;
     std::vector<double> times;
     for (int i = 0; i < keys; ++i) {
-        QThread::msleep(pauseMs);
+        pause(pauseMs);
         t0 = Clock::now();
         p.key(QString(QChar(u'a' + i % 26)));
         times.push_back(msSince(t0));
@@ -148,6 +162,10 @@ int main(int argc, char **argv)
         std::printf("%-24s %9.2f %9.3f %9.3f %12s\n", "journal off, 50 keys/s", off.firstMs, off.medianMs, off.maxMs, "-");
         std::printf("%-24s %9.2f %9.3f %9.3f %12.1f\n", "journal on, 50 keys/s", on.firstMs, on.medianMs, on.maxMs,
                     on.bytesPerKey);
+        std::printf("snapshot of the page on the disk %.0f ms after the first change\n", on.snapshotMs);
+        const Keys copying = typeAtEnd(p, file, 20, 5, false);
+        std::printf("%-24s %9.2f %9.3f %9.3f %12s\n", "journal on, while copying", copying.firstMs, copying.medianMs,
+                    copying.maxMs, "-");
         const Keys slow = typeAtEnd(p, file, 5, 1100);
         std::printf("%-24s %9.2f %9.3f %9.3f %12.1f\n", "journal on, 1 key/1.1 s", slow.firstMs, slow.medianMs,
                     slow.maxMs, slow.bytesPerKey);

@@ -26,8 +26,8 @@ class RecoveryKeeper final : public EditListener, public DocumentObserver
 public:
     // Below this the edits never cost a new snapshot: small pages would take one at every key.
     static constexpr qint64 kMinLogBytes = qint64(1) << 20;
-    // The snapshot's piece per turn: a few milliseconds at most.
-    static constexpr qint64 kPieceBytes = qint64(4) << 20;
+    // The snapshot's piece per turn: well below a millisecond.
+    static constexpr qint64 kPieceBytes = qint64(256) << 10;
 
     RecoveryKeeper(Buffer &buffer, DocumentCommands &document, DocumentWindow &window, const QString &folder);
     // An end in order: the journal goes.
