@@ -106,50 +106,9 @@ void putCaret(QByteArray &out, int selStart, int selLength)
     putVarint(out, quint64(std::max(selLength, 0)));
 }
 
-bool Cursor::varint(quint64 &value)
-{
-    value = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-        if (m_at >= m_bytes.size())
-            return false;
-        const quint8 b = quint8(m_bytes[m_at++]);
-        value |= quint64(b & 0x7F) << shift;
-        if (!(b & 0x80))
-            return true;
-    }
-    m_at = m_bytes.size();
-    return false;
-}
-
-bool Cursor::signedVarint(qint64 &value)
-{
-    quint64 raw = 0;
-    if (!varint(raw))
-        return false;
-    value = qint64(raw >> 1) ^ -qint64(raw & 1);
-    return true;
-}
-
-bool Cursor::bytes(qint64 count, QByteArrayView &out)
-{
-    if (count < 0 || count > m_bytes.size() - m_at)
-        return false;
-    out = m_bytes.sliced(m_at, count);
-    m_at += count;
-    return true;
-}
-
-bool Cursor::byte(char &out)
-{
-    if (m_at >= m_bytes.size())
-        return false;
-    out = m_bytes[m_at++];
-    return true;
-}
-
 std::optional<Header> readHeader(QByteArrayView payload)
 {
-    Cursor in(payload);
+    ByteCursor in(payload);
     Header h;
     quint64 version = 0, pathBytes = 0, encoding = 0, snapshot = 0, selStart = 0, selLength = 0;
     QByteArrayView path;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ByteCursor.h"
+
 #include "editor/FileIdentity.h"
 #include "editor/PageEncoding.h"
 
@@ -40,22 +42,6 @@ QByteArray frame(FrameKind kind, QByteArrayView payload);
 QByteArray headerPayload(const Header &header);
 void putEdit(QByteArray &out, qint64 at, qint64 removed, QByteArrayView inserted);
 void putCaret(QByteArray &out, int selStart, int selLength);
-
-// Reads what putVarint and friends wrote; every read fails (and keeps failing) past the end.
-class Cursor
-{
-public:
-    explicit Cursor(QByteArrayView bytes) : m_bytes(bytes) {}
-    bool varint(quint64 &value);
-    bool signedVarint(qint64 &value);
-    bool bytes(qint64 count, QByteArrayView &out);
-    bool byte(char &out);
-    bool atEnd() const { return m_at == m_bytes.size(); }
-
-private:
-    QByteArrayView m_bytes;
-    qsizetype m_at = 0;
-};
 
 std::optional<Header> readHeader(QByteArrayView payload);
 

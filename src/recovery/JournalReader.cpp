@@ -36,7 +36,7 @@ bool nextFrame(QByteArrayView bytes, qsizetype &at, char &kind, QByteArrayView &
 // that does not fit a text of size bytes. Checked first, so a frame is applied whole or not at all.
 bool walkLog(QByteArrayView payload, qint64 size, GapBytes *text, int &selStart, int &selLength)
 {
-    Cursor in(payload);
+    ByteCursor in(payload);
     while (!in.atEnd()) {
         char record = 0;
         in.byte(record);

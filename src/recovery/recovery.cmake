@@ -1,5 +1,6 @@
 # Included from src/CMakeLists.txt. The recovery journal and the start-up offer: QtCore only.
 add_library(quorta_recovery STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ByteCursor.cpp ${CMAKE_CURRENT_LIST_DIR}/ByteCursor.h
   ${CMAKE_CURRENT_LIST_DIR}/GapBytes.cpp ${CMAKE_CURRENT_LIST_DIR}/GapBytes.h
   ${CMAKE_CURRENT_LIST_DIR}/JournalFolder.cpp ${CMAKE_CURRENT_LIST_DIR}/JournalFolder.h
   ${CMAKE_CURRENT_LIST_DIR}/JournalFormat.cpp ${CMAKE_CURRENT_LIST_DIR}/JournalFormat.h

@@ -117,11 +117,15 @@ TEST_P(EditListenerTest, CommandEditsReplayExactly)
     EXPECT_EQ(buffer.selStart(), 0);
 }
 
-TEST_P(EditListenerTest, KeysUndoAndRedoReplayExactly)
+// Keys and undo belong to the text area.
+class TextAreaEdits : public EditListenerTest
+{
+};
+
+TEST_P(TextAreaEdits, KeysUndoAndRedoReplayExactly)
 {
     TextArea *area = holder->area();
-    if (!area)
-        GTEST_SKIP() << "keys and undo belong to the text area";
+    ASSERT_TRUE(area);
     select(7, 0);
     quorta::testing::typeKeys(area, QStringLiteral("äb c"));
     QTest::keyClick(area, Qt::Key_Backspace);
@@ -142,7 +146,8 @@ TEST_P(EditListenerTest, KeysUndoAndRedoReplayExactly)
     EXPECT_EQ(replay->replacements, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buffers, EditListenerTest, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "Scintilla" : "Memory"; });
+const auto kBufferName = [](const auto &info) { return info.param ? "Scintilla" : "Memory"; };
+INSTANTIATE_TEST_SUITE_P(Buffers, EditListenerTest, ::testing::Values(false, true), kBufferName);
+INSTANTIATE_TEST_SUITE_P(Buffers, TextAreaEdits, ::testing::Values(true), kBufferName);
 
 } // namespace

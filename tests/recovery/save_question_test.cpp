@@ -11,7 +11,6 @@
 using namespace quorta;
 using quorta::testing::FakeFileChooser;
 using quorta::testing::FakeMessageBox;
-using quorta::testing::FakeWindow;
 using quorta::testing::readBytes;
 using quorta::testing::writeBytes;
 
@@ -40,18 +39,21 @@ protected:
     {
         EXPECT_TRUE(writeBytes(file, "alt"));
         setTime(file, {1700000000, 500});
-        chooser.answers.push_back(file);
-        doc.opendoc();
+        page.open(file);
         buffer.setSelText(QStringLiteral("mein "));
     }
     QTemporaryDir dir;
     const QString file = dir.filePath("seite.htm");
-    MemoryBuffer buffer;
-    FakeFileChooser chooser;
-    CommonDialog dialog{chooser};
-    FakeMessageBox messages;
-    FakeWindow window;
-    DocumentCommands doc{buffer, dialog, messages, window};
+    quorta::testing::RecoveryPage page{dir.filePath("state")};
+    MemoryBuffer &buffer = page.buffer;
+    FakeFileChooser &chooser = page.chooser;
+    FakeMessageBox &messages = page.messages;
+    DocumentCommands &doc = page.doc;
+};
+
+// The cases in which another program changed the file.
+class SaveQuestionChanged : public SaveQuestion
+{
 };
 
 TEST_P(SaveQuestion, NeinLeavesTheOtherProgramsFile)
@@ -75,10 +77,9 @@ TEST_P(SaveQuestion, NeinLeavesTheOtherProgramsFile)
     EXPECT_EQ(buffer.selStart(), 5);
 }
 
-TEST_P(SaveQuestion, JaReplacesItAndTheNextSaveAsksNoMore)
+TEST_P(SaveQuestionChanged, JaReplacesItAndTheNextSaveAsksNoMore)
 {
-    if (!GetParam().change(file))
-        GTEST_SKIP() << "nothing to ask about";
+    ASSERT_TRUE(GetParam().change(file));
     messages.answers.push_back(MessageBox::Yes);
     EXPECT_TRUE(doc.savedoc());
     EXPECT_EQ(readBytes(file), "mein alt\r\n");
@@ -98,9 +99,8 @@ TEST_P(SaveQuestion, SaveAsToAnotherNameDoesNotAsk)
     EXPECT_EQ(readBytes(file), theirs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, SaveQuestion,
-    ::testing::Values(Change{"Unchanged", [](const QString &) { return false; }},
+const Change kUnchanged{"Unchanged", [](const QString &) { return false; }};
+const Change kChanges[] = {
                       Change{"Size", [](const QString &f) { return writeBytes(f, "ganz neu"); }},
                       Change{"SameSizeNewTime",
                              [](const QString &f) {
@@ -121,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  return ::rename(QFile::encodeName(f + ".neu").constData(),
                                                  QFile::encodeName(f).constData())
                                         == 0;
-                             }}),
-    [](const auto &info) { return std::string(info.param.name); });
+                             }}};
+const auto kName = [](const auto &info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Unchanged, SaveQuestion, ::testing::Values(kUnchanged), kName);
+INSTANTIATE_TEST_SUITE_P(All, SaveQuestion, ::testing::ValuesIn(kChanges), kName);
+INSTANTIATE_TEST_SUITE_P(All, SaveQuestionChanged, ::testing::ValuesIn(kChanges), kName);
 
 } // namespace
