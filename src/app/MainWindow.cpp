@@ -196,9 +196,9 @@ void MainWindow::load(const QStringList &arguments)
     showMaximized();
     layoutTextArea();
     setEntryEnabled(QStringLiteral("prefs"), false);
-    // Over the shown window, and before a new page could take the place of a recovered one.
-    RecoveryOffer(journalFolder::defaultPath(), m_messages, m_document, *this).run();
-    if (arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/NEW"))
+    // Over the shown window; a page that came back is not replaced by a new one.
+    const bool restored = RecoveryOffer(journalFolder::defaultPath(), m_messages, m_document, *this).run();
+    if (!restored && arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/NEW"))
         m_document.newdoc();
 }
 

@@ -38,8 +38,9 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The window's start-up: disables the document menus, shows itself maximized and makes a new
-    // page when the arguments are "/NEW" in any letter case.
+    // The window's start-up: disables the document menus, shows itself maximized, offers what
+    // the recovery journals of programs that ended out of order hold, and makes a new page when
+    // the arguments are "/NEW" in any letter case and no page came back.
     void load(const QStringList &arguments);
 
     Buffer &buffer();

@@ -40,8 +40,9 @@ QString RecoveryOffer::question(const QString &name, qint64 whenMs)
         .arg(quoted(name), when);
 }
 
-void RecoveryOffer::run()
+bool RecoveryOffer::run()
 {
+    bool restoredAny = false;
     for (LockedJournal &journal : journalFolder::staleJournals(m_folder)) {
         std::optional<RecoveredPage> page = readJournal(journal.read());
         if (!page) {
@@ -81,7 +82,9 @@ void RecoveryOffer::run()
             continue; // kept for the next start
         journal.remove();
         m_window.showStatus(notes.join(QStringLiteral(". ")));
+        restoredAny = true;
     }
+    return restoredAny;
 }
 
 } // namespace quorta

@@ -14,7 +14,8 @@ class RecoveryOffer
 {
 public:
     RecoveryOffer(const QString &folder, MessageBox &messages, DocumentCommands &document, DocumentWindow &window);
-    void run();
+    // True when a page came back.
+    bool run();
 
     static QString question(const QString &name, qint64 whenMs);
 

@@ -23,3 +23,6 @@ target_compile_definitions(quorta_recovery_crash_tests PRIVATE
 add_dependencies(quorta_recovery_crash_tests quorta_recovery_child)
 gtest_discover_tests(quorta_recovery_crash_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "${QUORTA_WIDGET_ENV}" TIMEOUT 600)
+
+# The main window's wiring: the journal of a changed page and the offer at start.
+quorta_qt_test(main_window_recovery_test ${CMAKE_CURRENT_LIST_DIR}/main_window_recovery_test.cpp quorta_app)
