@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <csignal>
 #include <poll.h>
 #include <sys/wait.h>
@@ -65,6 +67,7 @@ struct CrashCase
 {
     const char *name;
     bool opened;
+    friend void PrintTo(const CrashCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class Crash : public ::testing::TestWithParam<CrashCase>

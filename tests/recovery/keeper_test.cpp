@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -152,6 +154,7 @@ struct Settling
 {
     const char *name;
     std::function<void(RecoveryPage &, const QString &dir)> run;
+    friend void PrintTo(const Settling &c, std::ostream *os) { *os << c.name; }
 };
 
 class JournalGoes : public KeeperTest, public ::testing::WithParamInterface<Settling>

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -125,6 +127,7 @@ struct DiskChange
 {
     const char *name;
     std::function<void(const QString &file)> change;
+    friend void PrintTo(const DiskChange &c, std::ostream *os) { *os << c.name; }
 };
 
 class ChangedSince : public OfferTest, public ::testing::WithParamInterface<DiskChange>

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -24,6 +26,7 @@ struct Change
     const char *name;
     // Changes the file as another program would; false for no change at all.
     std::function<bool(const QString &file)> change;
+    friend void PrintTo(const Change &c, std::ostream *os) { *os << c.name; }
 };
 
 void setTime(const QString &file, struct timespec when)
