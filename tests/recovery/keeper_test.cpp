@@ -268,6 +268,26 @@ TEST_F(UnwritableTest, AFullDiskIsSaidOnce)
     QDir(folder()).removeRecursively();
 }
 
+TEST_F(UnwritableTest, ADiskThatFillsUpLaterKeepsWhatWasWritten)
+{
+    mount(0, "size=64k");
+    RecoveryPage page(folder());
+    page.doc.newdoc();
+    page.type(QStringLiteral("gesichert"));
+    page.sync();
+    const QByteArray before = page.buffer.text().toUtf8();
+    page.type(QString(100 * 1024, QLatin1Char('z')));
+    page.sync();
+    EXPECT_EQ(page.window.status,
+              QStringLiteral("Wiederherstellung nicht möglich: kein Platz mehr auf dem Datenträger"));
+    // The journal still holds the page as it was before the write that did not fit.
+    const std::optional<RecoveredPage> left = page.journal();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->text, before);
+    page.keeper.reset();
+    QDir(folder()).removeRecursively();
+}
+
 TEST_F(UnwritableTest, AReadOnlyStateFolderIsSaidOnce)
 {
     mount(MS_RDONLY, "size=64k");
