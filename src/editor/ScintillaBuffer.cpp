@@ -35,7 +35,7 @@ ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area)
                                   [this](int position, int type, const char *text, int length, int, int, int,
                                          int, int, int) {
                                       noteLineEndChange(type, position, text, length);
-                                      tellEdit(type, position, text, length);
+                                      tellEdit(type, position, length);
                                       // Only these two come always (see TextArea).
                                       if (m_quiet == 0
                                           && (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT
@@ -77,7 +77,7 @@ void ScintillaBuffer::noteLineEndChange(int type, long pos, const char *text, lo
     }
 }
 
-void ScintillaBuffer::tellEdit(int type, long pos, const char *text, long length)
+void ScintillaBuffer::tellEdit(int type, long pos, long length)
 {
     if (!m_listener || m_replacing > 0)
         return;

@@ -63,7 +63,7 @@ private:
     // Shows the document and drops one reference to it.
     void attachDocument(void *document);
     void changed();
-    void tellEdit(int type, long pos, const char *text, long length);
+    void tellEdit(int type, long pos, long length);
     void tellPendingInsert() const;
     char byteAt(long pos) const;
     void noteLineEndChange(int type, long pos, const char *text, long length);
