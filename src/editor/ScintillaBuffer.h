@@ -45,7 +45,11 @@ public:
         tellPendingInsert();
         m_listener = listener;
     }
-    qint64 utf8Length() const override { return byteLength(); }
+    qint64 utf8Length() const override
+    {
+        tellPendingInsert();
+        return byteLength();
+    }
     QByteArray utf8Range(qint64 at, qint64 count) const override;
     void beginUndoGroup() override;
     void endUndoGroup() override;

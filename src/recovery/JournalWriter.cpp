@@ -252,9 +252,14 @@ void JournalWriter::begin(const Op &op)
     head += journal::frame(journal::HeaderFrame, op.bytes);
     if (const int error = writeAll(fd, head))
         return abandon(error);
+    // Frames of a bounded size, however large the pieces the snapshot was copied in.
+    constexpr qsizetype kFrameBytes = qsizetype(1) << 20;
     for (const QByteArray &piece : op.pieces) {
-        if (const int error = writeAll(fd, journal::frame(journal::SnapshotFrame, piece)))
-            return abandon(error);
+        for (qsizetype at = 0; at < piece.size(); at += kFrameBytes) {
+            const QByteArrayView part = QByteArrayView(piece).sliced(at, std::min(kFrameBytes, piece.size() - at));
+            if (const int error = writeAll(fd, journal::frame(journal::SnapshotFrame, part)))
+                return abandon(error);
+        }
     }
     if (::fdatasync(fd) != 0)
         return abandon(errno);

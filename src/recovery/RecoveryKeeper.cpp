@@ -96,6 +96,8 @@ void RecoveryKeeper::copyDown(qint64 at, qint64 from)
 
 void RecoveryKeeper::copyPiece()
 {
+    // An insertion the text area has not told yet is told now, before the frontier is read.
+    m_buffer.utf8Length();
     const qint64 from = std::max<qint64>(m_frontier - kPieceBytes, 0);
     copyDown(from, from);
     if (m_frontier == 0)

@@ -83,6 +83,17 @@ int main(int argc, char **argv)
         buffer.loadContent([&page](QByteArray &piece) { piece.swap(page); return true; }, page.size());
         buffer.setSelStart(buffer.length());
         testing::typeKeys(&area, QStringLiteral("Ende"));
+        // Edits while the snapshot is copied, one turn of the event loop after the other.
+        QApplication::processEvents();
+        buffer.setSelStart(3);
+        testing::typeKeys(&area, QStringLiteral("Anfang"));
+        QApplication::processEvents();
+        buffer.setSelStart(buffer.length() / 2);
+        buffer.setSelLength(5);
+        testing::typeKeys(&area, QStringLiteral("ä"));
+        QApplication::processEvents();
+        buffer.setSelStart(buffer.length());
+        testing::typeKeys(&area, QStringLiteral("!"));
     } else {
         doc.newdoc();
         if (which == "new") {
