@@ -22,7 +22,7 @@ QString defaultPath()
 
 bool ensure(const QString &folder, QString &reason)
 {
-    // Each missing level is made private, as the base directory specification asks.
+    // Each missing level is made private, as XDG asks of the state folder.
     QString built;
     for (const QString &part : QDir::cleanPath(folder).split(QLatin1Char('/'))) {
         built += part.isEmpty() && built.isEmpty() ? QString() : QLatin1Char('/') + part;
