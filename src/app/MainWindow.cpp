@@ -12,6 +12,9 @@
 #include "markup/TextCommands.h"
 #include "output/AboutBox.h"
 #include "preview/qt/PreviewHost.h"
+#include "recovery/JournalFolder.h"
+#include "recovery/RecoveryKeeper.h"
+#include "recovery/RecoveryOffer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -136,6 +139,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_preview = std::make_unique<PreviewHost>(*m_textArea, *m_buffer, this, [this] { return m_document.docpath(); },
                                               entry(QStringLiteral("preview")));
     setHandler(QStringLiteral("preview"), [this] { m_preview->toggle(); });
+    m_recovery = std::make_unique<RecoveryKeeper>(*m_buffer, m_document, *this, journalFolder::defaultPath());
 }
 
 MainWindow::~MainWindow() = default;
@@ -201,7 +205,9 @@ void MainWindow::load(const QStringList &arguments)
     showMaximized();
     layoutTextArea();
     setEntryEnabled(QStringLiteral("prefs"), false);
-    if (arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/NEW"))
+    // Over the shown window; a page that came back is not replaced by a new one.
+    const bool restored = RecoveryOffer(journalFolder::defaultPath(), m_messages, m_document, *this).run();
+    if (!restored && arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/NEW"))
         m_document.newdoc();
 }
 

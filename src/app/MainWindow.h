@@ -27,6 +27,7 @@ class AboutBox;
 class DialogCommands;
 class FindWindowHost;
 class PreviewHost;
+class RecoveryKeeper;
 class ScintillaBuffer;
 class TextArea;
 
@@ -39,8 +40,9 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The window's start-up: disables the document menus, shows itself maximized and makes a new
-    // page when the arguments are "/NEW" in any letter case.
+    // The window's start-up: disables the document menus, shows itself maximized, offers what
+    // the recovery journals of programs that ended out of order hold, and makes a new page when
+    // the arguments are "/NEW" in any letter case and no page came back.
     void load(const QStringList &arguments);
 
     Buffer &buffer();
@@ -100,6 +102,8 @@ private:
     std::unique_ptr<FindWindowHost> m_find;
     // Last, so that it goes before the buffer it reads.
     std::unique_ptr<PreviewHost> m_preview;
+    // Last, so that it lets go of the buffer and the document before they go.
+    std::unique_ptr<RecoveryKeeper> m_recovery;
 };
 
 } // namespace quorta

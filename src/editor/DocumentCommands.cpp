@@ -47,6 +47,12 @@ void DocumentCommands::captionForFile()
     m_window.setCaption(kCaption + QLatin1String(" (") + m_dialog.fileName() + QLatin1Char(')'));
 }
 
+void DocumentCommands::settled()
+{
+    if (m_observer)
+        m_observer->settled();
+}
+
 void DocumentCommands::newdoc()
 {
     if (!mayDiscard(QStringLiteral("Neues Dokument")))
@@ -63,12 +69,14 @@ void DocumentCommands::newdoc()
     setDocumentEntries(true);
     m_changed = 0;
     m_docpath.clear();
+    m_identity.reset();
     m_dialog.setFileName(QString());
     m_window.setEntryEnabled(QStringLiteral("words"), true);
     m_window.setEntryEnabled(QStringLiteral("effects"), true);
     m_buffer.setFocus();
     m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
     setEncoding(PageEncoding::Windows1252);
+    settled();
 }
 
 void DocumentCommands::setEncoding(PageEncoding encoding)
@@ -101,6 +109,8 @@ void DocumentCommands::opendoc()
     }
     const QString path = m_dialog.fileName();
     note(QString());
+    // Taken before the read: a change during it makes Save ask rather than go unnoticed.
+    const std::optional<FileIdentity> identity = FileIdentity::of(path);
     OpenedPage page;
     if (!readDocument(path, m_buffer, &page)) {
         m_dialog.setFileName(before);
@@ -109,6 +119,7 @@ void DocumentCommands::opendoc()
         return;
     }
     m_docpath = path;
+    m_identity = identity;
     m_buffer.setVisible(true);
     m_window.setEntryEnabled(QStringLiteral("words"), true);
     m_window.setEntryEnabled(QStringLiteral("effects"), true);
@@ -120,6 +131,48 @@ void DocumentCommands::opendoc()
     if (page.utf8ClaimRefused)
         note(QStringLiteral("Die Seite gibt UTF-8 an, ist aber kein gültiges UTF-8: "
                             "als Windows-1252 geöffnet, jedes Byte bleibt erhalten."));
+    settled();
+}
+
+bool DocumentCommands::restore(const RestoredPage &page, const std::function<bool(QByteArray &utf8)> &next,
+                               qsizetype size)
+{
+    if (!mayDiscard(QStringLiteral("Wiederherstellung")))
+        return false;
+    m_window.layoutTextArea();
+    if (!m_buffer.loadContent(next, size))
+        return false;
+    m_buffer.setVisible(true);
+    m_docpath = page.docpath;
+    m_identity = page.docpath.isEmpty() ? std::nullopt : page.identity;
+    m_encoding = page.encoding;
+    m_dialog.setFileName(page.docpath);
+    m_window.setEntryEnabled(QStringLiteral("words"), true);
+    m_window.setEntryEnabled(QStringLiteral("effects"), true);
+    setDocumentEntries(true);
+    if (page.docpath.isEmpty())
+        m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
+    else
+        captionForFile();
+    m_window.showEncoding(encodingName(m_encoding));
+    note(QString());
+    m_buffer.setSelStart(page.selStart);
+    m_buffer.setSelLength(page.selLength);
+    m_buffer.setFocus();
+    m_changed = 1;
+    return true;
+}
+
+bool DocumentCommands::mayReplaceFile()
+{
+    if (!changedOnDisk(m_docpath, m_identity))
+        return true;
+    return m_messages.show(QStringLiteral("Die Datei %1 wurde seit dem Öffnen außerhalb von Quorta geändert. "
+                                          "Trotzdem speichern und die Änderungen dort ersetzen?")
+                               .arg(quoted(QFileInfo(m_docpath).fileName())),
+                           MessageBox::YesNo + MessageBox::ExclamationIcon + MessageBox::SecondButtonDefault,
+                           QStringLiteral("Speichern"))
+           == MessageBox::Yes;
 }
 
 bool DocumentCommands::write(const QString &path, bool leadingLineEnd)
@@ -136,10 +189,16 @@ bool DocumentCommands::savedoc()
 {
     if (m_docpath.isEmpty())
         return saveasdoc();
-    if (!write(m_docpath, false))
+    if (!mayReplaceFile())
+        return false;
+    const bool written = write(m_docpath, false);
+    // Even a failed write may have touched the file (in place, on a full disk): that was us.
+    m_identity = FileIdentity::of(m_docpath);
+    if (!written)
         return false;
     m_changed = 0;
     captionForFile();
+    settled();
     return true;
 }
 
@@ -174,8 +233,10 @@ bool DocumentCommands::saveasdoc()
         return false;
     }
     m_docpath = path;
+    m_identity = FileIdentity::of(path);
     m_changed = 0;
     captionForFile();
+    settled();
     return true;
 }
 
@@ -189,16 +250,20 @@ void DocumentCommands::closedoc()
     m_window.setEntryEnabled(QStringLiteral("effects"), false);
     m_changed = 0;
     m_docpath.clear();
+    m_identity.reset();
     m_dialog.setFileName(QString());
     setDocumentEntries(false);
     m_window.setCaption(kCaption);
     m_encoding = PageEncoding::Windows1252;
     m_window.showEncoding(QString());
     note(QString());
+    settled();
 }
 
 void DocumentCommands::end()
 {
+    if (m_observer)
+        m_observer->ended();
     if (m_storeBrowserPath)
         m_storeBrowserPath();
     m_window.endProgram();

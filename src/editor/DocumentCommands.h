@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Buffer.h"
+#include "DocumentObserver.h"
 #include "DocumentWindow.h"
+#include "FileIdentity.h"
 #include "PageEncoding.h"
 
 #include "platform/CommonDialog.h"
@@ -9,6 +11,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace quorta {
 
@@ -22,7 +25,19 @@ public:
     static inline const QString kTemplateLine2 =
         QStringLiteral("<body bgcolor=\"#C0C0C0\" link=\"#6633FF\">");
 
+    // A page brought back from the recovery journal.
+    struct RestoredPage
+    {
+        QString docpath; // empty: the page comes back unnamed
+        PageEncoding encoding = PageEncoding::Windows1252;
+        std::optional<FileIdentity> identity; // of docpath's file when the journal began
+        int selStart = 0;
+        int selLength = 0;
+    };
+
     DocumentCommands(Buffer &buffer, CommonDialog &dialog, MessageBox &messages, DocumentWindow &window);
+
+    void setObserver(DocumentObserver *observer) { m_observer = observer; }
 
     // Called on every orderly end, before the program goes.
     void setStoreBrowserPath(std::function<void()> store) { m_storeBrowserPath = std::move(store); }
@@ -34,6 +49,10 @@ public:
     bool saveasdoc();
     void closedoc();
     void quit();
+    // Puts a recovered page in place of the current one (after the unsaved-changes prompt, as Open
+    // does) as a changed page; the content comes as in Buffer::loadContent. False when the user
+    // kept the current page or the content could not be loaded.
+    bool restore(const RestoredPage &page, const std::function<bool(QByteArray &utf8)> &next, qsizetype size);
     // The user closes the main window: true when the program ends, false when the close is refused.
     bool windowClose();
 
@@ -41,6 +60,8 @@ public:
     QString docpath() const { return m_docpath; }
     // How the page was read and will be written.
     PageEncoding encoding() const { return m_encoding; }
+    // The file's identity as it was opened or last saved; none for a new page.
+    std::optional<FileIdentity> fileIdentity() const { return m_identity; }
 
 private:
     // The unsaved-changes prompt; true when the command may go on.
@@ -52,6 +73,9 @@ private:
     void setEncoding(PageEncoding encoding);
     // A note of the document's own in the status bar; empty takes it away.
     void note(const QString &text);
+    void settled();
+    // False when the file changed on disk since and the user would rather not replace it.
+    bool mayReplaceFile();
 
     Buffer &m_buffer;
     CommonDialog &m_dialog;
@@ -62,6 +86,8 @@ private:
     QString m_docpath;
     PageEncoding m_encoding = PageEncoding::Windows1252;
     bool m_noted = false;
+    std::optional<FileIdentity> m_identity;
+    DocumentObserver *m_observer = nullptr;
 };
 
 } // namespace quorta

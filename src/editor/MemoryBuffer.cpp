@@ -12,12 +12,19 @@ void MemoryBuffer::changed()
         m_onChange();
 }
 
+void MemoryBuffer::replaced()
+{
+    if (m_listener)
+        m_listener->replaced();
+}
+
 void MemoryBuffer::setText(const QString &text)
 {
     m_text = text;
     m_selStart = 0;
     m_selLength = 0;
     changed();
+    replaced();
 }
 
 QString MemoryBuffer::textRange(int start, int count) const
@@ -60,7 +67,13 @@ bool MemoryBuffer::insidePair(int pos) const
 
 void MemoryBuffer::setSelText(const QString &text)
 {
+    // Counting the bytes up to the edit costs the whole prefix; this buffer serves tests only.
+    const qint64 at = m_listener ? QStringView(m_text).left(m_selStart).toUtf8().size() : 0;
+    if (m_listener && m_selLength > 0)
+        m_listener->edited(at, QStringView(m_text).mid(m_selStart, m_selLength).toUtf8().size(), QByteArrayView());
     m_text.replace(m_selStart, m_selLength, text);
+    if (m_listener && !text.isEmpty())
+        m_listener->edited(at, 0, text.toUtf8());
     m_selStart += int(text.size());
     m_selLength = 0;
     changed();

@@ -26,6 +26,9 @@ public:
     void setSize(int width, int height) override;
 
     void setChangeHandler(std::function<void()> handler) override { m_onChange = std::move(handler); }
+    void setEditListener(EditListener *listener) override { m_listener = listener; }
+    qint64 utf8Length() const override { return m_text.toUtf8().size(); }
+    QByteArray utf8Range(qint64 at, qint64 count) const override { return m_text.toUtf8().mid(at, count); }
     void beginUndoGroup() override { ++m_undoDepth; }
     void endUndoGroup() override { --m_undoDepth; }
 
@@ -45,6 +48,7 @@ private:
     bool insidePair(int pos) const;
 
     void changed();
+    void replaced();
 
     QString m_text;
     int m_selStart = 0;
@@ -55,6 +59,7 @@ private:
     int m_height = 0;
     int m_undoDepth = 0;
     std::function<void()> m_onChange;
+    EditListener *m_listener = nullptr;
 };
 
 } // namespace quorta

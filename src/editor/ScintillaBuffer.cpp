@@ -39,6 +39,7 @@ ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area)
                                   [this](int position, int type, const char *text, int length, int, int, int,
                                          int, int, int) {
                                       noteLineEndChange(type, position, text, length);
+                                      tellEdit(type, position, length);
                                       // Only these two come always (see TextArea).
                                       if (m_quiet == 0
                                           && (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT
@@ -78,6 +79,45 @@ void ScintillaBuffer::noteLineEndChange(int type, long pos, const char *text, lo
         if ((before == '\r' && (after == '\n' || first == '\n')) || (last == '\r' && after == '\n'))
             m_indexStale = true;
     }
+}
+
+void ScintillaBuffer::tellEdit(int type, long pos, long length)
+{
+    if (!m_listener || m_replacing > 0)
+        return;
+    // The one before has landed by now, and nothing has changed it since.
+    tellPendingInsert();
+    // Undo and redo come through here as well, so a listener sees every change of the bytes.
+    if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
+        if (length == 0)
+            return;
+        // Scintilla names no text before an insertion; it is read once it is in place, at the
+        // next change, the next read of the content or the next turn of the event loop.
+        m_pendingAt = pos;
+        m_pendingLength = length;
+        if (!m_pendingPosted) {
+            m_pendingPosted = true;
+            QMetaObject::invokeMethod(
+                &m_pendingContext, [this] { m_pendingPosted = false; tellPendingInsert(); }, Qt::QueuedConnection);
+        }
+    } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
+        m_listener->edited(pos, length, QByteArrayView());
+    }
+}
+
+void ScintillaBuffer::tellPendingInsert() const
+{
+    if (m_pendingLength < 0)
+        return;
+    const long at = m_pendingAt;
+    const long length = m_pendingLength;
+    m_pendingLength = -1;
+    if (!m_listener)
+        return;
+    QByteArray bytes(length + 1, Qt::Uninitialized);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, at, at + length, bytes.data());
+    bytes.chop(1);
+    m_listener->edited(at, 0, bytes);
 }
 
 void ScintillaBuffer::refreshIndex() const
@@ -150,8 +190,23 @@ int ScintillaBuffer::toUtf16(long bytes) const
                                       bytes));
 }
 
+QByteArray ScintillaBuffer::utf8Range(qint64 at, qint64 count) const
+{
+    tellPendingInsert();
+    const qint64 size = byteLength();
+    at = std::clamp<qint64>(at, 0, size);
+    count = std::clamp<qint64>(count, 0, size - at);
+    if (count == 0)
+        return {};
+    // Moves Scintilla's gap only when the range straddles it, and then by no more than the range.
+    const char *data = reinterpret_cast<const char *>(static_cast<intptr_t>(m_area.SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), static_cast<long>(count))));
+    return QByteArray(data, count);
+}
+
 QString ScintillaBuffer::text() const
 {
+    tellPendingInsert();
     const long size = byteLength();
     if (size == 0)
         return {};
@@ -170,6 +225,7 @@ void ScintillaBuffer::replaceBytes(long from, long to, const QByteArray &utf8)
 
 void ScintillaBuffer::setText(const QString &text)
 {
+    tellPendingInsert();
     QByteArray utf8 = text.toUtf8();
     // A document made without style bytes cannot be coloured again; a new one takes its place.
     if (m_stylesNone || TextArea::needsLargeDocumentMode(utf8.size())) {
@@ -177,6 +233,7 @@ void ScintillaBuffer::setText(const QString &text)
         return;
     }
     ++m_quiet;
+    ++m_replacing;
     // The old text need not be kept for an undo that is about to be forgotten.
     m_area.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     // Replacing everything while wrapping would lay out every line at once (see attachDocument).
@@ -192,8 +249,11 @@ void ScintillaBuffer::setText(const QString &text)
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
     // Colouring comes back only once the large text is gone, so that it never lexes that.
     m_area.setLargeDocumentMode(false);
+    --m_replacing;
     --m_quiet;
     changed();
+    if (m_listener)
+        m_listener->replaced();
 }
 
 QString ScintillaBuffer::textRange(int start, int count) const
@@ -310,6 +370,7 @@ void ScintillaBuffer::endUndoGroup()
 
 bool ScintillaBuffer::writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const
 {
+    tellPendingInsert();
     const qsizetype size = byteLength();
     if (size == 0)
         return true;
@@ -332,6 +393,7 @@ bool ScintillaBuffer::writeContent(const std::function<bool(QByteArrayView utf8)
 
 bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
 {
+    tellPendingInsert();
     // A page too large to colour needs no style byte per character: half the memory.
     const bool stylesNone = TextArea::needsLargeDocumentMode(sizeHint);
     // Room to type in, so that the first keys do not copy the whole text to a larger store.
@@ -386,6 +448,8 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
         m_area.setLargeDocumentMode(false);
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
     changed();
+    if (m_listener)
+        m_listener->replaced();
     return true;
 }
 

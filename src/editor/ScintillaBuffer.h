@@ -3,6 +3,7 @@
 #include "Buffer.h"
 
 #include <QMetaObject>
+#include <QObject>
 
 namespace quorta {
 
@@ -40,6 +41,17 @@ public:
     void setSize(int width, int height) override;
 
     void setChangeHandler(std::function<void()> handler) override { m_onChange = std::move(handler); }
+    void setEditListener(EditListener *listener) override
+    {
+        tellPendingInsert();
+        m_listener = listener;
+    }
+    qint64 utf8Length() const override
+    {
+        tellPendingInsert();
+        return byteLength();
+    }
+    QByteArray utf8Range(qint64 at, qint64 count) const override;
     void beginUndoGroup() override;
     void endUndoGroup() override;
 
@@ -59,6 +71,8 @@ private:
     // Shows the document and drops one reference to it.
     void attachDocument(void *document);
     void changed();
+    void tellEdit(int type, long pos, long length);
+    void tellPendingInsert() const;
     char byteAt(long pos) const;
     void noteLineEndChange(int type, long pos, const char *text, long length);
     void refreshIndex() const;
@@ -76,7 +90,16 @@ private:
     TextArea &m_area;
     QMetaObject::Connection m_modified;
     std::function<void()> m_onChange;
+    EditListener *m_listener = nullptr;
     int m_quiet = 0;
+    // While the content is replaced whole, the listener hears of it once, at the end.
+    int m_replacing = 0;
+    // An insertion that has not been told yet (length -1: none).
+    mutable long m_pendingAt = 0;
+    mutable long m_pendingLength = -1;
+    bool m_pendingPosted = false;
+    // Lives as long as this, so that a posted telling never reaches a buffer that is gone.
+    QObject m_pendingContext;
     bool m_stylesNone = false;
     mutable bool m_indexStale = false;
 };

@@ -319,6 +319,9 @@ public:
     void setVisible(bool visible) override { m_inner.setVisible(visible); }
     void setSize(int width, int height) override { m_inner.setSize(width, height); }
     void setChangeHandler(std::function<void()> handler) override { m_inner.setChangeHandler(std::move(handler)); }
+    void setEditListener(EditListener *listener) override { m_inner.setEditListener(listener); }
+    qint64 utf8Length() const override { return m_inner.utf8Length(); }
+    QByteArray utf8Range(qint64 at, qint64 count) const override { return m_inner.utf8Range(at, count); }
     void beginUndoGroup() override
     {
         ++begins;

@@ -1,0 +1,178 @@
+#include "RecoveryKeeper.h"
+
+#include "JournalFormat.h"
+
+#include "editor/DocumentCommands.h"
+#include "editor/DocumentWindow.h"
+
+#include <QDateTime>
+
+namespace quorta {
+
+RecoveryKeeper::RecoveryKeeper(Buffer &buffer, DocumentCommands &document, DocumentWindow &window,
+                               const QString &folder)
+    : m_buffer(buffer),
+      m_document(document),
+      m_window(window),
+      m_writer(folder, [this] {
+          // From the writer's thread: the note waits for the event loop.
+          QMetaObject::invokeMethod(&m_timer, [this] { noteFailure(); }, Qt::QueuedConnection);
+      })
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { afterEdits(); });
+    m_buffer.setEditListener(this);
+    m_document.setObserver(this);
+}
+
+RecoveryKeeper::~RecoveryKeeper()
+{
+    m_buffer.setEditListener(nullptr);
+    m_document.setObserver(nullptr);
+    m_writer.remove();
+}
+
+void RecoveryKeeper::schedule()
+{
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void RecoveryKeeper::catchUp()
+{
+    afterEdits();
+    while (m_copying)
+        copyPiece();
+}
+
+void RecoveryKeeper::edited(qint64 at, qint64 removed, QByteArrayView inserted)
+{
+    if (m_copying) {
+        // A removal is told before it lands, an insertion once it is in place.
+        copyDown(at, at + inserted.size());
+        m_held.push_back({at, removed, inserted.toByteArray()});
+    }
+    // The journal being replaced keeps up too, until the new one is written.
+    if (m_active) {
+        m_writer.edit(at, removed, inserted);
+        m_logBytes += inserted.size() + 8;
+    }
+    schedule();
+}
+
+void RecoveryKeeper::replaced()
+{
+    // The log cannot say what a whole new text is; a snapshot of it can.
+    stopCopying();
+    m_active = false;
+    schedule();
+}
+
+void RecoveryKeeper::settled()
+{
+    stopCopying();
+    m_active = false;
+    m_gaveUp = false;
+    m_writer.remove();
+}
+
+void RecoveryKeeper::stopCopying()
+{
+    m_copying = false;
+    m_pieces.clear();
+    m_held.clear();
+    m_header.clear();
+}
+
+void RecoveryKeeper::copyDown(qint64 at, qint64 from)
+{
+    if (at >= m_frontier)
+        return;
+    const qint64 shift = from - at;
+    m_pieces.push_front(m_buffer.utf8Range(at + shift, m_frontier - at));
+    m_frontier = at;
+}
+
+void RecoveryKeeper::copyPiece()
+{
+    // An insertion the text area has not told yet is told now, before the frontier is read.
+    m_buffer.utf8Length();
+    const qint64 from = std::max<qint64>(m_frontier - kPieceBytes, 0);
+    copyDown(from, from);
+    if (m_frontier == 0)
+        finishSnapshot();
+    else
+        schedule();
+}
+
+void RecoveryKeeper::finishSnapshot()
+{
+    m_copying = false;
+    std::vector<QByteArray> pieces(std::make_move_iterator(m_pieces.begin()), std::make_move_iterator(m_pieces.end()));
+    m_pieces.clear();
+    m_writer.start(std::move(m_header), std::move(pieces));
+    for (const Held &edit : m_held)
+        m_writer.edit(edit.at, edit.removed, edit.inserted);
+    m_logBytes = 0;
+    for (const Held &edit : m_held)
+        m_logBytes += edit.inserted.size() + 8;
+    m_held.clear();
+    m_writer.caret(m_buffer.selStart(), m_buffer.selLength());
+    m_active = true;
+}
+
+void RecoveryKeeper::ended()
+{
+    m_ended = true;
+    settled();
+}
+
+void RecoveryKeeper::afterEdits()
+{
+    m_timer.stop();
+    noteFailure();
+    // Unchanged pages (and the edits of opening one or making a new one) need no journal.
+    if (m_document.changed() != 1 || m_gaveUp || m_ended)
+        return;
+    if (m_copying) {
+        copyPiece();
+        return;
+    }
+    if (!m_active || m_logBytes > std::max(m_snapshotBytes, kMinLogBytes)) {
+        begin();
+        return;
+    }
+    m_writer.caret(m_buffer.selStart(), m_buffer.selLength());
+}
+
+void RecoveryKeeper::begin()
+{
+    const qint64 total = m_buffer.utf8Length();
+    journal::Header header;
+    header.startedMs = QDateTime::currentMSecsSinceEpoch();
+    header.path = m_document.docpath();
+    header.identity = m_document.fileIdentity();
+    header.encoding = m_document.encoding();
+    header.snapshotBytes = total;
+    header.selStart = m_buffer.selStart();
+    header.selLength = m_buffer.selLength();
+    m_header = journal::headerPayload(header);
+    m_copying = true;
+    m_frontier = total;
+    m_snapshotBytes = total;
+    copyPiece();
+}
+
+void RecoveryKeeper::noteFailure()
+{
+    const QString reason = m_writer.takeFailure();
+    if (reason.isEmpty())
+        return;
+    // Said once; editing goes on without a journal until the page settles.
+    m_active = false;
+    m_gaveUp = true;
+    m_window.showStatus(QStringLiteral("Wiederherstellung nicht möglich: %1").arg(reason));
+}
+
+} // namespace quorta

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "JournalWriter.h"
+
+#include "editor/Buffer.h"
+#include "editor/DocumentObserver.h"
+
+#include <QTimer>
+
+#include <deque>
+#include <vector>
+
+namespace quorta {
+
+class DocumentCommands;
+class DocumentWindow;
+
+// Keeps the page's unsaved edits in the recovery journal: a snapshot when the page first
+// changes after it was opened or saved, then each edit as it comes, and a new snapshot once the
+// edits outgrow the page. Gone when the page settles (saved, closed, replaced) or this ends.
+// The snapshot is copied between keys, a piece per turn of the event loop from the end of the
+// page toward its start, so that typing at the end of a large page never waits for it; an edit
+// before the part still to copy first takes the bytes it would change.
+class RecoveryKeeper final : public EditListener, public DocumentObserver
+{
+public:
+    // Below this the edits never cost a new snapshot: small pages would take one at every key.
+    static constexpr qint64 kMinLogBytes = qint64(1) << 20;
+    // The snapshot's piece per turn: well below a millisecond.
+    static constexpr qint64 kPieceBytes = qint64(256) << 10;
+
+    RecoveryKeeper(Buffer &buffer, DocumentCommands &document, DocumentWindow &window, const QString &folder);
+    // An end in order: the journal goes.
+    ~RecoveryKeeper() override;
+    RecoveryKeeper(const RecoveryKeeper &) = delete;
+    RecoveryKeeper &operator=(const RecoveryKeeper &) = delete;
+
+    void edited(qint64 at, qint64 removed, QByteArrayView inserted) override;
+    void replaced() override;
+    void settled() override;
+    void ended() override;
+
+    JournalWriter &writer() { return m_writer; }
+    // Does at once what the next turns of the event loop would: for tests and measurements.
+    void catchUp();
+    // Nothing left to copy or to write.
+    bool idle() const { return !m_copying && !m_timer.isActive() && m_writer.idle(); }
+
+private:
+    void schedule();
+    void afterEdits();
+    void begin();
+    void copyPiece();
+    // Copies the part of the snapshot that lies at or after at in the content: from before,
+    // which is at, or at + the length of an insertion that has already landed there.
+    void copyDown(qint64 at, qint64 from);
+    void finishSnapshot();
+    void stopCopying();
+    void noteFailure();
+
+    Buffer &m_buffer;
+    DocumentCommands &m_document;
+    DocumentWindow &m_window;
+    QTimer m_timer;
+    bool m_active = false;
+    bool m_gaveUp = false;
+    bool m_ended = false;
+    qint64 m_logBytes = 0;
+    qint64 m_snapshotBytes = 0;
+    // The snapshot being copied: its header, the bytes [0, m_frontier) still to copy (they are
+    // where they were), the pieces copied, and the edits since, held for the new journal.
+    struct Held
+    {
+        qint64 at;
+        qint64 removed;
+        QByteArray inserted;
+    };
+    bool m_copying = false;
+    QByteArray m_header;
+    qint64 m_frontier = 0;
+    std::deque<QByteArray> m_pieces;
+    std::vector<Held> m_held;
+    // Last, so that its thread ends before what its failure handler reaches.
+    JournalWriter m_writer;
+};
+
+} // namespace quorta

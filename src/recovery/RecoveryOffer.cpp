@@ -1,0 +1,90 @@
+#include "RecoveryOffer.h"
+
+#include "JournalFolder.h"
+#include "JournalReader.h"
+
+#include "editor/DocumentCommands.h"
+#include "editor/DocumentWindow.h"
+#include "platform/MessageBox.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace quorta {
+namespace {
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("\u201E%1\u201C").arg(text);
+}
+
+QString pageName(const QString &path)
+{
+    return path.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(path).fileName();
+}
+
+} // namespace
+
+RecoveryOffer::RecoveryOffer(const QString &folder, MessageBox &messages, DocumentCommands &document,
+                             DocumentWindow &window)
+    : m_folder(folder), m_messages(messages), m_document(document), m_window(window)
+{
+}
+
+QString RecoveryOffer::question(const QString &name, qint64 whenMs)
+{
+    const QString when = QDateTime::fromMSecsSinceEpoch(whenMs).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return QStringLiteral("Quorta wurde nicht ordnungsgemäß beendet. Ungespeicherte Änderungen an %1 vom %2 "
+                          "wiederherstellen?")
+        .arg(quoted(name), when);
+}
+
+bool RecoveryOffer::run()
+{
+    bool restoredAny = false;
+    for (LockedJournal &journal : journalFolder::staleJournals(m_folder)) {
+        std::optional<RecoveredPage> page = readJournal(journal.read());
+        if (!page) {
+            // Not even the header survived: there is nothing in it to bring back.
+            journal.remove();
+            continue;
+        }
+        const QString path = page->header.path;
+        if (m_messages.show(question(pageName(path), journal.modifiedMs()), MessageBox::YesNo,
+                            QStringLiteral("Wiederherstellung"))
+            != MessageBox::Yes) {
+            journal.remove();
+            continue;
+        }
+        QStringList notes;
+        DocumentCommands::RestoredPage restored;
+        restored.docpath = path;
+        restored.identity = page->header.identity;
+        restored.encoding = page->header.encoding;
+        restored.selStart = page->selStart;
+        restored.selLength = page->selLength;
+        if (!path.isEmpty() && changedOnDisk(path, page->header.identity)) {
+            // Saving must not replace the newer file without a word: the page comes back unnamed.
+            restored.docpath.clear();
+            notes << QStringLiteral("%1 wurde inzwischen außerhalb von Quorta geändert; die Seite ist "
+                                    "unbenannt wiederhergestellt")
+                         .arg(quoted(pageName(path)));
+        }
+        if (page->damaged)
+            notes << QStringLiteral("Die Wiederherstellungsdatei war beschädigt; wiederhergestellt ist der Text bis "
+                                    "zur beschädigten Stelle");
+        QByteArray text = std::move(page->text);
+        const qsizetype size = text.size();
+        const bool done = m_document.restore(
+            restored, [&text](QByteArray &piece) { piece.swap(text); return true; }, size);
+        if (!done)
+            continue; // kept for the next start
+        journal.remove();
+        m_window.showStatus(notes.join(QStringLiteral(". ")));
+        restoredAny = true;
+    }
+    return restoredAny;
+}
+
+} // namespace quorta

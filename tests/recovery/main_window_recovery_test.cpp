@@ -1,0 +1,108 @@
+// The main window's recovery: a changed page gets a private journal that an orderly end takes
+// away, and the start-up offers a journal left behind over the shown window, before "/NEW".
+#include "app/MainWindow.h"
+#include "editor/Buffer.h"
+#include "recovery/JournalFolder.h"
+#include "recovery/JournalFormat.h"
+#include "recovery/JournalWriter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace quorta;
+
+namespace {
+
+struct Seen
+{
+    QString title;
+    QString text;
+    bool windowShown = false;
+};
+
+// Answers the next modal box with button, noting what it said.
+void answerNextBox(QMessageBox::StandardButton button, Seen *seen = nullptr)
+{
+    QTimer::singleShot(0, [button, seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextBox(button, seen);
+            return;
+        }
+        if (seen) {
+            seen->title = box->windowTitle();
+            seen->text = box->text();
+            seen->windowShown = box->parentWidget() && box->parentWidget()->isVisible();
+        }
+        box->button(button)->click();
+    });
+}
+
+} // namespace
+
+class MainWindowRecoveryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir->path()));
+    }
+
+    void aChangedPageIsJournalledUntilTheProgramEnds()
+    {
+        MainWindow window;
+        window.setEndProgram([] {});
+        window.document().newdoc();
+        window.buffer().setSelText(QStringLiteral("ungespeichert"));
+        const QString folder = journalFolder::defaultPath();
+        QCOMPARE(folder, m_dir->path() + "/quorta");
+        QTRY_COMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+
+        answerNextBox(QMessageBox::No); // do not save
+        window.document().quit();
+        QTRY_COMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
+
+    void theStartOffersALeftJournalInsteadOfANewPage()
+    {
+        journal::Header header;
+        header.snapshotBytes = 8;
+        {
+            JournalWriter writer(journalFolder::defaultPath(), nullptr);
+            writer.start(journal::headerPayload(header), {QByteArray("gerettet")});
+            writer.edit(8, 0, "!");
+            writer.caret(3, 0);
+            writer.waitUntilWritten();
+        }
+        MainWindow window;
+        Seen seen;
+        answerNextBox(QMessageBox::Yes, &seen);
+        window.load({QStringLiteral("/NEW")});
+
+        QCOMPARE(seen.title, QStringLiteral("Wiederherstellung"));
+        QVERIFY(seen.text.startsWith(QStringLiteral("Quorta wurde nicht ordnungsgemäß beendet. Ungespeicherte "
+                                                    "Änderungen an \u201EUnbenannt\u201C vom ")));
+        QVERIFY(seen.windowShown);
+        QCOMPARE(window.buffer().text(), QStringLiteral("gerettet!"));
+        QCOMPARE(window.buffer().selStart(), 3);
+        QCOMPARE(window.document().changed(), 1);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quorta HTML Assistent (Unbenannt)"));
+        QVERIFY(window.entry(QStringLiteral("save"))->isEnabled());
+    }
+
+    void cleanup() { m_dir.reset(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_MAIN(MainWindowRecoveryTest)
+#include "main_window_recovery_test.moc"

@@ -1,0 +1,229 @@
+// The start-up offer: journals of programs that ended out of order, newest first; Ja brings the
+// page back as a changed page, unnamed when its file changed since; Nein deletes the journal.
+#include "RecoveryPage.h"
+
+#include "recovery/JournalFormat.h"
+#include "recovery/JournalWriter.h"
+#include "recovery/RecoveryOffer.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace quorta;
+using quorta::testing::FakeMessageBox;
+using quorta::testing::RecoveryPage;
+using quorta::testing::writeBytes;
+
+namespace {
+
+constexpr qint64 kMinute = 60 * 1000;
+const qint64 kNoon = QDateTime(QDate(2026, 12, 20), QTime(12, 0)).toMSecsSinceEpoch();
+
+class OfferTest : public ::testing::Test
+{
+protected:
+    QString folder() const { return dir.filePath("state"); }
+
+    // What a program left when it died: a journal of text with an edit after it, written at whenMs.
+    QString leave(const QString &path, const QByteArray &text, qint64 whenMs, int caret = 0)
+    {
+        journal::Header h;
+        h.path = path;
+        h.identity = FileIdentity::of(path);
+        h.encoding = PageEncoding::Windows1252;
+        h.snapshotBytes = text.size();
+        QString name;
+        {
+            JournalWriter writer(folder(), nullptr);
+            writer.start(journal::headerPayload(h), {text});
+            writer.edit(text.size(), 0, "!");
+            writer.caret(caret, 1);
+            writer.waitUntilWritten();
+            name = writer.path();
+        }
+        const struct timespec times[2] = {{whenMs / 1000, 0}, {whenMs / 1000, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0), 0);
+        return name;
+    }
+    QStringList left() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
+    void offer(RecoveryPage &page) { RecoveryOffer(folder(), page.messages, page.doc, page.window).run(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(OfferTest, NewestFirstAndNeinDeletes)
+{
+    const QString file = dir.filePath("seite.htm");
+    ASSERT_TRUE(writeBytes(file, "alt"));
+    leave(QString(), "ältester", kNoon - 2 * kMinute);
+    leave(file, "neuester", kNoon);
+    leave(QString(), "mittlerer", kNoon - kMinute);
+    RecoveryPage page(dir.filePath("other"));
+    page.messages.answers = {MessageBox::No, MessageBox::No, MessageBox::No};
+    offer(page);
+
+    ASSERT_EQ(page.messages.shown.size(), 3);
+    const QString ask = QStringLiteral("Quorta wurde nicht ordnungsgemäß beendet. Ungespeicherte Änderungen an "
+                                       "\u201E%1\u201C vom %2 wiederherstellen?");
+    EXPECT_EQ(page.messages.shown[0].text, ask.arg("seite.htm", "20.12.2026 12:00"));
+    EXPECT_EQ(page.messages.shown[1].text, ask.arg("Unbenannt", "20.12.2026 11:59"));
+    EXPECT_EQ(page.messages.shown[2].text, ask.arg("Unbenannt", "20.12.2026 11:58"));
+    for (const auto &shown : page.messages.shown) {
+        EXPECT_EQ(shown.title, "Wiederherstellung");
+        EXPECT_EQ(shown.style, MessageBox::YesNo);
+    }
+    EXPECT_TRUE(left().isEmpty());
+    EXPECT_FALSE(page.buffer.isVisible());
+    EXPECT_EQ(page.doc.changed(), 0);
+}
+
+TEST_F(OfferTest, JaBringsThePageBackAsAChangedPage)
+{
+    const QString file = dir.filePath("seite.htm");
+    ASSERT_TRUE(writeBytes(file, "alt"));
+    leave(file, QString::fromUtf8("Grüße 😀").toUtf8(), kNoon, 3);
+    leave(QString(), "älter", kNoon - kMinute);
+    RecoveryPage page(dir.filePath("other"));
+    // Ja to the newest, Nein to the older one.
+    page.messages.answers = {MessageBox::Yes, MessageBox::No};
+    offer(page);
+
+    EXPECT_EQ(page.buffer.text(), QString::fromUtf8("Grüße 😀!"));
+    EXPECT_EQ(page.buffer.selStart(), 3);
+    EXPECT_EQ(page.buffer.selLength(), 1);
+    EXPECT_EQ(page.doc.changed(), 1);
+    EXPECT_EQ(page.doc.docpath(), file);
+    EXPECT_EQ(page.window.caption, "Quorta HTML Assistent (" + file + ")");
+    EXPECT_EQ(page.window.encoding, "Windows-1252");
+    EXPECT_TRUE(page.window.enabled.value("save"));
+    EXPECT_TRUE(page.window.enabled.value("words"));
+    EXPECT_TRUE(page.buffer.isVisible());
+    EXPECT_EQ(page.window.status, QString());
+    EXPECT_EQ(page.messages.shown.size(), 2);
+    EXPECT_TRUE(left().isEmpty());
+    // Saving asks nothing: the file is the one the journal began with.
+    EXPECT_TRUE(page.doc.savedoc());
+    EXPECT_EQ(page.messages.shown.size(), 2);
+}
+
+TEST_F(OfferTest, TheRecoveredPageIsJournalledAgain)
+{
+    leave(QString(), "gerettet", kNoon);
+    RecoveryPage page(dir.filePath("other"));
+    page.messages.answers = {MessageBox::Yes};
+    offer(page);
+    page.sync();
+    ASSERT_TRUE(page.journal());
+    EXPECT_EQ(page.journal()->text, "gerettet!");
+}
+
+struct DiskChange
+{
+    const char *name;
+    std::function<void(const QString &file)> change;
+    friend void PrintTo(const DiskChange &c, std::ostream *os) { *os << c.name; }
+};
+
+class ChangedSince : public OfferTest, public ::testing::WithParamInterface<DiskChange>
+{
+};
+
+TEST_P(ChangedSince, ThePageComesBackUnnamed)
+{
+    const QString file = dir.filePath("seite.htm");
+    ASSERT_TRUE(writeBytes(file, "alt"));
+    leave(file, "mein Text", kNoon);
+    GetParam().change(file);
+    RecoveryPage page(dir.filePath("other"));
+    page.messages.answers = {MessageBox::Yes};
+    offer(page);
+
+    EXPECT_EQ(page.buffer.text(), "mein Text!");
+    EXPECT_EQ(page.doc.changed(), 1);
+    EXPECT_EQ(page.doc.docpath(), QString());
+    EXPECT_EQ(page.window.caption, "Quorta HTML Assistent (Unbenannt)");
+    EXPECT_EQ(page.window.status, QStringLiteral("\u201Eseite.htm\u201C wurde inzwischen außerhalb von Quorta "
+                                                 "geändert; die Seite ist unbenannt wiederhergestellt"));
+    EXPECT_EQ(quorta::testing::readBytes(file).isEmpty(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, ChangedSince,
+    ::testing::Values(DiskChange{"Size", [](const QString &f) { writeBytes(f, "neuer Inhalt"); }},
+                      DiskChange{"Time",
+                                 [](const QString &f) {
+                                     const struct timespec t[2] = {{0, UTIME_OMIT}, {1234567, 89}};
+                                     ::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), t, 0);
+                                 }},
+                      DiskChange{"Inode",
+                                 [](const QString &f) {
+                                     // Same bytes and time under a new inode: a save by another editor.
+                                     struct stat st = {};
+                                     ::stat(QFile::encodeName(f).constData(), &st);
+                                     writeBytes(f + ".neu", "alt");
+                                     const struct timespec t[2] = {st.st_atim, st.st_mtim};
+                                     ::utimensat(AT_FDCWD, QFile::encodeName(f + ".neu").constData(), t, 0);
+                                     ::rename(QFile::encodeName(f + ".neu").constData(),
+                                              QFile::encodeName(f).constData());
+                                 }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OfferTest, ADamagedJournalGivesWhatIsIntactAndSaysSo)
+{
+    const QString name = leave(QString(), "heil", kNoon);
+    QByteArray bytes = quorta::testing::readBytes(name);
+    bytes.chop(3); // the end of the last frame
+    ASSERT_TRUE(writeBytes(name, bytes));
+    RecoveryPage page(dir.filePath("other"));
+    page.messages.answers = {MessageBox::Yes};
+    offer(page);
+    EXPECT_EQ(page.buffer.text(), "heil");
+    EXPECT_EQ(page.doc.changed(), 1);
+    EXPECT_EQ(page.window.status, QStringLiteral("Die Wiederherstellungsdatei war beschädigt; wiederhergestellt "
+                                                 "ist der Text bis zur beschädigten Stelle"));
+}
+
+TEST_F(OfferTest, AJournalWithoutAnIntactHeaderGoesWithoutAQuestion)
+{
+    const QString name = leave(QString(), "x", kNoon);
+    ASSERT_TRUE(writeBytes(name, "QRJOURN1H\x05"));
+    RecoveryPage page(dir.filePath("other"));
+    offer(page);
+    EXPECT_TRUE(page.messages.shown.isEmpty());
+    EXPECT_TRUE(left().isEmpty());
+}
+
+TEST_F(OfferTest, ARunningProgramsJournalIsNotOffered)
+{
+    RecoveryPage running(folder());
+    running.doc.newdoc();
+    running.type(QStringLiteral("läuft"));
+    running.sync();
+    RecoveryPage page(dir.filePath("other"));
+    offer(page);
+    EXPECT_TRUE(page.messages.shown.isEmpty());
+    EXPECT_EQ(left().size(), 1);
+}
+
+TEST_F(OfferTest, KeepingTheCurrentPageKeepsTheJournal)
+{
+    leave(QString(), "später", kNoon);
+    RecoveryPage page(dir.filePath("other"));
+    page.doc.newdoc();
+    page.type(QStringLiteral("jetzt"));
+    // Ja, then Abbrechen at the unsaved-changes prompt.
+    page.messages.answers = {MessageBox::Yes, MessageBox::Cancel};
+    offer(page);
+    ASSERT_EQ(page.messages.shown.size(), 2);
+    EXPECT_EQ(page.messages.shown[1].title, "Wiederherstellung");
+    EXPECT_TRUE(page.buffer.text().endsWith("jetzt"));
+    EXPECT_EQ(left().size(), 1);
+}
+
+} // namespace
