@@ -1,4 +1,4 @@
-#include "buffer_contract.h"
+#include "buffer_kinds.h"
 
 #include "editor/MemoryBuffer.h"
 #include "editor/ScintillaBuffer.h"
@@ -15,28 +15,6 @@
 namespace quorta::test {
 namespace {
 
-class MemoryUnderTest final : public BufferUnderTest
-{
-public:
-    Buffer &buffer() override { return m_buffer; }
-
-private:
-    MemoryBuffer m_buffer;
-};
-
-class ScintillaUnderTest final : public BufferUnderTest
-{
-public:
-    Buffer &buffer() override { return m_buffer; }
-    TextArea &area() { return m_area; }
-
-private:
-    TextArea m_area;
-    ScintillaBuffer m_buffer{m_area};
-};
-
-const BufferKind kMemory{"Memory", [] { return std::make_unique<MemoryUnderTest>(); }};
-const BufferKind kScintilla{"Scintilla", [] { return std::make_unique<ScintillaUnderTest>(); }};
 
 QString u(const char16_t *s)
 {

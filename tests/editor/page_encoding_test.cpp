@@ -1,12 +1,9 @@
 // Pages are read in the encoding their mark, declaration or bytes show, and saved the same way.
 
-#include "buffer_contract.h"
+#include "buffer_kinds.h"
 
 #include "editor/DocumentCommands.h"
 #include "editor/EncodingDetection.h"
-#include "editor/MemoryBuffer.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
@@ -21,27 +18,6 @@ namespace {
 
 using encoding::Declared;
 
-class MemoryUnderTest final : public BufferUnderTest
-{
-public:
-    Buffer &buffer() override { return m_buffer; }
-
-private:
-    MemoryBuffer m_buffer;
-};
-
-class ScintillaUnderTest final : public BufferUnderTest
-{
-public:
-    Buffer &buffer() override { return m_buffer; }
-
-private:
-    TextArea m_area;
-    ScintillaBuffer m_buffer{m_area};
-};
-
-const BufferKind kMemory{"Memory", [] { return std::make_unique<MemoryUnderTest>(); }};
-const BufferKind kScintilla{"Scintilla", [] { return std::make_unique<ScintillaUnderTest>(); }};
 
 const QByteArray kBom = "\xEF\xBB\xBF";
 
@@ -108,10 +84,10 @@ std::vector<FileCase> fileCases()
     };
 }
 
-class PageFiles : public ::testing::TestWithParam<std::tuple<BufferKind, FileCase>>
+// A buffer of the given kind with the fakes the document commands talk to.
+struct PageSession
 {
-protected:
-    PageFiles() : under(std::get<0>(GetParam()).make()) {}
+    explicit PageSession(const BufferKind &kind) : under(kind.make()) {}
 
     QByteArray saved(const QString &path) const
     {
@@ -125,6 +101,12 @@ protected:
     testing::FakeMessageBox messages;
     testing::FakeWindow window;
     QTemporaryDir dir;
+};
+
+class PageFiles : public ::testing::TestWithParam<std::tuple<BufferKind, FileCase>>, protected PageSession
+{
+protected:
+    PageFiles() : PageSession(std::get<0>(GetParam())) {}
 };
 
 TEST_P(PageFiles, OpenEditSaveKeepsTheEncoding)
@@ -157,17 +139,10 @@ TEST_P(PageFiles, OpenEditSaveKeepsTheEncoding)
 INSTANTIATE_TEST_SUITE_P(All, PageFiles, ::testing::Combine(::testing::Values(kMemory, kScintilla),
                                                             ::testing::ValuesIn(fileCases())));
 
-class PageEncodingOnBoth : public ::testing::TestWithParam<BufferKind>
+class PageEncodingOnBoth : public ::testing::TestWithParam<BufferKind>, protected PageSession
 {
 protected:
-    PageEncodingOnBoth() : under(GetParam().make()) {}
-
-    std::unique_ptr<BufferUnderTest> under;
-    testing::FakeFileChooser chooser;
-    CommonDialog dialog{chooser};
-    testing::FakeMessageBox messages;
-    testing::FakeWindow window;
-    QTemporaryDir dir;
+    PageEncodingOnBoth() : PageSession(GetParam()) {}
 };
 
 TEST_P(PageEncodingOnBoth, SaveAsWritesTheMarkFirstThenTheLineEnds)
@@ -184,9 +159,7 @@ TEST_P(PageEncodingOnBoth, SaveAsWritesTheMarkFirstThenTheLineEnds)
     const QString to = dir.filePath("neu.htm");
     chooser.answers.push_back(to);
     ASSERT_TRUE(doc.saveasdoc());
-    QFile f(to);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), kBom + "\r\n<p>\xC3\xA4</p>\r\n");
+    EXPECT_EQ(saved(to), kBom + "\r\n<p>\xC3\xA4</p>\r\n");
     EXPECT_EQ(doc.encoding(), PageEncoding::Utf8WithBom);
 }
 
