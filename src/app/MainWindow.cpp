@@ -8,6 +8,7 @@
 #include "ToolbarTable.h"
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
+#include "markup/LongLines.h"
 #include "markup/TextCommands.h"
 #include "output/AboutBox.h"
 
@@ -125,6 +126,9 @@ MainWindow::MainWindow(QWidget *parent)
         {QStringLiteral("table"), menuEntry("table")},
         {QStringLiteral("link"), menuEntry("link")},
     };
+    setHandler(QStringLiteral("breaklines"), [this] {
+        m_document.longLineNote().show(LongLines::note(LongLines::breakLines(*m_buffer)));
+    });
     for (const TextCommand &command : textCommands())
         m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
 }

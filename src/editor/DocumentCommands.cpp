@@ -1,6 +1,7 @@
 #include "DocumentCommands.h"
 
 #include "DocumentFile.h"
+#include "PageGuard.h"
 
 #include <QFileInfo>
 
@@ -67,6 +68,7 @@ void DocumentCommands::newdoc()
     m_window.setEntryEnabled(QStringLiteral("effects"), true);
     m_buffer.setFocus();
     m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
+    m_longLineNote.show(QString());
 }
 
 void DocumentCommands::opendoc()
@@ -83,17 +85,26 @@ void DocumentCommands::opendoc()
         return;
     }
     const QString path = m_dialog.fileName();
-    if (!readDocument(path, m_buffer)) {
+    // Refuses a page too large for the text area before anything changes; breaks its lines that
+    // are too long to lay out while it is read.
+    PageGuard guard(m_buffer, path);
+    // The old page's note goes before the loader's notes about the new one come.
+    if (guard.refusal().isEmpty())
+        m_longLineNote.show(QString());
+    if (!guard.refusal().isEmpty() || !readDocument(path, guard)) {
         m_dialog.setFileName(before);
-        m_messages.show(QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(quoted(path)),
+        m_messages.show(guard.refusal().isEmpty()
+                            ? QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(quoted(path))
+                            : guard.refusal(),
                         MessageBox::OkOnly + MessageBox::StopIcon, kErrorTitle);
         return;
     }
+    m_longLineNote.show(guard.note());
     m_docpath = path;
     m_buffer.setVisible(true);
     m_window.setEntryEnabled(QStringLiteral("words"), true);
     m_window.setEntryEnabled(QStringLiteral("effects"), true);
-    m_changed = 0;
+    m_changed = guard.brokeLines() ? 1 : 0;
     setDocumentEntries(true);
     captionForFile();
 }
@@ -168,6 +179,7 @@ void DocumentCommands::closedoc()
     m_dialog.setFileName(QString());
     setDocumentEntries(false);
     m_window.setCaption(kCaption);
+    m_longLineNote.show(QString());
 }
 
 void DocumentCommands::end()

@@ -2,6 +2,7 @@
 
 #include "Buffer.h"
 #include "DocumentWindow.h"
+#include "LongLineNote.h"
 #include "PageEncoding.h"
 
 #include "platform/CommonDialog.h"
@@ -41,6 +42,8 @@ public:
     QString docpath() const { return m_docpath; }
     // How the page was read and will be written.
     PageEncoding encoding() const { return m_encoding; }
+    // The page's note about its long lines.
+    LongLineNote &longLineNote() { return m_longLineNote; }
 
 private:
     // The unsaved-changes prompt; true when the command may go on.
@@ -58,6 +61,7 @@ private:
     int m_changed = 0;
     QString m_docpath;
     PageEncoding m_encoding = PageEncoding::Windows1252;
+    LongLineNote m_longLineNote{m_window};
 };
 
 } // namespace quorta

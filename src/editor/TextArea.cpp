@@ -1,5 +1,7 @@
 #include "TextArea.h"
 
+#include "LongLineSettings.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -76,6 +78,7 @@ TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
     }
 
     watchAccessibility();
+    applyLongLineSettings(*this);
     configureDocument();
 }
 
