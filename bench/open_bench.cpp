@@ -7,6 +7,7 @@
 #include "editor/PageGuard.h"
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
+#include "markup/LongLines.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -332,6 +333,8 @@ int main(int argc, char **argv)
     QList<QPair<unsigned int, long>> sends;
     // Opens through the guard the editor's open command uses ("--guard on").
     bool guarded = false;
+    // Runs Bearbeiten › Lange Zeilen umbrechen once the page is shown ("--break-lines on").
+    bool breakLines = false;
     // Loads, then only keeps the window up for another program to type into ("--serve SECONDS").
     double serveSeconds = 0;
     for (int i = 2; i + 1 < args.size(); i += 2) {
@@ -357,6 +360,8 @@ int main(int argc, char **argv)
             positionCache = args[i + 1].toULong();
         else if (args[i] == QLatin1String("--guard"))
             guarded = args[i + 1] == QLatin1String("on");
+        else if (args[i] == QLatin1String("--break-lines"))
+            breakLines = args[i + 1] == QLatin1String("on");
         else if (args[i] == QLatin1String("--serve"))
             serveSeconds = args[i + 1].toDouble();
         else if (args[i] == QLatin1String("--send")) {
@@ -497,6 +502,16 @@ int main(int argc, char **argv)
     put("rss_load_kb", afterLoad.rssKb);
     put("rss_idle_kb", afterIdle.rssKb);
     put("hwm_open_kb", afterIdle.hwmKb);
+
+    if (breakLines) {
+        const double t = nowMs();
+        const quorta::LongLines::Result r = quorta::LongLines::breakLines(buffer);
+        area->viewport()->repaint();
+        put("break_ms", nowMs() - t);
+        put("breaks", long(r.breaks));
+        put("longest_after_break", long(r.longestLine));
+        put("hwm_break_kb", readStatus().hwmKb);
+    }
 
     // Diagnosis: the cost of single Scintilla calls at the end of the page (stderr).
     if (qEnvironmentVariableIsSet("QUORTA_BENCH_PROBE")) {

@@ -99,8 +99,8 @@ printf "%-20s %-10s %1s %7s %7s %7s %7s %8s %6s %6s %6s %6s %6s %5s %5s %5s %6s 
 printf -- '-%.0s' {1..150}; echo
 
 # Types keys into a window through the X server and times each to its _NET_WM_PING answer.
-xkeys() { # window-name-part
-  "$build/bench/quorta_x_key_latency" "$1" 10 120 2>/dev/null | awk -F= '{ v[$1] = $2 }
+xkeys() { # window-name-part [keys]
+  "$build/bench/quorta_x_key_latency" "$1" "${2:-10}" 120 2>/dev/null | awk -F= '{ v[$1] = $2 }
     END { if (v["key_n"]) printf "%7.1f %7.1f", v["key_median_ms"], v["key_max_ms"]; else printf "%7s %7s", "-", "-" }'
 }
 
@@ -116,9 +116,15 @@ if [ "$what" = longlines ]; then
   done
   echo
   echo "typed through the X server (XTEST, then a _NET_WM_PING round trip; 10 keys at the end of the page): median, max in ms"
-  printf "%-20s %15s %15s\n" page "quorta (after)" "SciTE (wrap)"
+  printf "%-20s %15s %15s %15s\n" page "quorta before" "quorta after" "SciTE (wrap)"
   for kb in 10 100 300 1000 2000 10000; do
     page=oneline-${kb}kB.htm
+    # Seconds per key before: three keys are enough there.
+    n=10; [ "$kb" -ge 2000 ] && n=3
+    "$bin" "$pages/$page" --send 2514=1024 --serve 600 >/dev/null 2>&1 &
+    ours=$!
+    b=$(xkeys "quorta_bench_open $page" "$n")
+    kill "$ours" 2>/dev/null; wait "$ours" 2>/dev/null || true
     "$bin" "$pages/$page" --guard on --serve 600 >/dev/null 2>&1 &
     ours=$!
     q=$(xkeys "quorta_bench_open $page")
@@ -131,7 +137,7 @@ if [ "$what" = longlines ]; then
       s=$(xkeys "$page")
       kill "$peer" 2>/dev/null; wait "$peer" 2>/dev/null || true
     fi
-    printf "%-20s %15s %15s\n" "$page" "$q" "$s"
+    printf "%-20s %15s %15s %15s\n" "$page" "$b" "$q" "$s"
   done
   exit 0
 fi

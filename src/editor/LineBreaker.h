@@ -14,8 +14,9 @@ namespace quorta {
 class LineBreaker
 {
 public:
-    // limit < 0 breaks nothing and only measures.
-    explicit LineBreaker(qsizetype limit) : m_limit(limit) {}
+    // limit < 0 breaks nothing and only measures. Lines shorter than measureFrom need not be
+    // measured exactly, which lets text of ordinary lines pass in whole runs.
+    explicit LineBreaker(qsizetype limit, qsizetype measureFrom = 0) : m_limit(limit), m_measureFrom(measureFrom) {}
 
     // Appends the piece to out, with the breaks that are due so far. A line is held back until it
     // ends or passes the limit, so at most the limit's worth of text waits here.
@@ -24,18 +25,23 @@ public:
     void finish(QByteArray &out);
 
     // The longest line of the text as given, and of the text with its breaks.
-    // The line being read counts as far as it came.
+    // The line being read counts as far as it came; exact from measureFrom on.
     qsizetype longestBefore() const { return std::max(m_longestBefore, m_lineBefore); }
     qsizetype longestAfter() const { return std::max(m_longestAfter, m_lineAfter); }
     qsizetype breaks() const { return m_breaks; }
 
 private:
     void endLine();
-    void startBreaking(QByteArray &out);
+    // Adds text without a line end to the current line.
+    void addToLine(const char *p, const char *end, QByteArray &out);
+    void breakInto(const char *p, const char *end, QByteArray &out);
+    bool passWhole(QByteArrayView utf8, QByteArray &out);
 
     qsizetype m_limit;
+    qsizetype m_measureFrom;
     // The current line's text while it is still short enough to stay as it is.
     QByteArray m_held;
+    const char *m_pieceEnd = nullptr;
     bool m_breaking = false;
     char m_last = 0;
     qsizetype m_lineBefore = 0;

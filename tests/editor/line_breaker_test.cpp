@@ -75,3 +75,34 @@ TEST(LineBreaker, HoldsBackNoMoreThanTheLimitOfALineWithoutPlaces)
 }
 
 } // namespace
+
+namespace {
+
+// Ordinary lines pass in whole runs when only long lines need measuring; the breaks and the
+// lines that matter come out the same as byte by byte.
+TEST(LineBreaker, WholeRunsOfOrdinaryLinesGiveTheSameText)
+{
+    QByteArray shortLines;
+    for (int i = 0; i < 20000; ++i)
+        shortLines += (i % 3 ? "<a><b>\r\n" : "<p>ä\n");
+    QByteArray longLine;
+    while (longLine.size() <= 1100000)
+        longLine += "<i></i>";
+    const QByteArray page = shortLines + longLine + "\r\n" + shortLines + "<p>";
+    QByteArray broken = longLine;
+    broken.replace("><", ">\r\n<");
+    const QByteArray expected = shortLines + broken + "\r\n" + shortLines + "<p>";
+
+    for (const qsizetype piece : {qsizetype(65536), qsizetype(1) << 20, page.size()}) {
+        LineBreaker breaker(1000000, 250000);
+        QByteArray out;
+        for (qsizetype at = 0; at < page.size(); at += piece)
+            breaker.feed(QByteArrayView(page.constData() + at, std::min(piece, page.size() - at)), out);
+        breaker.finish(out);
+        EXPECT_EQ(out, expected) << "pieces of " << piece;
+        EXPECT_EQ(breaker.longestBefore(), longLine.size());
+        EXPECT_EQ(breaker.breaks(), (expected.size() - page.size()) / 2);
+    }
+}
+
+} // namespace
