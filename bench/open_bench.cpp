@@ -504,6 +504,8 @@ int main(int argc, char **argv)
     put("hwm_open_kb", afterIdle.hwmKb);
 
     if (breakLines) {
+        put("rss_before_break_kb", readStatus().rssKb);
+        resetPeak();
         const double t = nowMs();
         const quorta::LongLines::Result r = quorta::LongLines::breakLines(buffer);
         area->viewport()->repaint();

@@ -115,13 +115,14 @@ if [ "$what" = longlines ]; then
     run "$page" after
   done
   echo
-  echo "Bearbeiten › Lange Zeilen umbrechen on the page read as it is: command ms (with the repaint), breaks, peak memory / file bytes"
+  echo "Bearbeiten › Lange Zeilen umbrechen on the page read as it is: command ms (with the repaint), breaks,"
+  echo "the command's peak memory above what the page held before it / file bytes"
   for kb in 1000 2000 10000; do
     page=oneline-${kb}kB.htm
     "$bin" "$pages/$page" --send 2514=1024 --break-lines on --keys 1 --min-keys 1 --key-budget 0 --save-dir "$out" \
       2>/dev/null | awk -F= -v page="$page" '{ v[$1] = $2 }
         END { printf "%-20s %8.0f ms %8d breaks %6.2f\n", page, v["break_ms"], v["breaks"],
-              (v["hwm_break_kb"] - v["base_rss_kb"]) * 1024 / v["file_bytes"] }'
+              (v["hwm_break_kb"] - v["rss_before_break_kb"]) * 1024 / v["file_bytes"] }'
   done
   echo
   echo "typed through the X server (XTEST, then a _NET_WM_PING round trip; 10 keys at the end of the page): median, max in ms"

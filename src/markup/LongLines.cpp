@@ -65,7 +65,7 @@ LongLines::Result LongLines::breakLines(Buffer &buffer)
         // From the last line back, so the positions found for the earlier ones stay true; each
         // line is built whole and replaced once.
         for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-            const QString old = buffer.textRange(int(line->start), int(line->length));
+            QString old = buffer.textRange(int(line->start), int(line->length));
             QString made;
             made.reserve(old.size() + old.size() / 8);
             for (qsizetype i = 0; i < old.size(); ++i) {
@@ -83,6 +83,8 @@ LongLines::Result LongLines::breakLines(Buffer &buffer)
             }
             if (made.size() == old.size())
                 continue;
+            // Only one copy of a long line at a time besides the buffer's own.
+            old = QString();
             buffer.setSelStart(int(line->start));
             buffer.setSelLength(int(line->length));
             buffer.setSelText(made);
