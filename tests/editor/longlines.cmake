@@ -10,3 +10,5 @@ target_include_directories(quorta_break_lines_tests PRIVATE ${CMAKE_CURRENT_SOUR
 target_link_libraries(quorta_break_lines_tests PRIVATE quorta_long_lines quorta_editor_widgets GTest::gtest)
 gtest_discover_tests(quorta_break_lines_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "${QUORTA_WIDGET_ENV}" DISCOVERY_EXTRA_ARGS "")
+
+quorta_qt_test(break_lines_menu_test app/break_lines_menu_test.cpp quorta_app)
