@@ -28,8 +28,26 @@ PageGuard::PageGuard(Buffer &buffer, const QString &path, qint64 availableBytes)
 {
     // A Windows-1252 file has one character per byte; its UTF-8 size is checked once known.
     const QFileInfo info(path);
-    if (info.isFile())
-        fits(info.size(), false);
+    if (info.isFile() && fits(info.size(), false) && info.size() > kLayoutLimit)
+        m_addedBytes = breaksAhead(path);
+}
+
+qsizetype PageGuard::breaksAhead(const QString &path)
+{
+    // The line ends that the read will add, so that the text area's store is sized for them at
+    // once: growing it later would hold the old store and the new one together. The markup
+    // characters and line ends are single bytes in every encoding the editor reads.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    LineBreaker breaker(kLayoutLimit, kSlowLine);
+    QByteArray raw(1 << 20, Qt::Uninitialized);
+    QByteArray out;
+    for (qint64 n; (n = file.read(raw.data(), raw.size())) > 0;) {
+        out.resize(0);
+        breaker.feed(QByteArrayView(raw.constData(), n), out);
+    }
+    return 2 * breaker.breaks();
 }
 
 qint64 PageGuard::memoryNeeded(qint64 utf8Bytes)
@@ -79,9 +97,10 @@ bool PageGuard::fits(qint64 bytes, bool utf8)
 
 bool PageGuard::loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
 {
+    sizeHint += m_addedBytes;
     if (!fits(sizeHint, true))
         return false;
-    LineBreaker breaker(kLayoutLimit);
+    LineBreaker breaker(kLayoutLimit, kSlowLine);
     QByteArray piece;
     bool ended = false;
     const bool loaded = m_buffer.loadContent(

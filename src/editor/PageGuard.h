@@ -60,6 +60,7 @@ public:
 
 private:
     bool fits(qint64 bytes, bool utf8);
+    static qsizetype breaksAhead(const QString &path);
 
     Buffer &m_buffer;
     QString m_path;
@@ -67,6 +68,7 @@ private:
     QString m_refusal;
     bool m_brokeLines = false;
     qsizetype m_longestLine = 0;
+    qsizetype m_addedBytes = 0;
 };
 
 } // namespace quorta
