@@ -4,8 +4,10 @@
 // raw write of the same bytes. One page per process, so that VmHWM belongs to that page alone.
 // Prints key=value lines; run.sh makes the table.
 #include "editor/DocumentFile.h"
+#include "editor/PageGuard.h"
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
+#include "markup/LongLines.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
@@ -26,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <malloc.h>
@@ -41,6 +45,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point g_origin = Clock::now();
+
+// CPU time of the calling thread: less disturbed than the clock by other work on the machine.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 double nowMs()
 {
@@ -138,6 +150,9 @@ public:
     double lastPaintEnd = -1;
     double worstPaint = 0;
     double lastKeyEnd = -1;
+    // Time spent in the key handler and in painting, summed since the last reset.
+    double keySpent = 0;
+    double paintSpent = 0;
     std::function<void()> onFirstPaint;
 
 protected:
@@ -147,6 +162,7 @@ protected:
         TextArea::paintEvent(e);
         lastPaintEnd = nowMs();
         worstPaint = std::max(worstPaint, lastPaintEnd - t);
+        paintSpent += lastPaintEnd - t;
         if (paints++ == 0 || firstPaintEnd < 0) {
             firstPaintEnd = lastPaintEnd;
             if (onFirstPaint)
@@ -155,8 +171,10 @@ protected:
     }
     void keyPressEvent(QKeyEvent *e) override
     {
+        const double t = nowMs();
         TextArea::keyPressEvent(e);
         lastKeyEnd = nowMs();
+        keySpent += lastKeyEnd - t;
     }
 };
 
@@ -185,6 +203,7 @@ private:
     QPointer<QTimer> m_timer;
 };
 IdleWatch *g_idle = nullptr;
+
 
 bool scintillaBusy(QObject &)
 {
@@ -221,6 +240,15 @@ void typeKey(QWidget &w, int i)
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(&w, &press);
     QApplication::sendEvent(&w, &release);
+}
+
+// One key with its repaint and the events it leaves; a function of its own so that a profiler
+// can count it alone (valgrind --toggle-collect=*typeAndShow*).
+[[gnu::noinline]] void typeAndShow(QAbstractScrollArea &area, int i)
+{
+    typeKey(area, i);
+    area.viewport()->repaint();
+    QCoreApplication::processEvents();
 }
 
 struct Series
@@ -301,6 +329,14 @@ int main(int argc, char **argv)
     bool plainAccessible = false;
     // ... and a larger cache of measured segments (Scintilla's default is 1024).
     unsigned long positionCache = 0;
+    // ... and any Scintilla message with its argument after the load ("--send 2514=4096").
+    QList<QPair<unsigned int, long>> sends;
+    // Opens through the guard the editor's open command uses ("--guard on").
+    bool guarded = false;
+    // Runs Bearbeiten › Lange Zeilen umbrechen once the page is shown ("--break-lines on").
+    bool breakLines = false;
+    // Loads, then only keeps the window up for another program to type into ("--serve SECONDS").
+    double serveSeconds = 0;
     for (int i = 2; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--large"))
             large = args[i + 1];
@@ -322,10 +358,24 @@ int main(int argc, char **argv)
             noAnnotations = beforeOnly = plainAccessible = true;
         else if (args[i] == QLatin1String("--position-cache"))
             positionCache = args[i + 1].toULong();
-        else if (args[i] == QLatin1String("--a11y"))
+        else if (args[i] == QLatin1String("--guard"))
+            guarded = args[i + 1] == QLatin1String("on");
+        else if (args[i] == QLatin1String("--break-lines"))
+            breakLines = args[i + 1] == QLatin1String("on");
+        else if (args[i] == QLatin1String("--serve"))
+            serveSeconds = args[i + 1].toDouble();
+        else if (args[i] == QLatin1String("--send")) {
+            const QStringList m = args[i + 1].split(QLatin1Char('='));
+            sends.append({m.value(0).toUInt(), m.value(1).toLong()});
+        } else if (args[i] == QLatin1String("--a11y"))
             plainAccessible = args[i + 1] == QLatin1String("plain");
     }
     const qint64 fileSize = QFileInfo(path).size();
+    if (args.contains(QLatin1String("--app-no-kerning"))) {
+        QFont f = QApplication::font();
+        f.setKerning(false);
+        QApplication::setFont(f);
+    }
 
     IdleWatch idleWatch;
     g_idle = &idleWatch;
@@ -382,8 +432,10 @@ int main(int argc, char **argv)
     const double t0 = nowMs();
     if (large == QLatin1String("before"))
         area->setLargeDocumentMode(true);
-    if (!quorta::readDocument(path, buffer)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+    quorta::PageGuard guard(buffer, path);
+    if (guarded ? !guard.refusal().isEmpty() || !quorta::readDocument(path, guard) : !quorta::readDocument(path, buffer)) {
+        std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(path), qPrintable(guard.refusal()));
+        put("refused", 1L);
         return 1;
     }
     const double tLoad = nowMs();
@@ -392,6 +444,16 @@ int main(int argc, char **argv)
     const double tMode = nowMs();
     const Status afterLoad = readStatus();
     put("large_after_load", long(area->isLargeDocumentMode()));
+    put("lines_broken", long(guard.brokeLines()));
+    if (serveSeconds > 0) {
+        window.setWindowTitle(QStringLiteral("quorta_bench_open %1").arg(QFileInfo(path).fileName()));
+        area->SendScintilla(Sci::SCI_DOCUMENTEND);
+        QTimer::singleShot(int(serveSeconds * 1000), &app, &QCoreApplication::quit);
+        std::fflush(stdout);
+        return app.exec();
+    }
+    for (const auto &[msg, value] : sends)
+        area->SendScintilla(msg, static_cast<unsigned long>(value));
     // The mask lives in the view; set after the load so the bench's own document is unaffected.
     if (beforeOnly)
         area->SendScintilla(Sci::SCI_SETMODEVENTMASK,
@@ -440,6 +502,18 @@ int main(int argc, char **argv)
     put("rss_load_kb", afterLoad.rssKb);
     put("rss_idle_kb", afterIdle.rssKb);
     put("hwm_open_kb", afterIdle.hwmKb);
+
+    if (breakLines) {
+        put("rss_before_break_kb", readStatus().rssKb);
+        resetPeak();
+        const double t = nowMs();
+        const quorta::LongLines::Result r = quorta::LongLines::breakLines(buffer);
+        area->viewport()->repaint();
+        put("break_ms", nowMs() - t);
+        put("breaks", long(r.breaks));
+        put("longest_after_break", long(r.longestLine));
+        put("hwm_break_kb", readStatus().hwmKb);
+    }
 
     // Diagnosis: the cost of single Scintilla calls at the end of the page (stderr).
     if (qEnvironmentVariableIsSet("QUORTA_BENCH_PROBE")) {
@@ -493,14 +567,19 @@ int main(int argc, char **argv)
         area->viewport()->repaint();
         const double moveMs = nowMs() - tMove;
         spinUntil([&] { return !scintillaBusy(*area); }, 2000);
-        Series s;
+        Series s, inKey, inPaint, cpu;
         const double budgetEnd = nowMs() + keyBudgetMs;
         for (int i = 0; i < keys && (i < minKeys || nowMs() < budgetEnd); ++i) {
             const double t = nowMs();
-            typeKey(*area, i);
-            area->viewport()->repaint();
-            QCoreApplication::processEvents();
+            const double c = cpuMs();
+
+            area->keySpent = area->paintSpent = 0;
+            typeAndShow(*area, i);
             s.ms.push_back(nowMs() - t);
+            cpu.ms.push_back(cpuMs() - c);
+
+            inKey.ms.push_back(area->keySpent);
+            inPaint.ms.push_back(area->paintSpent);
         }
         all.ms.insert(all.ms.end(), s.ms.begin(), s.ms.end());
         const QByteArray k = QByteArray("key_") + w.name;
@@ -508,13 +587,20 @@ int main(int argc, char **argv)
         put((k + "_n").constData(), long(s.ms.size()));
         put((k + "_median_ms").constData(), s.median());
         put((k + "_max_ms").constData(), s.max());
+        put((k + "_cpu_median_ms").constData(), cpu.median());
+
+        put((k + "_handler_median_ms").constData(), inKey.median());
+        put((k + "_paint_median_ms").constData(), inPaint.median());
     }
     put("key_median_ms", all.median());
     put("key_max_ms", all.max());
     put("key_block_ms", pinger.worst(3));
 
     pinger.setPhase(4);
-    QTest::qWait(500);
+    // The caret blinks meanwhile: what the idle page costs per second.
+    const double idleCpu = cpuMs();
+    QTest::qWait(2000);
+    put("idle_cpu_ms_per_s", (cpuMs() - idleCpu) / 2);
     const Status settled = readStatus();
     put("rss_settled_kb", settled.rssKb);
     put("hwm_kb", settled.hwmKb);

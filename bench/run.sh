@@ -5,6 +5,9 @@
 #   bench/run.sh            the full table (about 6 minutes)
 #   bench/run.sh quick      1 MB, 10 MB and the 0.3/2 MB one-line pages only
 #   bench/run.sh thresholds the pages around the wrap/lexer limits only
+#   bench/run.sh longlines  one-line pages of 10 KB to 10 MB, before (the text area's old
+#                           settings, no guard) and after, and typed through the X server beside
+#                           SciTE when it is installed (Debian package scite)
 #
 # Environment: QUORTA_BENCH_BUILD (build dir, default build-bench, outside build/), QUORTA_BENCH_PAGES (page
 # cache, default /tmp/quorta-bench-pages), QUORTA_BENCH_IDLE_CAP (seconds to wait for Scintilla's
@@ -27,9 +30,10 @@ what=${1:-full}
 if [ -z "${QUORTA_BENCH_INNER:-}" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" --target quorta_bench_open quorta_bench_gen >/dev/null
+  if [ "$what" = longlines ]; then cmake --build "$build" --target quorta_x_key_latency >/dev/null; fi
   mkdir -p "$pages"
   gen() { [ -s "$pages/$2" ] || "$build/bench/quorta_bench_gen" "$1" "$3" "$pages/$2"; }
-  for mb in 1 2 5 10 50 100; do gen lines "lines-${mb}MB.htm" $((mb * 1000000)); done
+  [ "$what" = longlines ] || for mb in 1 2 5 10 50 100; do gen lines "lines-${mb}MB.htm" $((mb * 1000000)); done
   for kb in 10 100 300 1000 2000 10000; do gen oneline "oneline-${kb}kB.htm" $((kb * 1000)); done
   export QUORTA_BENCH_INNER=1 QUORTA_BENCH_BUILD="$build" QUORTA_BENCH_PAGES="$pages"
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
@@ -56,6 +60,9 @@ run() { # page config [extra options]
     large) args=(--large after) ;;
     auto+a11y) args=(--fixes on) ;;
     large+a11y) args=(--large after --fixes on) ;;
+    # The position cache as Scintilla sets it, the page read without the guard.
+    before) args=(--send 2514=1024) ;;
+    after) args=(--guard on) ;;
   esac
   args+=("${@:3}")
   log="$out/$(basename "$page")-$config.txt"
@@ -90,6 +97,60 @@ echo "block = worst wait of a posted event during open / typing; keys: 20 per pl
 printf "%-20s %-10s %1s %7s %7s %7s %7s %8s %6s %6s %6s %6s %6s %5s %5s %5s %6s %5s %5s\n" \
   page config L lines load paint key idle oblock kmed kmax kendmx kblock rss peak pksave save raw dd
 printf -- '-%.0s' {1..150}; echo
+
+# Types keys into a window through the X server and times each to its _NET_WM_PING answer.
+xkeys() { # window-name-part [keys]
+  "$build/bench/quorta_x_key_latency" "$1" "${2:-10}" 120 2>/dev/null | awk -F= '{ v[$1] = $2 }
+    END { if (v["key_n"]) printf "%7.1f %7.1f", v["key_median_ms"], v["key_max_ms"]; else printf "%7s %7s", "-", "-" }'
+}
+
+if [ "$what" = longlines ]; then
+  for kb in 10 100 300 1000 2000 10000; do
+    page=oneline-${kb}kB.htm
+    if [ "$kb" -ge 2000 ]; then
+      run "$page" before --min-keys 1 --key-budget 0
+    else
+      run "$page" before
+    fi
+    run "$page" after
+  done
+  echo
+  echo "Bearbeiten › Lange Zeilen umbrechen on the page read as it is: command ms (with the repaint), breaks,"
+  echo "the command's peak memory above what the page held before it / file bytes"
+  for kb in 1000 2000 10000; do
+    page=oneline-${kb}kB.htm
+    "$bin" "$pages/$page" --send 2514=1024 --break-lines on --keys 1 --min-keys 1 --key-budget 0 --save-dir "$out" \
+      2>/dev/null | awk -F= -v page="$page" '{ v[$1] = $2 }
+        END { printf "%-20s %8.0f ms %8d breaks %6.2f\n", page, v["break_ms"], v["breaks"],
+              (v["hwm_break_kb"] - v["rss_before_break_kb"]) * 1024 / v["file_bytes"] }'
+  done
+  echo
+  echo "typed through the X server (XTEST, then a _NET_WM_PING round trip; 10 keys at the end of the page): median, max in ms"
+  printf "%-20s %15s %15s %15s\n" page "quorta before" "quorta after" "SciTE (wrap)"
+  for kb in 10 100 300 1000 2000 10000; do
+    page=oneline-${kb}kB.htm
+    # Seconds per key before: three keys are enough there.
+    n=10; [ "$kb" -ge 2000 ] && n=3
+    "$bin" "$pages/$page" --send 2514=1024 --serve 600 >/dev/null 2>&1 &
+    ours=$!
+    b=$(xkeys "quorta_bench_open $page" "$n")
+    kill "$ours" 2>/dev/null; wait "$ours" 2>/dev/null || true
+    "$bin" "$pages/$page" --guard on --serve 600 >/dev/null 2>&1 &
+    ours=$!
+    q=$(xkeys "quorta_bench_open $page")
+    kill "$ours" 2>/dev/null; wait "$ours" 2>/dev/null || true
+    s="      -       -"
+    if command -v scite >/dev/null; then
+      scite -wrap=1 -position.width=1280 -position.height=960 -save.session=0 -load.on.activate=0 \
+        "$pages/$page" >/dev/null 2>&1 &
+      peer=$!
+      s=$(xkeys "$page")
+      kill "$peer" 2>/dev/null; wait "$peer" 2>/dev/null || true
+    fi
+    printf "%-20s %15s %15s %15s\n" "$page" "$b" "$q" "$s"
+  done
+  exit 0
+fi
 
 if [ "$what" = thresholds ]; then
   table=()

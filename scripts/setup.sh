@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-tools-dev qt6-documentation-tools libqt6help6 libqt6svg6 libqt6sql6-sqlite
   desktop-file-utils appstream dpkg-dev file
-  xvfb xauth x11-utils poppler-utils
+  xvfb xauth x11-utils poppler-utils libxtst-dev
   clang libclang-rt-14-dev
   qt6-base-private-dev
 )

@@ -9,6 +9,7 @@
 #include "editor/ScintillaBuffer.h"
 #include "editor/TextArea.h"
 #include "find/qt/FindWindowHost.h"
+#include "markup/LongLines.h"
 #include "markup/TextCommands.h"
 #include "output/AboutBox.h"
 #include "preview/qt/PreviewHost.h"
@@ -134,6 +135,9 @@ MainWindow::MainWindow(QWidget *parent)
         {QStringLiteral("table"), menuEntry("table")},
         {QStringLiteral("link"), menuEntry("link")},
     };
+    setHandler(QStringLiteral("breaklines"), [this] {
+        m_document.longLineNote().show(LongLines::note(LongLines::breakLines(*m_buffer)));
+    });
     for (const TextCommand &command : textCommands())
         m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
     m_preview = std::make_unique<PreviewHost>(*m_textArea, *m_buffer, this, [this] { return m_document.docpath(); },

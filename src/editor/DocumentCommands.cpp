@@ -1,6 +1,7 @@
 #include "DocumentCommands.h"
 
 #include "DocumentFile.h"
+#include "PageGuard.h"
 
 #include <QFileInfo>
 
@@ -76,6 +77,7 @@ void DocumentCommands::newdoc()
     m_buffer.setFocus();
     m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
     setEncoding(PageEncoding::Windows1252);
+    m_longLineNote.show(QString());
     settled();
 }
 
@@ -111,19 +113,28 @@ void DocumentCommands::opendoc()
     note(QString());
     // Taken before the read: a change during it makes Save ask rather than go unnoticed.
     const std::optional<FileIdentity> identity = FileIdentity::of(path);
+    // Refuses a page too large for the text area before anything changes; breaks its lines that
+    // are too long to lay out while it is read.
+    PageGuard guard(m_buffer, path);
+    // The old page's note goes before the loader's notes about the new one come.
+    if (guard.refusal().isEmpty())
+        m_longLineNote.show(QString());
     OpenedPage page;
-    if (!readDocument(path, m_buffer, &page)) {
+    if (!guard.refusal().isEmpty() || !readDocument(path, guard, &page)) {
         m_dialog.setFileName(before);
-        m_messages.show(QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(quoted(path)),
+        m_messages.show(guard.refusal().isEmpty()
+                            ? QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(quoted(path))
+                            : guard.refusal(),
                         MessageBox::OkOnly + MessageBox::StopIcon, kErrorTitle);
         return;
     }
+    m_longLineNote.show(guard.note());
     m_docpath = path;
     m_identity = identity;
     m_buffer.setVisible(true);
     m_window.setEntryEnabled(QStringLiteral("words"), true);
     m_window.setEntryEnabled(QStringLiteral("effects"), true);
-    m_changed = 0;
+    m_changed = guard.brokeLines() ? 1 : 0;
     setDocumentEntries(true);
     captionForFile();
     setEncoding(page.encoding);
@@ -257,6 +268,7 @@ void DocumentCommands::closedoc()
     m_encoding = PageEncoding::Windows1252;
     m_window.showEncoding(QString());
     note(QString());
+    m_longLineNote.show(QString());
     settled();
 }
 

@@ -4,6 +4,7 @@
 #include "DocumentObserver.h"
 #include "DocumentWindow.h"
 #include "FileIdentity.h"
+#include "LongLineNote.h"
 #include "PageEncoding.h"
 
 #include "platform/CommonDialog.h"
@@ -62,6 +63,8 @@ public:
     PageEncoding encoding() const { return m_encoding; }
     // The file's identity as it was opened or last saved; none for a new page.
     std::optional<FileIdentity> fileIdentity() const { return m_identity; }
+    // The page's note about its long lines.
+    LongLineNote &longLineNote() { return m_longLineNote; }
 
 private:
     // The unsaved-changes prompt; true when the command may go on.
@@ -88,6 +91,7 @@ private:
     bool m_noted = false;
     std::optional<FileIdentity> m_identity;
     DocumentObserver *m_observer = nullptr;
+    LongLineNote m_longLineNote{m_window};
 };
 
 } // namespace quorta

@@ -1,5 +1,6 @@
 #include "TextArea.h"
 
+#include "LongLineSettings.h"
 #include "TextAreaAccessibility.h"
 
 #include <QKeyEvent>
@@ -60,6 +61,7 @@ TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
     // The "after" notifications would make QScintilla count the characters from the start of the
     // text on every edit, for its own accessible; the "before" ones are all the program needs.
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+    applyLongLineSettings(*this);
     configureDocument();
 }
 

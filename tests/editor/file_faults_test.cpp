@@ -812,13 +812,35 @@ TEST_F(LargeFileTest, TwoHundredMegabytesOpenAndSaveWhole)
     openSaveAndCompare(file, line, count, sha1);
 }
 
-TEST_F(LargeFileTest, TenMegabytesOnOneLineOpenAndSaveWhole)
+// A line this long is too long to lay out: it opens broken between its tags, as a changed page
+// whose file stays as it is until the save writes what the page shows.
+TEST_F(LargeFileTest, TenMegabytesOnOneLineOpenBrokenAtTagsAndSaveAsShown)
 {
     const QByteArray word = "<b>Wort\xE9</b>"; // 12 bytes, no line end anywhere
     const qsizetype count = 10 * (1 << 20) / word.size();
     const QString file = path("zeile.htm");
-    const QByteArray sha1 = writePattern(file, word, count);
-    openSaveAndCompare(file, word, count, sha1);
+    writePattern(file, word, count);
+    const QByteArray before = sha1Of(file);
+    openFile(file);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    const QByteArray line = word + "\r\n";
+    ASSERT_EQ(buffer.length(), count * line.size() - 2);
+    const QString decoded = QString::fromLatin1(line);
+    EXPECT_EQ(buffer.textRange(0, int(line.size())), decoded);
+    EXPECT_EQ(buffer.textRange(int(count / 2 * line.size()), int(line.size())), decoded);
+    EXPECT_EQ(buffer.textRange(int((count - 1) * line.size()), int(line.size())), QString::fromLatin1(word));
+    EXPECT_EQ(doc.changed(), 1);
+    EXPECT_EQ(buffer.selStart(), 0);
+    EXPECT_EQ(sha1Of(file), before) << "the file is untouched before the save";
+
+    QCryptographicHash shown(QCryptographicHash::Sha1);
+    for (qsizetype i = 0; i < count; ++i)
+        shown.addData(line);
+    EXPECT_TRUE(doc.savedoc());
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(lstatOf(file).st_size, count * line.size());
+    EXPECT_EQ(sha1Of(file), shown.result().toHex());
+    EXPECT_EQ(doc.changed(), 0);
 }
 
 } // namespace

@@ -1,0 +1,14 @@
+#include "LongLineNote.h"
+
+namespace quorta {
+
+void LongLineNote::show(const QString &text)
+{
+    if (!text.isEmpty())
+        m_window.showStatus(text);
+    else if (!m_shown.isEmpty())
+        m_window.showStatus(QString());
+    m_shown = text;
+}
+
+} // namespace quorta

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DocumentWindow.h"
+
+#include <QString>
+
+namespace quorta {
+
+// The status bar note about a page's long lines: shown for the page that needs it and taken
+// away with that page, leaving the window's other notes alone.
+class LongLineNote
+{
+public:
+    explicit LongLineNote(DocumentWindow &window) : m_window(window) {}
+
+    // Shows text in place of this note's earlier one; an empty text takes that one away.
+    void show(const QString &text);
+
+private:
+    DocumentWindow &m_window;
+    QString m_shown;
+};
+
+} // namespace quorta

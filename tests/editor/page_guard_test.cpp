@@ -1,0 +1,144 @@
+// Opening through the guard: a page the text area cannot hold is refused before the buffer
+// changes; lines too long to lay out are broken at tags and the page counts as changed.
+#include "editor/DocumentCommands.h"
+#include "editor/MemoryBuffer.h"
+#include "editor/PageGuard.h"
+#include "support/Fakes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorta;
+using quorta::testing::FakeFileChooser;
+using quorta::testing::FakeMessageBox;
+using quorta::testing::FakeWindow;
+
+namespace {
+
+const QString kOld = QStringLiteral("<p>alt</p>");
+
+class PageGuardTest : public ::testing::Test
+{
+protected:
+    // The page that is open before: a refusal must leave it as it is.
+    void SetUp() override
+    {
+        oldPath = write(kOld.toLatin1(), QStringLiteral("alt.htm"));
+        open(oldPath);
+        ASSERT_EQ(buffer.text(), kOld);
+    }
+
+    QString write(const QByteArray &bytes, const QString &name = QStringLiteral("seite.htm"))
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(bytes), bytes.size());
+        return path;
+    }
+
+    void open(const QString &path)
+    {
+        chooser.answers.push_back(path);
+        doc.opendoc();
+    }
+
+    void expectRefusedWith(const QString &path, const QString &limit)
+    {
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.contains(path)) << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.contains(limit)) << messages.shown[0].text.toStdString();
+        EXPECT_EQ(buffer.text(), kOld);
+        EXPECT_EQ(doc.docpath(), oldPath);
+        EXPECT_EQ(doc.changed(), 0);
+    }
+
+    QTemporaryDir dir;
+    QString oldPath;
+    MemoryBuffer buffer;
+    FakeFileChooser chooser;
+    CommonDialog dialog{chooser};
+    FakeMessageBox messages;
+    FakeWindow window;
+    DocumentCommands doc{buffer, dialog, messages, window};
+};
+
+// A line as long as the limit allows, made of tags, with a CR LF page around it.
+QByteArray tagLine(qsizetype atLeast)
+{
+    QByteArray line;
+    while (line.size() <= atLeast)
+        line += "<b>x</b>";
+    return line;
+}
+
+TEST_F(PageGuardTest, ALineTooLongToLayOutIsBrokenAtTagsAndThePageIsChanged)
+{
+    const QByteArray longLine = tagLine(PageGuard::kLayoutLimit);
+    const QString path = write("<html>\r\n" + longLine + "\r\n</html>");
+    open(path);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    QByteArray expected = longLine;
+    expected.replace("><", ">\r\n<");
+    EXPECT_EQ(buffer.text().toLatin1(), "<html>\r\n" + expected + "\r\n</html>");
+    EXPECT_EQ(buffer.selStart(), 0);
+    EXPECT_EQ(buffer.selLength(), 0);
+    EXPECT_EQ(doc.changed(), 1);
+    EXPECT_EQ(doc.docpath(), path);
+    EXPECT_TRUE(window.status.contains(QStringLiteral("umgebrochen"))) << window.status.toStdString();
+    // The file stays as it is until the user saves.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "<html>\r\n" + longLine + "\r\n</html>");
+}
+
+TEST_F(PageGuardTest, ALineTooLongWithoutTagsIsRefusedAndTheOldPageStays)
+{
+    const QString path = write("<p>" + QByteArray(PageGuard::kLayoutLimit + 1, 'x'));
+    open(path);
+    expectRefusedWith(path, QStringLiteral("1.000.000"));
+}
+
+TEST_F(PageGuardTest, ASlowLineIsNamedInTheStatusBarAndTheNoteGoesWithThePage)
+{
+    open(write(tagLine(PageGuard::kSlowLine).replace("><", "> <")));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(doc.changed(), 0);
+    EXPECT_TRUE(window.status.contains(QStringLiteral("Lange Zeilen umbrechen"))) << window.status.toStdString();
+    open(write("<p>kurz</p>"));
+    EXPECT_EQ(window.status, QString());
+}
+
+TEST_F(PageGuardTest, AFileBeyondTheCharacterLimitIsRefusedWithoutReadingIt)
+{
+    const QString path = write(QByteArray());
+    QFile f(path);
+    // Sparse: no disk space is taken.
+    ASSERT_TRUE(f.resize(PageGuard::kMaxCharacters + 1));
+    open(path);
+    expectRefusedWith(path, QStringLiteral("2.147.483.647 Zeichen"));
+}
+
+TEST_F(PageGuardTest, APageLargerThanTheFreeMemoryIsRefusedBeforeTheBufferChanges)
+{
+    const QString path = write(QByteArray(1000, 'x'));
+    PageGuard guard(buffer, path, PageGuard::memoryNeeded(1000) - 1);
+    EXPECT_TRUE(guard.refusal().contains(path));
+    EXPECT_TRUE(guard.refusal().contains(QStringLiteral("Arbeitsspeicher")));
+    EXPECT_FALSE(guard.loadContent([](QByteArray &piece) { piece = "neu"; return true; }, 3));
+    EXPECT_EQ(buffer.text(), kOld);
+}
+
+TEST_F(PageGuardTest, TheUtf8SizeIsCheckedBeforeTheBufferChanges)
+{
+    PageGuard guard(buffer, dir.filePath(QStringLiteral("fehlt.htm")), -1);
+    EXPECT_TRUE(guard.refusal().isEmpty());
+    bool asked = false;
+    EXPECT_FALSE(guard.loadContent([&](QByteArray &) { return asked = true; }, PageGuard::kMaxCharacters + 1));
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(guard.refusal().contains(QStringLiteral("2.147.483.647 Byte in UTF-8")));
+    EXPECT_EQ(buffer.text(), kOld);
+}
+
+} // namespace
