@@ -50,6 +50,17 @@ public:
     void setVisible(bool visible) override { m_buffer.setVisible(visible); }
     void setSize(int width, int height) override { m_buffer.setSize(width, height); }
     void setChangeHandler(std::function<void()> handler) override { m_buffer.setChangeHandler(std::move(handler)); }
+    void setEditListener(EditListener *listener) override { m_buffer.setEditListener(listener); }
+    qint64 utf8Length() const override { return m_buffer.utf8Length(); }
+    QByteArray utf8Range(qint64 at, qint64 count) const override { return m_buffer.utf8Range(at, count); }
+    TextMatch find(const QString &what, int from, int to, SearchFlags flags, bool backwards) const override
+    {
+        return m_buffer.find(what, from, to, flags, backwards);
+    }
+    int replaceAll(const QString &what, const QString &with, int from, int to, SearchFlags flags) override
+    {
+        return m_buffer.replaceAll(what, with, from, to, flags);
+    }
     void beginUndoGroup() override { m_buffer.beginUndoGroup(); }
     void endUndoGroup() override { m_buffer.endUndoGroup(); }
     bool writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const override
