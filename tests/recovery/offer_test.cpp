@@ -31,12 +31,13 @@ protected:
     QString folder() const { return dir.filePath("state"); }
 
     // What a program left when it died: a journal of text with an edit after it, written at whenMs.
-    QString leave(const QString &path, const QByteArray &text, qint64 whenMs, int caret = 0)
+    QString leave(const QString &path, const QByteArray &text, qint64 whenMs, int caret = 0,
+                  PageEncoding encoding = PageEncoding::Windows1252)
     {
         journal::Header h;
         h.path = path;
         h.identity = FileIdentity::of(path);
-        h.encoding = PageEncoding::Windows1252;
+        h.encoding = encoding;
         h.snapshotBytes = text.size();
         QString name;
         {
@@ -110,6 +111,21 @@ TEST_F(OfferTest, JaBringsThePageBackAsAChangedPage)
     // Saving asks nothing: the file is the one the journal began with.
     EXPECT_TRUE(page.doc.savedoc());
     EXPECT_EQ(page.messages.shown.size(), 2);
+}
+
+TEST_F(OfferTest, AUtf8PageComesBackAsUtf8AndIsSavedSo)
+{
+    const QString file = dir.filePath("seite.htm");
+    ASSERT_TRUE(writeBytes(file, "\xEF\xBB\xBF<p>alt"));
+    leave(file, QString::fromUtf8("<p>für → 😀").toUtf8(), kNoon, 0, PageEncoding::Utf8WithBom);
+    RecoveryPage page(dir.filePath("other"));
+    page.messages.answers = {MessageBox::Yes};
+    offer(page);
+
+    EXPECT_EQ(page.doc.encoding(), PageEncoding::Utf8WithBom);
+    EXPECT_EQ(page.window.encoding, "UTF-8");
+    ASSERT_TRUE(page.doc.savedoc());
+    EXPECT_EQ(quorta::testing::readBytes(file), "\xEF\xBB\xBF" + QString::fromUtf8("<p>für → 😀!").toUtf8() + "\r\n");
 }
 
 TEST_F(OfferTest, TheRecoveredPageIsJournalledAgain)
