@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds and runs the preview benchmark under Xvfb (real X painting) and prints its table.
 #   bench/preview.sh [100kB] [1MB] [hostile100kB] [100MB]     (default: all; about 2 minutes)
-# Environment: QUORTA_BENCH_BUILD (build dir, default build/bench).
+# Environment: QUORTA_BENCH_BUILD (build dir, default build-bench, outside build/ so that its
+# configure never overwrites the main build's bench/ folder).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
-build=${QUORTA_BENCH_BUILD:-$root/build/bench}
+build=${QUORTA_BENCH_BUILD:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target quorta_bench_preview >/dev/null
 raw=$(xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/quorta_bench_preview" "$@")
