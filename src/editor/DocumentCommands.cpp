@@ -58,7 +58,7 @@ void DocumentCommands::newdoc()
 {
     if (!mayDiscard(QStringLiteral("Neues Dokument")))
         return;
-    note(QString());
+    m_encodingNote.show(QString());
     m_window.layoutTextArea();
     m_buffer.setVisible(true);
     m_buffer.setText(QString());
@@ -87,14 +87,6 @@ void DocumentCommands::setEncoding(PageEncoding encoding)
     m_window.showEncoding(encodingName(encoding));
 }
 
-void DocumentCommands::note(const QString &text)
-{
-    // Only a note of ours is taken away, not one the text area put there.
-    if (text.isEmpty() && !m_noted)
-        return;
-    m_noted = !text.isEmpty();
-    m_window.showStatus(text);
-}
 
 void DocumentCommands::opendoc()
 {
@@ -110,7 +102,7 @@ void DocumentCommands::opendoc()
         return;
     }
     const QString path = m_dialog.fileName();
-    note(QString());
+    m_encodingNote.show(QString());
     // Taken before the read: a change during it makes Save ask rather than go unnoticed.
     const std::optional<FileIdentity> identity = FileIdentity::of(path);
     // Refuses a page too large for the text area before anything changes; breaks its lines that
@@ -140,7 +132,7 @@ void DocumentCommands::opendoc()
     setEncoding(page.encoding);
     // Nothing is rewritten: the bytes stay as they are and are saved back the same way.
     if (page.utf8ClaimRefused)
-        note(QStringLiteral("Die Seite gibt UTF-8 an, ist aber kein gültiges UTF-8: "
+        m_encodingNote.show(QStringLiteral("Die Seite gibt UTF-8 an, ist aber kein gültiges UTF-8: "
                             "als Windows-1252 geöffnet, jedes Byte bleibt erhalten."));
     settled();
 }
@@ -166,7 +158,7 @@ bool DocumentCommands::restore(const RestoredPage &page, const std::function<boo
     else
         captionForFile();
     m_window.showEncoding(encodingName(m_encoding));
-    note(QString());
+    m_encodingNote.show(QString());
     m_buffer.setSelStart(page.selStart);
     m_buffer.setSelLength(page.selLength);
     m_buffer.setFocus();
@@ -267,7 +259,7 @@ void DocumentCommands::closedoc()
     m_window.setCaption(kCaption);
     m_encoding = PageEncoding::Windows1252;
     m_window.showEncoding(QString());
-    note(QString());
+    m_encodingNote.show(QString());
     m_longLineNote.show(QString());
     settled();
 }

@@ -4,7 +4,7 @@
 #include "DocumentObserver.h"
 #include "DocumentWindow.h"
 #include "FileIdentity.h"
-#include "LongLineNote.h"
+#include "StatusNote.h"
 #include "PageEncoding.h"
 
 #include "platform/CommonDialog.h"
@@ -64,7 +64,7 @@ public:
     // The file's identity as it was opened or last saved; none for a new page.
     std::optional<FileIdentity> fileIdentity() const { return m_identity; }
     // The page's note about its long lines.
-    LongLineNote &longLineNote() { return m_longLineNote; }
+    StatusNote &longLineNote() { return m_longLineNote; }
 
 private:
     // The unsaved-changes prompt; true when the command may go on.
@@ -74,8 +74,6 @@ private:
     void captionForFile();
     void end();
     void setEncoding(PageEncoding encoding);
-    // A note of the document's own in the status bar; empty takes it away.
-    void note(const QString &text);
     void settled();
     // False when the file changed on disk since and the user would rather not replace it.
     bool mayReplaceFile();
@@ -88,10 +86,11 @@ private:
     int m_changed = 0;
     QString m_docpath;
     PageEncoding m_encoding = PageEncoding::Windows1252;
-    bool m_noted = false;
     std::optional<FileIdentity> m_identity;
     DocumentObserver *m_observer = nullptr;
-    LongLineNote m_longLineNote{m_window};
+    StatusNote m_longLineNote{m_window};
+    // Says that a page claiming UTF-8 was opened as Windows-1252.
+    StatusNote m_encodingNote{m_window};
 };
 
 } // namespace quorta

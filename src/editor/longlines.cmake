@@ -1,7 +1,6 @@
 # Long lines: what the text area can hold, decided at open, and the breaking of lines at tags.
 target_sources(quorta_editor_core PRIVATE
   editor/LineBreaker.cpp editor/LineBreaker.h
-  editor/LongLineNote.cpp editor/LongLineNote.h
   editor/PageGuard.cpp editor/PageGuard.h)
 
 # Bearbeiten › Lange Zeilen umbrechen.

@@ -1,8 +1,8 @@
-#include "LongLineNote.h"
+#include "StatusNote.h"
 
 namespace quorta {
 
-void LongLineNote::show(const QString &text)
+void StatusNote::show(const QString &text)
 {
     if (!text.isEmpty())
         m_window.showStatus(text);
