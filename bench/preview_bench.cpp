@@ -120,7 +120,9 @@ struct Editor
         entry.setCheckable(true);
         main.setGeometry(0, 0, 1000, 900);
         main.show();
-        QTest::qWaitForWindowExposed(&main);
+        // Unexposed, the figures would leave out the painting.
+        if (!QTest::qWaitForWindowExposed(&main))
+            std::fprintf(stderr, "window not exposed\n");
     }
 };
 

@@ -33,12 +33,12 @@ bool isContinuationByte(char c)
 
 } // namespace
 
-ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area)
+ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area), m_lineEnds(area)
 {
     m_modified = QObject::connect(&m_area, &QsciScintillaBase::SCN_MODIFIED, &m_area,
-                                  [this](int position, int type, const char *text, int length, int, int, int,
+                                  [this](int position, int type, const char *, int length, int, int, int,
                                          int, int, int) {
-                                      noteLineEndChange(type, position, text, length);
+                                      noteLineEndChange(type, position, length);
                                       tellEdit(type, position, length);
                                       // Only these two come always (see TextArea).
                                       if (m_quiet == 0
@@ -60,25 +60,12 @@ char ScintillaBuffer::byteAt(long pos) const
     return char(m_area.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
 }
 
-void ScintillaBuffer::noteLineEndChange(int type, long pos, const char *text, long length)
+void ScintillaBuffer::noteLineEndChange(int type, long pos, long length)
 {
-    // Scintilla 3.10 does not update its UTF-16 line index when an edit joins a CR and an LF
-    // into one line end or splits one: every later position on those lines would be one off.
-    // Such an edit is rare, so the index is then built anew before the next conversion.
-    const char before = byteAt(pos - 1);
-    if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
-        const char at = byteAt(pos);
-        const char first = text && length > 0 ? text[0] : 0;
-        const char last = text && length > 0 ? text[length - 1] : 0;
-        if ((before == '\r' && (at == '\n' || first == '\n' || !text)) || (at == '\n' && (last == '\r' || !text)))
-            m_indexStale = true;
-    } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
-        const char first = byteAt(pos);
-        const char last = byteAt(pos + length - 1);
-        const char after = byteAt(pos + length);
-        if ((before == '\r' && (after == '\n' || first == '\n')) || (last == '\r' && after == '\n'))
-            m_indexStale = true;
-    }
+    if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT)
+        m_lineEnds.beforeInsert(pos, length);
+    else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE)
+        m_lineEnds.beforeDelete(pos, length);
 }
 
 void ScintillaBuffer::tellEdit(int type, long pos, long length)
@@ -122,9 +109,8 @@ void ScintillaBuffer::tellPendingInsert() const
 
 void ScintillaBuffer::refreshIndex() const
 {
-    if (!m_indexStale)
+    if (!m_lineEnds.takeStale())
         return;
-    m_indexStale = false;
     while (m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & kUtf16)
         m_area.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, kUtf16);
     m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, kUtf16);
@@ -442,7 +428,7 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
     // The view takes its own reference and the loader's goes, so the old document is freed.
     attachDocument(loader->ConvertToDocument());
     m_stylesNone = stylesNone;
-    m_indexStale = false;
+    m_lineEnds.reset();
     m_area.configureDocument();
     if (!large)
         m_area.setLargeDocumentMode(false);
@@ -592,7 +578,7 @@ int ScintillaBuffer::replaceAll(const QString &what, const QString &with, int fr
         // As many references as there were, so that every holder keeps its index.
         for (int i = 0; i < std::max(references, 1); ++i)
             m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, kUtf16);
-        m_indexStale = false;
+        m_lineEnds.reset();
     }
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(first + result.size()));
     --m_quiet;

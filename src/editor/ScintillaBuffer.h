@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Buffer.h"
+#include "LineEndWatch.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -74,7 +75,7 @@ private:
     void tellEdit(int type, long pos, long length);
     void tellPendingInsert() const;
     char byteAt(long pos) const;
-    void noteLineEndChange(int type, long pos, const char *text, long length);
+    void noteLineEndChange(int type, long pos, long length);
     void refreshIndex() const;
     // Byte range [start, end) of a match; start -1 for none.
     struct ByteMatch
@@ -101,7 +102,7 @@ private:
     // Lives as long as this, so that a posted telling never reaches a buffer that is gone.
     QObject m_pendingContext;
     bool m_stylesNone = false;
-    mutable bool m_indexStale = false;
+    LineEndWatch m_lineEnds;
 };
 
 } // namespace quorta

@@ -71,7 +71,7 @@ void TextAreaAccessibility::modified(int position, int type, int length)
     // index when someone starts to.
     if (!m_listening) {
         if (insert)
-            m_index.noteInsert(position);
+            m_index.noteInsert(position, length);
         else
             m_index.noteDelete(position, length);
         return;
@@ -85,7 +85,7 @@ void TextAreaAccessibility::modified(int position, int type, int length)
     m_pending.length = length;
     m_pending.document = m_document;
     if (insert) {
-        m_index.noteInsert(position);
+        m_index.noteInsert(position, length);
     } else {
         if (length <= kMaxEventBytes)
             m_pending.removed = m_index.bytesAsText(position, position + length);
@@ -130,7 +130,7 @@ void TextAreaAccessibility::noteDocument()
     // A page was opened or made anew in a document of its own, whose index is fresh. The old text
     // is gone without a notification, so only the caret is told.
     m_document = document;
-    m_index.setStale(false);
+    m_index.documentReplaced();
     m_pending = {};
     m_caret = m_selStart = m_selEnd = -1;
 }

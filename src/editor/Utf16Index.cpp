@@ -17,9 +17,8 @@ unsigned long u(long v)
 
 void Utf16Index::refresh() const
 {
-    if (!m_stale)
+    if (!m_lineEnds.takeStale())
         return;
-    m_stale = false;
     while (m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & kUtf16)
         m_area.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, u(kUtf16));
     m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, u(kUtf16));
@@ -150,22 +149,6 @@ QString Utf16Index::text(int start, int end) const
     if (unitsOf(to) < end)
         to = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, u(to));
     return bytesAsText(from, to).mid(start - fromUnits, end - start);
-}
-
-void Utf16Index::noteInsert(long pos)
-{
-    // The inserted text itself is not handed out before it lands, so any insert next to a CR or
-    // an LF counts.
-    if (byteAt(pos - 1) == '\r' || byteAt(pos) == '\n')
-        m_stale = true;
-}
-
-void Utf16Index::noteDelete(long pos, long length)
-{
-    const char before = byteAt(pos - 1);
-    const char after = byteAt(pos + length);
-    if ((before == '\r' && (after == '\n' || byteAt(pos) == '\n')) || (byteAt(pos + length - 1) == '\r' && after == '\n'))
-        m_stale = true;
 }
 
 } // namespace quorta

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineEndWatch.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,7 +15,7 @@ namespace quorta {
 class Utf16Index
 {
 public:
-    explicit Utf16Index(QsciScintillaBase &area) : m_area(area) {}
+    explicit Utf16Index(QsciScintillaBase &area) : m_area(area), m_lineEnds(area) {}
 
     int length() const;
     // Byte position of a UTF-16 offset, clipped to the text; inside a surrogate pair it goes to
@@ -26,13 +28,12 @@ public:
     long byteLength() const;
     char byteAt(long pos) const;
 
-    // Scintilla does not keep its UTF-16 index right when an edit joins a CR and an LF into one
-    // line end or splits one; such an edit is rare, so the index is then built anew on next use.
-    // Called before the edit lands.
-    void noteInsert(long pos);
-    void noteDelete(long pos, long length);
-    // After edits nobody watched, or for a document whose index was just built.
-    void setStale(bool stale) { m_stale = stale; }
+    // Called before each edit lands, so that an edit that joins or splits a CR LF has the index
+    // built anew on its next use (see LineEndWatch).
+    void noteInsert(long pos, long length) { m_lineEnds.beforeInsert(pos, length); }
+    void noteDelete(long pos, long length) { m_lineEnds.beforeDelete(pos, length); }
+    // For a document whose index was just built.
+    void documentReplaced() { m_lineEnds.reset(); }
 
 private:
     void refresh() const;
@@ -44,7 +45,7 @@ private:
     static int charWidth(const QByteArray &bytes, qsizetype at);
 
     QsciScintillaBase &m_area;
-    mutable bool m_stale = false;
+    LineEndWatch m_lineEnds;
 };
 
 } // namespace quorta
