@@ -7,8 +7,9 @@
 //
 // "oneline" makes the page a single line: offsets are then counted within that line, the one
 // case where a key costs more than a search over the lines.
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "accessible/qt/AccessibleEvents.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 
 #include <QAccessible>
 #include <QAccessibleEvent>
@@ -116,6 +117,7 @@ int main(int argc, char **argv)
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *area = new TextArea(&window);
+    quorta::AccessibleEvents::of(*area);
     layout->addWidget(area);
     window.resize(1000, 700);
     window.show();

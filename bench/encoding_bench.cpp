@@ -2,11 +2,11 @@
 // three forms, each opened the way the editor does (readDocument into a ScintillaBuffer), beside
 // the UTF-8 check alone over the same bytes. Median of seven runs each, taken in turns; the pages are in the page
 // cache, so the figures are the program's own work.
-#include "editor/Cp1252.h"
-#include "editor/DocumentFile.h"
-#include "editor/EncodingDetection.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "encoding/Cp1252.h"
+#include "files/DocumentFile.h"
+#include "encoding/EncodingDetection.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 
 #include <QApplication>
 #include <QFile>

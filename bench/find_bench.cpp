@@ -6,8 +6,8 @@
 //
 // Prints one line per case: median and maximum milliseconds over the runs; for replace-all also
 // the undo and the peak memory above the loaded page.
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "find/Finder.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 //
 // Prints one line per page and case: median and maximum time per command in microseconds. Each
 // command is undone (untimed) before the next run.
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "markup/TextCommands.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 // (wrapping) ends, typing latency at the start, middle and end, memory, and the save beside a
 // raw write of the same bytes. One page per process, so that VmHWM belongs to that page alone.
 // Prints key=value lines; run.sh makes the table.
-#include "editor/DocumentFile.h"
-#include "editor/PageGuard.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "files/DocumentFile.h"
+#include "files/PageGuard.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "markup/LongLines.h"
 
 #include <QAccessible>

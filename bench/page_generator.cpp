@@ -1,7 +1,7 @@
 // Writes a Windows-1252 HTML page of about the given size: German text with umlauts, ß and €,
 // paragraphs, links, tables, images, comments, a style and a script block. "lines" gives CR LF
 // lines of 20..130 bytes; "oneline" the same markup minified into a single line.
-#include "editor/Cp1252.h"
+#include "encoding/Cp1252.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -6,8 +6,8 @@
 //   update one rendering: taking the text, preparing it, the browser's parse and the layout of
 //          what is in sight (what blocks the window), and the layout of the rest after it.
 // Prints key=value lines per page; preview.sh runs it under Xvfb and prints the table.
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "preview/PreviewMarkup.h"
 #include "preview/UpdateSchedule.h"
 #include "preview/qt/PreviewBrowser.h"

@@ -8,9 +8,9 @@
 // is on, since the writer syncs. Keys come 20 ms apart, as fast typing does, with the event loop
 // running between them; the slow row types one key a little more than a second apart, so that
 // each key costs a write of its own. "first" is the page's first change after it was opened.
-#include "editor/DocumentCommands.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "document/DocumentCommands.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "recovery/JournalReader.h"
 #include "recovery/RecoveryKeeper.h"
 #include "support/Fakes.h"

@@ -4,8 +4,8 @@
 
 #include "FuzzInput.h"
 
-#include "editor/DocumentCommands.h"
-#include "editor/MemoryBuffer.h"
+#include "document/DocumentCommands.h"
+#include "text/MemoryBuffer.h"
 #include "support/Fakes.h"
 
 #include <QDir>

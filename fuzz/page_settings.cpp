@@ -3,7 +3,7 @@
 
 #include "FuzzInput.h"
 
-#include "editor/MemoryBuffer.h"
+#include "text/MemoryBuffer.h"
 #include "markup/TextCommands.h"
 #include "settings/BodyTag.h"
 #include "settings/PageSettings.h"

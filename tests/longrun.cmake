@@ -15,7 +15,7 @@ gtest_discover_tests(quorta_bad_profile_tests DISCOVERY_TIMEOUT 60
 # 100,000 mixed commands on the real text area beside the in-memory buffer.
 add_executable(quorta_long_run_tests ${CMAKE_CURRENT_LIST_DIR}/app/long_run_test.cpp)
 target_include_directories(quorta_long_run_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(quorta_long_run_tests PRIVATE quorta_dialogs quorta_markup quorta_editor_widgets
+target_link_libraries(quorta_long_run_tests PRIVATE quorta_dialogs quorta_markup quorta_text_widgets
   GTest::gtest)
 gtest_discover_tests(quorta_long_run_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "${QUORTA_LONGRUN_ENV}" TIMEOUT 600)

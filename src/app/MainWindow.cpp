@@ -6,8 +6,9 @@
 #include "RuntimeFiles.h"
 #include "Toolbar.h"
 #include "ToolbarTable.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "accessible/qt/AccessibleEvents.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "find/qt/FindWindowHost.h"
 #include "markup/LongLines.h"
 #include "markup/TextCommands.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(QWidget *parent)
                 twipsToPixels(3180, dpi));
     setCentralWidget(m_textHost);
     m_textArea->move(0, 0);
+    AccessibleEvents::of(*m_textArea);
     m_buffer->setVisible(false);
     m_encodingLabel = new QLabel(this);
     m_encodingLabel->setObjectName(QStringLiteral("encoding"));

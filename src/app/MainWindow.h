@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/ClipboardCommands.h"
-#include "editor/DocumentCommands.h"
-#include "editor/DocumentWindow.h"
+#include "document/ClipboardCommands.h"
+#include "document/DocumentCommands.h"
+#include "document/DocumentWindow.h"
 #include "output/Help.h"
 #include "output/PrintCommands.h"
 #include "platform/CommonDialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Buffer.h"
+#include "text/Buffer.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ClipboardCommands.h"
+#include "document/ClipboardCommands.h"
 
 namespace quorta {
 

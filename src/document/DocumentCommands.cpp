@@ -1,7 +1,7 @@
-#include "DocumentCommands.h"
+#include "document/DocumentCommands.h"
 
-#include "DocumentFile.h"
-#include "PageGuard.h"
+#include "files/DocumentFile.h"
+#include "files/PageGuard.h"
 
 #include <QFileInfo>
 

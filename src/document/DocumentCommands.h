@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Buffer.h"
-#include "DocumentObserver.h"
-#include "DocumentWindow.h"
-#include "FileIdentity.h"
-#include "StatusNote.h"
-#include "PageEncoding.h"
+#include "text/Buffer.h"
+#include "document/DocumentObserver.h"
+#include "document/DocumentWindow.h"
+#include "files/FileIdentity.h"
+#include "document/StatusNote.h"
+#include "encoding/PageEncoding.h"
 
 #include "platform/CommonDialog.h"
 #include "platform/MessageBox.h"

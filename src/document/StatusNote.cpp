@@ -1,4 +1,4 @@
-#include "StatusNote.h"
+#include "document/StatusNote.h"
 
 namespace quorta {
 

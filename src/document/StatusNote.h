@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentWindow.h"
+#include "document/DocumentWindow.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "EncodingDetection.h"
+#include "encoding/EncodingDetection.h"
 
 #include <QByteArray>
 #include <QList>

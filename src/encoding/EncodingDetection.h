@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageEncoding.h"
+#include "encoding/PageEncoding.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

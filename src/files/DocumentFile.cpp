@@ -1,7 +1,7 @@
-#include "DocumentFile.h"
+#include "files/DocumentFile.h"
 
-#include "Cp1252.h"
-#include "EncodingDetection.h"
+#include "encoding/Cp1252.h"
+#include "encoding/EncodingDetection.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Buffer.h"
-#include "PageEncoding.h"
+#include "text/Buffer.h"
+#include "encoding/PageEncoding.h"
 
 #include <QByteArrayView>
 #include <QIODevice>

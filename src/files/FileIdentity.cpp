@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "files/FileIdentity.h"
 
 #include <QFile>
 

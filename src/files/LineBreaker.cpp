@@ -1,4 +1,4 @@
-#include "LineBreaker.h"
+#include "files/LineBreaker.h"
 
 #include <algorithm>
 #include <cstring>

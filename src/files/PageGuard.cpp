@@ -1,6 +1,6 @@
-#include "PageGuard.h"
+#include "files/PageGuard.h"
 
-#include "LineBreaker.h"
+#include "files/LineBreaker.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "LongLines.h"
 
-#include "editor/LineBreaker.h"
-#include "editor/PageGuard.h"
+#include "files/LineBreaker.h"
+#include "files/PageGuard.h"
 
 #include <QLocale>
 

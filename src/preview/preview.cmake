@@ -7,10 +7,10 @@ add_library(quorta_preview STATIC
   preview/PreviewMarkup.cpp preview/PreviewMarkup.h
   preview/UpdateSchedule.cpp preview/UpdateSchedule.h)
 target_include_directories(quorta_preview PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorta_preview PUBLIC quorta_editor_core Qt6::Core)
+target_link_libraries(quorta_preview PUBLIC quorta_text Qt6::Core)
 
 add_library(quorta_preview_widgets STATIC
   preview/qt/PreviewBrowser.cpp preview/qt/PreviewBrowser.h
   preview/qt/PreviewWindow.cpp preview/qt/PreviewWindow.h
   preview/qt/PreviewHost.cpp preview/qt/PreviewHost.h)
-target_link_libraries(quorta_preview_widgets PUBLIC quorta_preview quorta_editor_widgets Qt6::Widgets)
+target_link_libraries(quorta_preview_widgets PUBLIC quorta_preview quorta_text_widgets Qt6::Widgets)

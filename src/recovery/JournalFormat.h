@@ -2,8 +2,8 @@
 
 #include "ByteCursor.h"
 
-#include "editor/FileIdentity.h"
-#include "editor/PageEncoding.h"
+#include "files/FileIdentity.h"
+#include "encoding/PageEncoding.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

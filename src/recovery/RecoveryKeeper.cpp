@@ -2,8 +2,8 @@
 
 #include "JournalFormat.h"
 
-#include "editor/DocumentCommands.h"
-#include "editor/DocumentWindow.h"
+#include "document/DocumentCommands.h"
+#include "document/DocumentWindow.h"
 
 #include <QDateTime>
 

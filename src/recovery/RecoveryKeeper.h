@@ -2,8 +2,8 @@
 
 #include "JournalWriter.h"
 
-#include "editor/Buffer.h"
-#include "editor/DocumentObserver.h"
+#include "text/Buffer.h"
+#include "document/DocumentObserver.h"
 
 #include <QTimer>
 

@@ -3,8 +3,8 @@
 #include "JournalFolder.h"
 #include "JournalReader.h"
 
-#include "editor/DocumentCommands.h"
-#include "editor/DocumentWindow.h"
+#include "document/DocumentCommands.h"
+#include "document/DocumentWindow.h"
 #include "platform/MessageBox.h"
 
 #include <QDateTime>

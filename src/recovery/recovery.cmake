@@ -10,4 +10,4 @@ add_library(quorta_recovery STATIC
   ${CMAKE_CURRENT_LIST_DIR}/RecoveryKeeper.cpp ${CMAKE_CURRENT_LIST_DIR}/RecoveryKeeper.h
   ${CMAKE_CURRENT_LIST_DIR}/RecoveryOffer.cpp ${CMAKE_CURRENT_LIST_DIR}/RecoveryOffer.h
   ${CMAKE_CURRENT_LIST_DIR}/SystemReason.cpp ${CMAKE_CURRENT_LIST_DIR}/SystemReason.h)
-target_link_libraries(quorta_recovery PUBLIC quorta_editor_core quorta_platform Qt6::Core)
+target_link_libraries(quorta_recovery PUBLIC quorta_document quorta_platform Qt6::Core)

@@ -1,4 +1,4 @@
-#include "TextSearch.h"
+#include "search/TextSearch.h"
 
 #include <QChar>
 

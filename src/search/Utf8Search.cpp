@@ -1,4 +1,4 @@
-#include "Utf8Search.h"
+#include "search/Utf8Search.h"
 
 #include <QChar>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/PictureChooser.h"
-#include "editor/Buffer.h"
+#include "text/Buffer.h"
 #include "platform/CommonDialog.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextSearch.h"
+#include "search/TextSearch.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

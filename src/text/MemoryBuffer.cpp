@@ -1,6 +1,6 @@
-#include "MemoryBuffer.h"
+#include "text/MemoryBuffer.h"
 
-#include "Utf8.h"
+#include "encoding/Utf8.h"
 
 #include <algorithm>
 

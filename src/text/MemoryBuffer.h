@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Buffer.h"
+#include "text/Buffer.h"
 
 namespace quorta {
 

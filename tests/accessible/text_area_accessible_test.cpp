@@ -2,10 +2,11 @@
 // as the desktop's accessibility bus does, then text, caret, selection and edits read and made
 // through the accessible, and the events it sends.
 #include "app/MainWindow.h"
-#include "editor/DocumentFile.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
-#include "editor/TextAreaAccessible.h"
+#include "files/DocumentFile.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
+#include "accessible/qt/AccessibleEvents.h"
+#include "accessible/qt/TextAreaAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleEvent>
@@ -158,6 +159,7 @@ void TextAreaAccessibleTest::init()
     m_window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(m_window.get());
     m_area = new TextArea(m_window.get());
+    AccessibleEvents::of(*m_area);
     layout->addWidget(m_area);
     m_window->resize(500, 300);
     m_window->show();
@@ -200,6 +202,7 @@ void TextAreaAccessibleTest::oursWhenSwitchedOnBeforeTheTextAreaExists()
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *area = new TextArea(&window);
+    AccessibleEvents::of(*area);
     layout->addWidget(area);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

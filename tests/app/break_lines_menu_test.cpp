@@ -1,8 +1,8 @@
 // Bearbeiten › Lange Zeilen umbrechen in the main window: the entry breaks the page's long lines
 // as one change and says in the status bar what it did, never in a box.
 #include "app/MainWindow.h"
-#include "editor/Buffer.h"
-#include "editor/TextArea.h"
+#include "text/Buffer.h"
+#include "text/qt/TextArea.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "app/ToolbarTable.h"
 #include "dialogs/qt/TableForm.h"
 #include "dialogs/qt/TableWindowHost.h"
-#include "editor/Buffer.h"
+#include "text/Buffer.h"
 
 #include <QAction>
 #include <QApplication>

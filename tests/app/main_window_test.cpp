@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 #include "app/MenuTable.h"
-#include "editor/Buffer.h"
-#include "editor/DocumentFile.h"
-#include "editor/TextArea.h"
+#include "text/Buffer.h"
+#include "files/DocumentFile.h"
+#include "text/qt/TextArea.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 # Included from tests/CMakeLists.txt; paths are relative to tests/.
 # Cut, copy and paste over the in-memory buffer: QtCore only.
-add_executable(quorta_clipboard_tests editor/clipboard_commands_test.cpp)
+add_executable(quorta_clipboard_tests document/clipboard_commands_test.cpp)
 target_include_directories(quorta_clipboard_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorta_clipboard_tests PRIVATE quorta_editor_core GTest::gtest GTest::gtest_main)
+target_link_libraries(quorta_clipboard_tests PRIVATE quorta_document GTest::gtest GTest::gtest_main)
 gtest_discover_tests(quorta_clipboard_tests DISCOVERY_TIMEOUT 60)
 
 # The toolbar on a bare window, its dispatch, where run-time files are found, the system clipboard.

@@ -1,8 +1,8 @@
 #include "app/RuntimeFiles.h"
 #include "app/Toolbar.h"
 #include "app/ToolbarTable.h"
-#include "editor/ClipboardCommands.h"
-#include "editor/MemoryBuffer.h"
+#include "document/ClipboardCommands.h"
+#include "text/MemoryBuffer.h"
 #include "platform/qt/QtClipboard.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "dialogs/qt/Form.h"
 #include "dialogs/qt/LineForm.h"
-#include "editor/MemoryBuffer.h"
+#include "text/MemoryBuffer.h"
 #include "support/FormChecks.h"
 
 #include <QApplication>

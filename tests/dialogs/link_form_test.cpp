@@ -1,6 +1,6 @@
 #include "dialogs/qt/Form.h"
 #include "dialogs/qt/LinkForm.h"
-#include "editor/MemoryBuffer.h"
+#include "text/MemoryBuffer.h"
 #include "support/Fakes.h"
 #include "support/FormChecks.h"
 

@@ -1,5 +1,5 @@
 #include "dialogs/ListBuilder.h"
-#include "editor/MemoryBuffer.h"
+#include "text/MemoryBuffer.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

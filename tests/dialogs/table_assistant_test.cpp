@@ -1,5 +1,5 @@
 #include "dialogs/TableAssistant.h"
-#include "editor/MemoryBuffer.h"
+#include "text/MemoryBuffer.h"
 
 #include <gtest/gtest.h>
 

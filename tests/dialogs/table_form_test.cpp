@@ -1,7 +1,7 @@
 #include "dialogs/qt/Form.h"
 #include "dialogs/qt/TableForm.h"
 #include "dialogs/qt/TableWindowHost.h"
-#include "editor/MemoryBuffer.h"
+#include "text/MemoryBuffer.h"
 #include "support/FormChecks.h"
 
 #include <QCheckBox>

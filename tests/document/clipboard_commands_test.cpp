@@ -1,5 +1,5 @@
-#include "editor/ClipboardCommands.h"
-#include "editor/MemoryBuffer.h"
+#include "document/ClipboardCommands.h"
+#include "text/MemoryBuffer.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,5 +1,5 @@
-#include "editor/DocumentCommands.h"
-#include "editor/MemoryBuffer.h"
+#include "document/DocumentCommands.h"
+#include "text/MemoryBuffer.h"
 #include "support/Fakes.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "editor/Cp1252.h"
+#include "encoding/Cp1252.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>

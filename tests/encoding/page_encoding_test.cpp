@@ -1,9 +1,9 @@
 // Pages are read in the encoding their mark, declaration or bytes show, and saved the same way.
 
-#include "buffer_kinds.h"
+#include "text/buffer_kinds.h"
 
-#include "editor/DocumentCommands.h"
-#include "editor/EncodingDetection.h"
+#include "document/DocumentCommands.h"
+#include "encoding/EncodingDetection.h"
 #include "support/Fakes.h"
 
 #include <QApplication>

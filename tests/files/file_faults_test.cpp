@@ -1,8 +1,8 @@
 // Faults of the file system around Open and Save. Each save either succeeds and keeps the file's
 // mode, or says so in a stop message while the old file stays byte for byte and the document stays
 // changed; each open either reads the file or says so and leaves the document as it was.
-#include "editor/DocumentCommands.h"
-#include "editor/MemoryBuffer.h"
+#include "document/DocumentCommands.h"
+#include "text/MemoryBuffer.h"
 #include "support/Fakes.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 // The breaker on text that arrives whole and byte by byte: the breaks must not depend on where
 // the pieces end.
-#include "editor/LineBreaker.h"
+#include "files/LineBreaker.h"
 
 #include <gtest/gtest.h>
 

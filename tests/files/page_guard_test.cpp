@@ -1,8 +1,8 @@
 // Opening through the guard: a page the text area cannot hold is refused before the buffer
 // changes; lines too long to lay out are broken at tags and the page counts as changed.
-#include "editor/DocumentCommands.h"
-#include "editor/MemoryBuffer.h"
-#include "editor/PageGuard.h"
+#include "document/DocumentCommands.h"
+#include "text/MemoryBuffer.h"
+#include "files/PageGuard.h"
 #include "support/Fakes.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Bearbeiten's find entries on the real main window: the keys, the window and the page's state.
 #include "app/MainWindow.h"
-#include "editor/Buffer.h"
-#include "editor/TextArea.h"
+#include "text/Buffer.h"
+#include "text/qt/TextArea.h"
 #include "find/qt/FindForm.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "editor/MemoryBuffer.h"
+#include "text/MemoryBuffer.h"
 #include "find/qt/FindForm.h"
 #include "find/qt/FindWindowHost.h"
 #include "support/FormChecks.h"

@@ -1,9 +1,9 @@
 // The find window's commands over both buffers: the same table of searches runs on the in-memory
 // buffer and on the real text area.
-#include "editor/DocumentCommands.h"
-#include "editor/MemoryBuffer.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "document/DocumentCommands.h"
+#include "text/MemoryBuffer.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "find/Finder.h"
 #include "support/Fakes.h"
 

@@ -1,8 +1,8 @@
 // Bearbeiten › Lange Zeilen umbrechen on both buffers: only lines over 2,000 characters get CR LF
 // between adjacent tags, the selection stays on the same text, and one undo takes it all back.
-#include "editor/MemoryBuffer.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "text/MemoryBuffer.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "markup/LongLines.h"
 
 #include <QApplication>

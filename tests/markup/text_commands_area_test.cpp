@@ -1,7 +1,7 @@
 // The Text menu's commands on the real text area, where positions are translated between UTF-16
 // and UTF-8 and a range that starts inside a surrogate pair comes back widened to the pair.
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "markup/TextCommands.h"
 
 #include <QApplication>

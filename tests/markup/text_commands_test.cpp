@@ -1,4 +1,4 @@
-#include "editor/MemoryBuffer.h"
+#include "text/MemoryBuffer.h"
 #include "markup/TextCommands.h"
 
 #include <QStringList>

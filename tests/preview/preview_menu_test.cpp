@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
-#include "editor/Buffer.h"
-#include "editor/TextArea.h"
+#include "text/Buffer.h"
+#include "text/qt/TextArea.h"
 #include "preview/qt/PreviewBrowser.h"
 #include "preview/qt/PreviewWindow.h"
 

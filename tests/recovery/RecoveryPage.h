@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/DocumentCommands.h"
-#include "editor/MemoryBuffer.h"
+#include "document/DocumentCommands.h"
+#include "text/MemoryBuffer.h"
 #include "recovery/JournalReader.h"
 #include "recovery/RecoveryKeeper.h"
 #include "support/Fakes.h"

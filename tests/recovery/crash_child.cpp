@@ -3,9 +3,9 @@
 // killed. It writes what a new start has to bring back to WORK/expected.bin and .caret.
 //
 //   quorta_recovery_child FOLDER CASE WORK
-#include "editor/DocumentCommands.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "document/DocumentCommands.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "recovery/RecoveryKeeper.h"
 #include "TypeKeys.h"
 #include "support/Fakes.h"

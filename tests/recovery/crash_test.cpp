@@ -1,9 +1,9 @@
 // Edits in a child program that is then killed with SIGKILL come back byte for byte at the next
 // start, with the caret, as a changed page: new and opened pages, umlauts and characters outside
 // the BMP, an undo in between, a large paste, a 100 MB page.
-#include "editor/DocumentCommands.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "document/DocumentCommands.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 #include "recovery/JournalFolder.h"
 #include "recovery/RecoveryOffer.h"
 #include "support/Fakes.h"

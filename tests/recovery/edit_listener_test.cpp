@@ -1,8 +1,8 @@
 // The edit listener of both buffers: its edits, replayed on the bytes, give the content exactly,
 // across line ends, characters outside the BMP, replaced selections, typed keys, undo and redo.
-#include "editor/MemoryBuffer.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "text/MemoryBuffer.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 
 #include "TypeKeys.h"
 

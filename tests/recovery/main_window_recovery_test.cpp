@@ -1,7 +1,7 @@
 // The main window's recovery: a changed page gets a private journal that an orderly end takes
 // away, and the start-up offers a journal left behind over the shown window, before "/NEW".
 #include "app/MainWindow.h"
-#include "editor/Buffer.h"
+#include "text/Buffer.h"
 #include "recovery/JournalFolder.h"
 #include "recovery/JournalFormat.h"
 #include "recovery/JournalWriter.h"

@@ -13,11 +13,11 @@ gtest_discover_tests(quorta_recovery_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEO
 # The kill -9 table: a child program edits on the real text area and is killed; the test restores.
 add_executable(quorta_recovery_child ${CMAKE_CURRENT_LIST_DIR}/crash_child.cpp)
 target_include_directories(quorta_recovery_child PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(quorta_recovery_child PRIVATE quorta_recovery quorta_editor_widgets Qt6::Test)
+target_link_libraries(quorta_recovery_child PRIVATE quorta_recovery quorta_text_widgets Qt6::Test)
 add_executable(quorta_recovery_crash_tests ${CMAKE_CURRENT_LIST_DIR}/crash_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/edit_listener_test.cpp)
 target_include_directories(quorta_recovery_crash_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(quorta_recovery_crash_tests PRIVATE quorta_recovery quorta_editor_widgets Qt6::Test GTest::gtest)
+target_link_libraries(quorta_recovery_crash_tests PRIVATE quorta_recovery quorta_text_widgets Qt6::Test GTest::gtest)
 target_compile_definitions(quorta_recovery_crash_tests PRIVATE
   QUORTA_RECOVERY_CHILD="$<TARGET_FILE:quorta_recovery_child>")
 add_dependencies(quorta_recovery_crash_tests quorta_recovery_child)

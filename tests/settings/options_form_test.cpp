@@ -1,5 +1,5 @@
 #include "dialogs/qt/Form.h"
-#include "editor/MemoryBuffer.h"
+#include "text/MemoryBuffer.h"
 #include "settings/qt/OptionsHost.h"
 #include "support/Fakes.h"
 #include "support/FormChecks.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/DocumentWindow.h"
+#include "document/DocumentWindow.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "editor/Buffer.h"
+#include "text/Buffer.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "buffer_kinds.h"
 
-#include "editor/MemoryBuffer.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "text/MemoryBuffer.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 
 #include <QApplication>
 #include <Qsci/qscilexerhtml.h>

@@ -2,9 +2,9 @@
 
 #include "buffer_contract.h"
 
-#include "editor/MemoryBuffer.h"
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "text/MemoryBuffer.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 
 namespace quorta::test {
 

@@ -1,5 +1,5 @@
-#include "editor/ScintillaBuffer.h"
-#include "editor/TextArea.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "TextAreaAccessibility.h"
+#include "accessible/qt/AccessibleEvents.h"
 
-#include "TextAreaAccessible.h"
+#include "accessible/qt/TextAreaAccessible.h"
 
 #include <QAccessibleEvent>
 #include <QTimer>
@@ -17,15 +17,15 @@ void *documentOf(QsciScintillaBase &area)
 
 } // namespace
 
-TextAreaAccessibility &TextAreaAccessibility::of(QsciScintillaBase &area)
+AccessibleEvents &AccessibleEvents::of(QsciScintillaBase &area)
 {
-    if (auto *existing = area.findChild<TextAreaAccessibility *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *existing = area.findChild<AccessibleEvents *>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
     TextAreaAccessible::installFactory();
-    return *new TextAreaAccessibility(area);
+    return *new AccessibleEvents(area);
 }
 
-TextAreaAccessibility::TextAreaAccessibility(QsciScintillaBase &area) : QObject(&area), m_area(area), m_index(area)
+AccessibleEvents::AccessibleEvents(QsciScintillaBase &area) : QObject(&area), m_area(area), m_index(area)
 {
     QAccessible::installActivationObserver(this);
     // Only the "before" notifications come (see TextArea): the others would make QScintilla count
@@ -37,17 +37,17 @@ TextAreaAccessibility::TextAreaAccessibility(QsciScintillaBase &area) : QObject(
     listen(QAccessible::isActive());
 }
 
-TextAreaAccessibility::~TextAreaAccessibility()
+AccessibleEvents::~AccessibleEvents()
 {
     QAccessible::removeActivationObserver(this);
 }
 
-void TextAreaAccessibility::accessibilityActiveChanged(bool active)
+void AccessibleEvents::accessibilityActiveChanged(bool active)
 {
     listen(active);
 }
 
-void TextAreaAccessibility::listen(bool on)
+void AccessibleEvents::listen(bool on)
 {
     if (on == m_listening)
         return;
@@ -62,7 +62,7 @@ void TextAreaAccessibility::listen(bool on)
     m_updated = connect(&m_area, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { updated(); });
 }
 
-void TextAreaAccessibility::modified(int position, int type, int length)
+void AccessibleEvents::modified(int position, int type, int length)
 {
     const bool insert = type & QsciScintillaBase::SC_MOD_BEFOREINSERT;
     if (!insert && !(type & QsciScintillaBase::SC_MOD_BEFOREDELETE))
@@ -101,7 +101,7 @@ void TextAreaAccessibility::modified(int position, int type, int length)
     }
 }
 
-void TextAreaAccessibility::flush()
+void AccessibleEvents::flush()
 {
     Pending p = std::exchange(m_pending, Pending{});
     if (p.kind == Pending::None || p.document != documentOf(m_area) || p.length > kMaxEventBytes)
@@ -115,14 +115,14 @@ void TextAreaAccessibility::flush()
     }
 }
 
-void TextAreaAccessibility::updated()
+void AccessibleEvents::updated()
 {
     flush();
     noteDocument();
     sendCaretAndSelection();
 }
 
-void TextAreaAccessibility::noteDocument()
+void AccessibleEvents::noteDocument()
 {
     void *document = documentOf(m_area);
     if (document == m_document)
@@ -135,7 +135,7 @@ void TextAreaAccessibility::noteDocument()
     m_caret = m_selStart = m_selEnd = -1;
 }
 
-void TextAreaAccessibility::sendCaretAndSelection()
+void AccessibleEvents::sendCaretAndSelection()
 {
     const long caretBytes = m_area.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const long anchorBytes = m_area.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);

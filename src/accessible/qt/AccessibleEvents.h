@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utf16Index.h"
+#include "text/qt/Utf16Index.h"
 
 #include <QAccessible>
 #include <QMetaObject>
@@ -14,7 +14,7 @@ namespace quorta {
 // Keeps a text area readable by assistive technologies: installs the accessible that answers
 // for it and, only while one listens, turns its edits, caret moves and selections into
 // accessibility events. No event is computed while none listens; one may start at any time.
-class TextAreaAccessibility final : public QObject, public QAccessible::ActivationObserver
+class AccessibleEvents final : public QObject, public QAccessible::ActivationObserver
 {
     Q_OBJECT
 
@@ -24,8 +24,8 @@ public:
     static constexpr long kMaxEventBytes = 64 * 1024;
 
     // The one instance of that area, made on first use.
-    static TextAreaAccessibility &of(QsciScintillaBase &area);
-    ~TextAreaAccessibility() override;
+    static AccessibleEvents &of(QsciScintillaBase &area);
+    ~AccessibleEvents() override;
 
     Utf16Index &index() { return m_index; }
     bool isListening() const { return m_listening; }
@@ -33,7 +33,7 @@ public:
     void accessibilityActiveChanged(bool active) override;
 
 private:
-    explicit TextAreaAccessibility(QsciScintillaBase &area);
+    explicit AccessibleEvents(QsciScintillaBase &area);
 
     void listen(bool on);
     void modified(int position, int type, int length);

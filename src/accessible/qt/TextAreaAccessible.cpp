@@ -1,7 +1,7 @@
-#include "TextAreaAccessible.h"
+#include "accessible/qt/TextAreaAccessible.h"
 
-#include "TextArea.h"
-#include "TextAreaAccessibility.h"
+#include "text/qt/TextArea.h"
+#include "accessible/qt/AccessibleEvents.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>
@@ -16,7 +16,7 @@ QAccessibleInterface *textAreaFactory(const QString &, QObject *object)
     auto *area = qobject_cast<TextArea *>(object);
     if (!area)
         return nullptr;
-    return new TextAreaAccessible(area, TextAreaAccessibility::of(*area));
+    return new TextAreaAccessible(area, AccessibleEvents::of(*area));
 }
 
 void none(int *startOffset, int *endOffset)
@@ -34,7 +34,7 @@ void TextAreaAccessible::installFactory()
     Q_UNUSED(installed);
 }
 
-TextAreaAccessible::TextAreaAccessible(QsciScintillaBase *area, TextAreaAccessibility &accessibility)
+TextAreaAccessible::TextAreaAccessible(QsciScintillaBase *area, AccessibleEvents &accessibility)
     : QAccessibleWidget(area, QAccessible::EditableText), m_accessibility(&accessibility)
 {
 }

@@ -7,7 +7,7 @@ class QsciScintillaBase;
 
 namespace quorta {
 
-class TextAreaAccessibility;
+class AccessibleEvents;
 
 // What a screen reader sees of the text area: its text, caret and selection in UTF-16 offsets,
 // read range by range through the UTF-16 line index, and edits of one undo step each.
@@ -16,7 +16,7 @@ class TextAreaAccessible final : public QAccessibleWidget,
                                  public QAccessibleEditableTextInterface
 {
 public:
-    TextAreaAccessible(QsciScintillaBase *area, TextAreaAccessibility &accessibility);
+    TextAreaAccessible(QsciScintillaBase *area, AccessibleEvents &accessibility);
 
     // Answers for every text area before QScintilla's own accessible, which counts the characters
     // from the start of the text on every query.
@@ -61,7 +61,7 @@ private:
     QString piece(long start, long end, int *startOffset, int *endOffset) const;
     void replaceBytes(long from, long to, const QString &text);
 
-    QPointer<TextAreaAccessibility> m_accessibility;
+    QPointer<AccessibleEvents> m_accessibility;
 };
 
 } // namespace quorta

@@ -2,7 +2,7 @@
 
 #include "PreviewBrowser.h"
 #include "PreviewWindow.h"
-#include "editor/TextArea.h"
+#include "text/qt/TextArea.h"
 #include "preview/PreviewMarkup.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "LineEndWatch.h"
+#include "text/qt/LineEndWatch.h"
 
 #include <Qsci/qsciscintillabase.h>
 

@@ -1,4 +1,4 @@
-#include "LongLineSettings.h"
+#include "text/qt/LongLineSettings.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,9 +1,9 @@
-#include "ScintillaBuffer.h"
+#include "text/qt/ScintillaBuffer.h"
 
-#include "Utf8.h"
+#include "encoding/Utf8.h"
 
-#include "TextArea.h"
-#include "Utf8Search.h"
+#include "text/qt/TextArea.h"
+#include "search/Utf8Search.h"
 
 #include <algorithm>
 #include <cstddef>

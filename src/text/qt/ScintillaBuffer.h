@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Buffer.h"
-#include "LineEndWatch.h"
+#include "text/Buffer.h"
+#include "text/qt/LineEndWatch.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -1,7 +1,6 @@
-#include "TextArea.h"
+#include "text/qt/TextArea.h"
 
-#include "LongLineSettings.h"
-#include "TextAreaAccessibility.h"
+#include "text/qt/LongLineSettings.h"
 
 #include <QKeyEvent>
 #include <Qsci/qscicommand.h>
@@ -27,7 +26,6 @@ int combined(const QKeySequence &seq)
 TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
 {
     setObjectName(QStringLiteral("Text1"));
-    TextAreaAccessibility::of(*this);
     // Shown annotations make Scintilla lay out every wrapped line whenever the styles are
     // cleared or the document changes; the program has none to show.
     setAnnotationDisplay(AnnotationHidden);

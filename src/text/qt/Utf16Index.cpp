@@ -1,4 +1,4 @@
-#include "Utf16Index.h"
+#include "text/qt/Utf16Index.h"
 
 #include <Qsci/qsciscintillabase.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineEndWatch.h"
+#include "text/qt/LineEndWatch.h"
 
 #include <QByteArray>
 #include <QString>
