@@ -49,8 +49,7 @@ public:
     bool isVisible() const override { return m_buffer.isVisible(); }
     void setVisible(bool visible) override { m_buffer.setVisible(visible); }
     void setSize(int width, int height) override { m_buffer.setSize(width, height); }
-    void setChangeHandler(std::function<void()> handler) override { m_buffer.setChangeHandler(std::move(handler)); }
-    void setEditListener(EditListener *listener) override { m_buffer.setEditListener(listener); }
+    EditFeed &edits() override { return m_buffer.edits(); }
     qint64 utf8Length() const override { return m_buffer.utf8Length(); }
     QByteArray utf8Range(qint64 at, qint64 count) const override { return m_buffer.utf8Range(at, count); }
     TextMatch find(const QString &what, int from, int to, SearchFlags flags, bool backwards) const override

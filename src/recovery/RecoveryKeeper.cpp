@@ -7,6 +7,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <limits>
+
 namespace quorta {
 
 RecoveryKeeper::RecoveryKeeper(Buffer &buffer, DocumentCommands &document, DocumentWindow &window,
@@ -22,13 +25,13 @@ RecoveryKeeper::RecoveryKeeper(Buffer &buffer, DocumentCommands &document, Docum
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { afterEdits(); });
-    m_buffer.setEditListener(this);
+    m_buffer.edits().add(this);
     m_document.setObserver(this);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
 {
-    m_buffer.setEditListener(nullptr);
+    m_buffer.edits().remove(this);
     m_document.setObserver(nullptr);
     m_writer.remove();
 }
@@ -46,17 +49,28 @@ void RecoveryKeeper::catchUp()
         copyPiece();
 }
 
-void RecoveryKeeper::edited(qint64 at, qint64 removed, QByteArrayView inserted)
+EditNeeds RecoveryKeeper::needs() const
+{
+    // While a snapshot is copied, what an edit removes below the frontier is still to be copied.
+    return {false, m_copying ? std::numeric_limits<qint64>::max() : 0};
+}
+
+void RecoveryKeeper::edited(const Edit &edit)
 {
     if (m_copying) {
-        // A removal is told before it lands, an insertion once it is in place.
-        copyDown(at, at + inserted.size());
-        m_held.push_back({at, removed, inserted.toByteArray()});
+        if (edit.removedBytes.size() == edit.removed) {
+            copyBefore(edit);
+            m_held.push_back({edit.at, edit.removed, edit.inserted.toByteArray()});
+        } else {
+            // Its removed bytes were not kept: the snapshot starts again.
+            stopCopying();
+            m_active = false;
+        }
     }
     // The journal being replaced keeps up too, until the new one is written.
     if (m_active) {
-        m_writer.edit(at, removed, inserted);
-        m_logBytes += inserted.size() + 8;
+        m_writer.edit(edit.at, edit.removed, edit.inserted);
+        m_logBytes += edit.inserted.size() + 8;
     }
     schedule();
 }
@@ -85,13 +99,26 @@ void RecoveryKeeper::stopCopying()
     m_header.clear();
 }
 
-void RecoveryKeeper::copyDown(qint64 at, qint64 from)
+void RecoveryKeeper::copyDown(qint64 at)
 {
     if (at >= m_frontier)
         return;
-    const qint64 shift = from - at;
-    m_pieces.push_front(m_buffer.utf8Range(at + shift, m_frontier - at));
+    m_pieces.push_front(m_buffer.utf8Range(at, m_frontier - at));
     m_frontier = at;
+}
+
+void RecoveryKeeper::copyBefore(const Edit &edit)
+{
+    if (edit.at >= m_frontier)
+        return;
+    // Before the edit, [at, frontier) held the removed bytes and then what now follows the
+    // inserted ones.
+    const qint64 wanted = m_frontier - edit.at;
+    QByteArray piece = edit.removedBytes.first(std::min(wanted, edit.removed)).toByteArray();
+    if (wanted > edit.removed)
+        piece += m_buffer.utf8Range(edit.at + edit.inserted.size(), wanted - edit.removed);
+    m_pieces.push_front(std::move(piece));
+    m_frontier = edit.at;
 }
 
 void RecoveryKeeper::copyPiece()
@@ -99,7 +126,7 @@ void RecoveryKeeper::copyPiece()
     // An insertion the text area has not told yet is told now, before the frontier is read.
     m_buffer.utf8Length();
     const qint64 from = std::max<qint64>(m_frontier - kPieceBytes, 0);
-    copyDown(from, from);
+    copyDown(from);
     if (m_frontier == 0)
         finishSnapshot();
     else

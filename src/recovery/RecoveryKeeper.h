@@ -35,8 +35,9 @@ public:
     RecoveryKeeper(const RecoveryKeeper &) = delete;
     RecoveryKeeper &operator=(const RecoveryKeeper &) = delete;
 
-    void edited(qint64 at, qint64 removed, QByteArrayView inserted) override;
+    void edited(const Edit &edit) override;
     void replaced() override;
+    EditNeeds needs() const override;
     void settled() override;
     void ended() override;
 
@@ -51,9 +52,11 @@ private:
     void afterEdits();
     void begin();
     void copyPiece();
-    // Copies the part of the snapshot that lies at or after at in the content: from before,
-    // which is at, or at + the length of an insertion that has already landed there.
-    void copyDown(qint64 at, qint64 from);
+    // Copies the part of the snapshot that lies at or after at in the content, whose bytes are
+    // still where they were.
+    void copyDown(qint64 at);
+    // Copies the part of the snapshot that an edit just changed, as it was before it.
+    void copyBefore(const Edit &edit);
     void finishSnapshot();
     void stopCopying();
     void noteFailure();

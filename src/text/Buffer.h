@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/TextSearch.h"
+#include "text/EditFeed.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -8,19 +9,6 @@
 #include <functional>
 
 namespace quorta {
-
-// Told of every edit with its exact place, so that a journal can replay the page byte for byte.
-// Places count bytes of the content's UTF-8 form, which never split a surrogate pair and keep a
-// CR LF two bytes. A removal is told before it lands, an insertion once it has landed (the text
-// area names the inserted text only then), each before any later edit; a replaced selection is a
-// removal and an insertion. A content replaced whole (setText, loadContent) comes as replaced().
-class EditListener
-{
-public:
-    virtual ~EditListener() = default;
-    virtual void edited(qint64 at, qint64 removed, QByteArrayView inserted) = 0;
-    virtual void replaced() = 0;
-};
 
 // The editor's text with its caret and one contiguous selection, addressed by 0-based character
 // positions (UTF-16 code units). Every command reads and writes the page through this interface.
@@ -52,12 +40,12 @@ public:
     virtual void setVisible(bool visible) = 0;
     virtual void setSize(int width, int height) = 0;
 
-    // Called on every change of the content, typed or made through this interface (for a typed
-    // change it may run just before the change lands: it must not read the text).
-    virtual void setChangeHandler(std::function<void()> handler) = 0;
-    // One listener (or none), beside the change handler and independent of it.
-    virtual void setEditListener(EditListener *listener) = 0;
-    // The content's UTF-8 form in the listener's places: its length, and bytes [at, at + count)
+    // Every change of the content, typed or made through this interface, for any number of
+    // listeners (see EditListener).
+    virtual EditFeed &edits() = 0;
+    // A command's change is told once, after it; a typed one may be told just before it lands.
+    void setChangeHandler(std::function<void()> handler) { edits().setChangeHandler(std::move(handler)); }
+    // The content's UTF-8 form in the edits' byte places: its length, and bytes [at, at + count)
     // clipped to it, costing the bytes asked for rather than the page.
     virtual qint64 utf8Length() const = 0;
     virtual QByteArray utf8Range(qint64 at, qint64 count) const = 0;

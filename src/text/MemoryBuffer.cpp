@@ -6,25 +6,51 @@
 
 namespace quorta {
 
-void MemoryBuffer::changed()
+namespace {
+
+int lineEnds(QStringView text)
 {
-    if (m_onChange)
-        m_onChange();
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('\n') || (text[i] == QLatin1Char('\r') && (i + 1 == text.size() || text[i + 1] != QLatin1Char('\n'))))
+            ++n;
+    return n;
 }
 
-void MemoryBuffer::replaced()
-{
-    if (m_listener)
-        m_listener->replaced();
-}
+} // namespace
 
 void MemoryBuffer::setText(const QString &text)
 {
     m_text = text;
     m_selStart = 0;
     m_selLength = 0;
-    changed();
-    replaced();
+    m_feed.tellChanging();
+    m_feed.tellReplaced();
+}
+
+void MemoryBuffer::replace(int start, int count, const QString &with)
+{
+    if (m_feed.isEmpty()) {
+        m_text.replace(start, count, with);
+        return;
+    }
+    // Counting the bytes up to the edit costs the whole prefix; this buffer serves tests only.
+    const QStringView before = QStringView(m_text).left(start);
+    const QByteArray removed = QStringView(m_text).mid(start, count).toUtf8();
+    const QByteArray inserted = with.toUtf8();
+    Edit edit;
+    edit.at = before.toUtf8().size();
+    edit.removed = removed.size();
+    edit.inserted = inserted;
+    edit.removedBytes = removed;
+    edit.position = start;
+    edit.removedUnits = count;
+    edit.insertedUnits = int(with.size());
+    edit.line = lineEnds(before);
+    edit.linesRemoved = lineEnds(QStringView(m_text).mid(start, count));
+    edit.linesInserted = lineEnds(with);
+    m_text.replace(start, count, with);
+    m_feed.tellEdited(edit);
 }
 
 QString MemoryBuffer::textRange(int start, int count) const
@@ -67,16 +93,11 @@ bool MemoryBuffer::insidePair(int pos) const
 
 void MemoryBuffer::setSelText(const QString &text)
 {
-    // Counting the bytes up to the edit costs the whole prefix; this buffer serves tests only.
-    const qint64 at = m_listener ? QStringView(m_text).left(m_selStart).toUtf8().size() : 0;
-    if (m_listener && m_selLength > 0)
-        m_listener->edited(at, QStringView(m_text).mid(m_selStart, m_selLength).toUtf8().size(), QByteArrayView());
-    m_text.replace(m_selStart, m_selLength, text);
-    if (m_listener && !text.isEmpty())
-        m_listener->edited(at, 0, text.toUtf8());
+    if (m_selLength > 0 || !text.isEmpty())
+        replace(m_selStart, m_selLength, text);
     m_selStart += int(text.size());
     m_selLength = 0;
-    changed();
+    m_feed.tellChanging();
 }
 
 bool MemoryBuffer::setFocus()
@@ -152,10 +173,10 @@ int MemoryBuffer::replaceAll(const QString &what, const QString &with, int from,
         ++count;
         match = find(what, at, to, flags, false);
     }
-    m_text.replace(first, at - first, result);
+    replace(first, at - first, result);
     m_selStart = first + int(result.size());
     m_selLength = 0;
-    changed();
+    m_feed.tellChanging();
     return count;
 }
 

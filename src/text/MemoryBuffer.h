@@ -25,8 +25,7 @@ public:
     void setVisible(bool visible) override;
     void setSize(int width, int height) override;
 
-    void setChangeHandler(std::function<void()> handler) override { m_onChange = std::move(handler); }
-    void setEditListener(EditListener *listener) override { m_listener = listener; }
+    EditFeed &edits() override { return m_feed; }
     qint64 utf8Length() const override { return m_text.toUtf8().size(); }
     QByteArray utf8Range(qint64 at, qint64 count) const override { return m_text.toUtf8().mid(at, count); }
     void beginUndoGroup() override { ++m_undoDepth; }
@@ -47,8 +46,8 @@ public:
 private:
     bool insidePair(int pos) const;
 
-    void changed();
-    void replaced();
+    // Replaces count characters at start and tells the feed.
+    void replace(int start, int count, const QString &with);
 
     QString m_text;
     int m_selStart = 0;
@@ -58,8 +57,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_undoDepth = 0;
-    std::function<void()> m_onChange;
-    EditListener *m_listener = nullptr;
+    EditFeed m_feed;
 };
 
 } // namespace quorta

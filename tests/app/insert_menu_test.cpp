@@ -38,6 +38,16 @@ void onNextModal(std::function<void(QWidget *)> check, int triesLeft = 500)
     });
 }
 
+// Chooses path in the file dialog. selectFile() leaves the name field alone once that field has
+// the focus, which the shown dialog gives it at a moment of its own: the name is typed there too.
+void chooseFile(QFileDialog *chooser, const QString &path)
+{
+    chooser->selectFile(path);
+    if (auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    static_cast<QDialog *>(chooser)->accept();
+}
+
 // Records what the preview would start.
 struct RecordingStarter final : ProgramStarter
 {
@@ -185,8 +195,7 @@ private slots:
             auto *chooser = qobject_cast<QFileDialog *>(modal);
             QVERIFY(chooser);
             title = chooser->windowTitle();
-            chooser->selectFile(path);
-            static_cast<QDialog *>(chooser)->accept();
+            chooseFile(chooser, path);
         });
         toolbarAction(*m_window, "save")->trigger();
         QCOMPARE(title, QStringLiteral("Speichern unter..."));
@@ -251,8 +260,7 @@ private slots:
         onNextModal([&](QWidget *modal) {
             auto *chooser = qobject_cast<QFileDialog *>(modal);
             QVERIFY(chooser);
-            chooser->selectFile(page);
-            static_cast<QDialog *>(chooser)->accept();
+            chooseFile(chooser, page);
         });
         m_window->entry("saveas")->trigger();
         toolbarAction(*m_window, "view")->trigger();

@@ -318,8 +318,7 @@ public:
     bool isVisible() const override { return m_inner.isVisible(); }
     void setVisible(bool visible) override { m_inner.setVisible(visible); }
     void setSize(int width, int height) override { m_inner.setSize(width, height); }
-    void setChangeHandler(std::function<void()> handler) override { m_inner.setChangeHandler(std::move(handler)); }
-    void setEditListener(EditListener *listener) override { m_inner.setEditListener(listener); }
+    EditFeed &edits() override { return m_inner.edits(); }
     qint64 utf8Length() const override { return m_inner.utf8Length(); }
     QByteArray utf8Range(qint64 at, qint64 count) const override { return m_inner.utf8Range(at, count); }
     void beginUndoGroup() override
@@ -360,7 +359,7 @@ public:
     int begins = 0;
     int ends = 0;
     int depth = 0;
-    int edits = 0;
+    int editCount = 0;
     int editsOutsideGroup = 0;
     mutable int wholeReads = 0;
     mutable qsizetype charactersRead = 0;
@@ -368,7 +367,7 @@ public:
 private:
     void noteEdit()
     {
-        ++edits;
+        ++editCount;
         if (depth <= 0)
             ++editsOutsideGroup;
     }
@@ -419,7 +418,7 @@ TEST(TextCommandTable, EachCommandIsOneUndoStep)
             EXPECT_EQ(buffer.begins, 1);
             EXPECT_EQ(buffer.ends, 1);
             EXPECT_EQ(buffer.depth, 0);
-            EXPECT_GT(buffer.edits, 0);
+            EXPECT_GT(buffer.editCount, 0);
             EXPECT_EQ(buffer.editsOutsideGroup, 0);
         }
     }

@@ -27,11 +27,11 @@ class Replay final : public EditListener
 {
 public:
     explicit Replay(Buffer &buffer) : m_buffer(buffer) { m_bytes = content(buffer); }
-    void edited(qint64 at, qint64 removed, QByteArrayView inserted) override
+    void edited(const Edit &edit) override
     {
-        ASSERT_GE(at, 0);
-        ASSERT_LE(at + removed, m_bytes.size());
-        m_bytes.replace(at, removed, inserted.toByteArray());
+        ASSERT_GE(edit.at, 0);
+        ASSERT_LE(edit.at + edit.removed, m_bytes.size());
+        m_bytes.replace(edit.at, edit.removed, edit.inserted.toByteArray());
         ++edits;
     }
     void replaced() override
@@ -76,9 +76,9 @@ protected:
     {
         buffer.setText(QStringLiteral("Grüße\r\nWelt 😀 und\r\n\u20AC"));
         replay = std::make_unique<Replay>(buffer);
-        buffer.setEditListener(replay.get());
+        buffer.edits().add(replay.get());
     }
-    ~EditListenerTest() override { buffer.setEditListener(nullptr); }
+    ~EditListenerTest() override { buffer.edits().remove(replay.get()); }
     void select(int start, int length)
     {
         buffer.setSelStart(start);
@@ -109,6 +109,8 @@ TEST_P(EditListenerTest, CommandEditsReplayExactly)
     expectReplayed();
     select(buffer.length(), 0);
     buffer.setSelText(QString(QChar(0)) + QStringLiteral("\rEnde"));
+    expectReplayed();
+    EXPECT_EQ(buffer.replaceAll(QStringLiteral("e"), QStringLiteral("\u00E9\r\n"), 0, buffer.length(), {}), 3);
     expectReplayed();
     EXPECT_EQ(replay->replacements, 0);
     buffer.setText(QStringLiteral("neu"));
@@ -144,6 +146,106 @@ TEST_P(TextAreaEdits, KeysUndoAndRedoReplayExactly)
     expectReplayed();
     EXPECT_GT(replay->edits, 8);
     EXPECT_EQ(replay->replacements, 0);
+}
+
+// What one edit carries, for a listener that asks for everything.
+class Recorder final : public EditListener
+{
+public:
+    EditNeeds needs() const override { return {true, 1 << 20}; }
+    void changing() override { ++changes; }
+    void edited(const Edit &edit) override
+    {
+        seen.push_back({edit.at, edit.removed, edit.inserted.toByteArray(), edit.removedBytes.toByteArray(), edit.position,
+                        edit.removedUnits, edit.insertedUnits, edit.line, edit.linesRemoved, edit.linesInserted});
+    }
+    struct Seen
+    {
+        qint64 at, removed;
+        QByteArray inserted, removedBytes;
+        int position, removedUnits, insertedUnits, line, linesRemoved, linesInserted;
+        bool operator==(const Seen &) const = default;
+    };
+    std::vector<Seen> seen;
+    int changes = 0;
+};
+
+void PrintTo(const Recorder::Seen &s, std::ostream *os)
+{
+    *os << "{at " << s.at << " removed " << s.removed << " '" << s.inserted.toStdString() << "' '"
+        << s.removedBytes.toStdString() << "' pos " << s.position << " -" << s.removedUnits << " +" << s.insertedUnits
+        << " line " << s.line << " -" << s.linesRemoved << " +" << s.linesInserted << "}";
+}
+
+struct FeedCase
+{
+    const char *name;
+    int start;
+    int length;
+    const char16_t *with;
+    Recorder::Seen expected;
+};
+
+// "Grüße\r\nWelt 😀 und\r\n€": ü and ß are two bytes, the emoji four (two UTF-16 units), € three.
+const FeedCase kFeedCases[] = {
+    {"InsertAfterEmoji", 14, 0, u"x\r\ny", {18, 0, "x\r\ny", "", 14, 0, 4, 1, 0, 1}},
+    {"RemoveAcrossLineEnd", 4, 4, u"", {6, 4, "", "e\r\nW", 4, 4, 0, 0, 1, 0}},
+    {"ReplaceEmojiOneEdit", 12, 2, u"\u00E4", {14, 4, "\xC3\xA4", "\xF0\x9F\x98\x80", 12, 2, 1, 1, 0, 0}},
+    {"ReplaceEuroOnLastLine", 20, 1, u"\U0001D11E", {24, 3, "\xF0\x9D\x84\x9E", "\xE2\x82\xAC", 20, 1, 2, 2, 0, 0}},
+};
+
+class EditFeedCases : public ::testing::TestWithParam<std::tuple<bool, FeedCase>>
+{
+};
+
+TEST_P(EditFeedCases, OneEditWithItsPlacesInBytesUnitsAndLines)
+{
+    const auto &[scintilla, c] = GetParam();
+    std::unique_ptr<Holder> holder =
+        scintilla ? std::unique_ptr<Holder>(new ScintillaHolder) : std::make_unique<MemoryHolder>();
+    Buffer &buffer = holder->buffer();
+    buffer.setText(QStringLiteral("Grüße\r\nWelt 😀 und\r\n\u20AC"));
+    Recorder recorder;
+    Recorder second;
+    buffer.edits().add(&recorder);
+    buffer.edits().add(&second);
+    buffer.setSelStart(c.start);
+    buffer.setSelLength(c.length);
+    buffer.setSelText(QString::fromUtf16(c.with));
+    buffer.utf8Length(); // a read: everything before it has been told
+    buffer.edits().remove(&recorder);
+    buffer.edits().remove(&second);
+    ASSERT_EQ(recorder.seen.size(), 1u);
+    EXPECT_EQ(recorder.seen.front(), c.expected);
+    EXPECT_EQ(second.seen, recorder.seen);
+    EXPECT_EQ(recorder.changes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buffers, EditFeedCases, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kFeedCases)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param) ? "Scintilla_" : "Memory_")
+                                 + std::get<1>(info.param).name;
+                         });
+
+// A listener that asks for nothing pays for nothing: no UTF-16 places, no removed bytes.
+TEST(EditFeedNeeds, NothingAskedNothingCarried)
+{
+    TextArea area;
+    ScintillaBuffer buffer(area);
+    buffer.setText(QStringLiteral("abc\r\ndef"));
+    struct Plain final : EditListener
+    {
+        void edited(const Edit &edit) override { edits.push_back({edit.position, int(edit.removedBytes.size())}); }
+        std::vector<std::pair<int, int>> edits;
+    } plain;
+    buffer.edits().add(&plain);
+    buffer.setSelStart(1);
+    buffer.setSelLength(4);
+    buffer.setSelText(QStringLiteral("X"));
+    buffer.utf8Length();
+    buffer.edits().remove(&plain);
+    EXPECT_EQ(plain.edits, (std::vector<std::pair<int, int>>{{-1, 0}}));
+    EXPECT_EQ(buffer.text(), QStringLiteral("aXdef"));
 }
 
 const auto kBufferName = [](const auto &info) { return info.param ? "Scintilla" : "Memory"; };

@@ -1,10 +1,10 @@
 #include "accessible/qt/AccessibleEvents.h"
 
 #include "accessible/qt/TextAreaAccessible.h"
+#include "text/qt/TextArea.h"
 
 #include <QAccessibleEvent>
 #include <QTimer>
-#include <Qsci/qsciscintillabase.h>
 
 namespace quorta {
 
@@ -17,7 +17,7 @@ void *documentOf(QsciScintillaBase &area)
 
 } // namespace
 
-AccessibleEvents &AccessibleEvents::of(QsciScintillaBase &area)
+AccessibleEvents &AccessibleEvents::of(TextArea &area)
 {
     if (auto *existing = area.findChild<AccessibleEvents *>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
@@ -25,21 +25,22 @@ AccessibleEvents &AccessibleEvents::of(QsciScintillaBase &area)
     return *new AccessibleEvents(area);
 }
 
-AccessibleEvents::AccessibleEvents(QsciScintillaBase &area) : QObject(&area), m_area(area), m_index(area)
+AccessibleEvents::AccessibleEvents(TextArea &area) : QObject(&area), m_area(area)
 {
     QAccessible::installActivationObserver(this);
-    // Only the "before" notifications come (see TextArea): the others would make QScintilla count
-    // the characters from the start of the text on every key.
-    connect(&m_area, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
-                modified(position, type, length);
-            });
+    m_area.edits().feed().add(this);
     listen(QAccessible::isActive());
 }
 
 AccessibleEvents::~AccessibleEvents()
 {
+    m_area.edits().feed().remove(this);
     QAccessible::removeActivationObserver(this);
+}
+
+Utf16Index &AccessibleEvents::index()
+{
+    return m_area.index();
 }
 
 void AccessibleEvents::accessibilityActiveChanged(bool active)
@@ -54,7 +55,6 @@ void AccessibleEvents::listen(bool on)
     m_listening = on;
     if (!on) {
         disconnect(m_updated);
-        m_pending = {};
         return;
     }
     m_document = documentOf(m_area);
@@ -62,62 +62,46 @@ void AccessibleEvents::listen(bool on)
     m_updated = connect(&m_area, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { updated(); });
 }
 
-void AccessibleEvents::modified(int position, int type, int length)
+EditNeeds AccessibleEvents::needs() const
 {
-    const bool insert = type & QsciScintillaBase::SC_MOD_BEFOREINSERT;
-    if (!insert && !(type & QsciScintillaBase::SC_MOD_BEFOREDELETE))
+    if (!m_listening)
+        return {};
+    return {true, kMaxEventBytes};
+}
+
+void AccessibleEvents::edited(const Edit &edit)
+{
+    if (!m_listening || edit.position < 0)
         return;
-    // Watched even while nobody listens: a few bytes read per edit spare a rebuild of the whole
-    // index when someone starts to.
-    if (!m_listening) {
-        if (insert)
-            m_index.noteInsert(position, length);
-        else
-            m_index.noteDelete(position, length);
-        return;
+    if (edit.removed > 0 && edit.removed <= kMaxEventBytes) {
+        QAccessibleTextRemoveEvent event(&m_area, edit.position, QString::fromUtf8(edit.removedBytes));
+        QAccessible::updateAccessibility(&event);
     }
-    flush();
-    noteDocument();
-    // The offset of the change is the same before and after it lands.
-    m_pending.kind = insert ? Pending::Inserted : Pending::Removed;
-    m_pending.offset = m_index.unitsOf(position);
-    m_pending.position = position;
-    m_pending.length = length;
-    m_pending.document = m_document;
-    if (insert) {
-        m_index.noteInsert(position, length);
-    } else {
-        if (length <= kMaxEventBytes)
-            m_pending.removed = m_index.bytesAsText(position, position + length);
-        m_index.noteDelete(position, length);
+    if (!edit.inserted.isEmpty() && edit.inserted.size() <= kMaxEventBytes) {
+        QAccessibleTextInsertEvent event(&m_area, edit.position, QString::fromUtf8(edit.inserted));
+        QAccessible::updateAccessibility(&event);
     }
-    if (!m_flushQueued) {
-        m_flushQueued = true;
+    // The caret after the edit, once the key that made it is done.
+    if (!m_caretQueued) {
+        m_caretQueued = true;
         QTimer::singleShot(0, this, [this] {
-            m_flushQueued = false;
-            flush();
-            sendCaretAndSelection();
+            m_caretQueued = false;
+            if (m_listening)
+                sendCaretAndSelection();
         });
     }
 }
 
-void AccessibleEvents::flush()
+void AccessibleEvents::replaced()
 {
-    Pending p = std::exchange(m_pending, Pending{});
-    if (p.kind == Pending::None || p.document != documentOf(m_area) || p.length > kMaxEventBytes)
-        return;
-    if (p.kind == Pending::Inserted) {
-        QAccessibleTextInsertEvent event(&m_area, p.offset, m_index.bytesAsText(p.position, p.position + p.length));
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextRemoveEvent event(&m_area, p.offset, p.removed);
-        QAccessible::updateAccessibility(&event);
-    }
+    // The old text is gone without an edit of its own, so only the caret is told.
+    m_caret = m_selStart = m_selEnd = -1;
+    m_document = documentOf(m_area);
 }
 
 void AccessibleEvents::updated()
 {
-    flush();
+    m_area.edits().settle();
     noteDocument();
     sendCaretAndSelection();
 }
@@ -127,20 +111,18 @@ void AccessibleEvents::noteDocument()
     void *document = documentOf(m_area);
     if (document == m_document)
         return;
-    // A page was opened or made anew in a document of its own, whose index is fresh. The old text
-    // is gone without a notification, so only the caret is told.
+    // A page was opened or made anew in a document of its own.
     m_document = document;
-    m_index.documentReplaced();
-    m_pending = {};
     m_caret = m_selStart = m_selEnd = -1;
 }
 
 void AccessibleEvents::sendCaretAndSelection()
 {
+    Utf16Index &index = m_area.index();
     const long caretBytes = m_area.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const long anchorBytes = m_area.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    const int caret = m_index.unitsOf(caretBytes);
-    const int anchor = anchorBytes == caretBytes ? caret : m_index.unitsOf(anchorBytes);
+    const int caret = index.unitsOf(caretBytes);
+    const int anchor = anchorBytes == caretBytes ? caret : index.unitsOf(anchorBytes);
     const int start = qMin(caret, anchor);
     const int end = qMax(caret, anchor);
     const bool selectionChanged = (start != end || m_selStart != m_selEnd) && (start != m_selStart || end != m_selEnd);

@@ -1,20 +1,21 @@
 #pragma once
 
-#include "text/qt/Utf16Index.h"
+#include "text/EditFeed.h"
 
 #include <QAccessible>
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
 
-class QsciScintillaBase;
-
 namespace quorta {
+
+class TextArea;
+class Utf16Index;
 
 // Keeps a text area readable by assistive technologies: installs the accessible that answers
 // for it and, only while one listens, turns its edits, caret moves and selections into
 // accessibility events. No event is computed while none listens; one may start at any time.
-class AccessibleEvents final : public QObject, public QAccessible::ActivationObserver
+class AccessibleEvents final : public QObject, public QAccessible::ActivationObserver, public EditListener
 {
     Q_OBJECT
 
@@ -24,40 +25,29 @@ public:
     static constexpr long kMaxEventBytes = 64 * 1024;
 
     // The one instance of that area, made on first use.
-    static AccessibleEvents &of(QsciScintillaBase &area);
+    static AccessibleEvents &of(TextArea &area);
     ~AccessibleEvents() override;
 
-    Utf16Index &index() { return m_index; }
+    Utf16Index &index();
     bool isListening() const { return m_listening; }
 
     void accessibilityActiveChanged(bool active) override;
 
+    EditNeeds needs() const override;
+    void edited(const Edit &edit) override;
+    void replaced() override;
+
 private:
-    explicit AccessibleEvents(QsciScintillaBase &area);
+    explicit AccessibleEvents(TextArea &area);
 
     void listen(bool on);
-    void modified(int position, int type, int length);
     void updated();
     void noteDocument();
-    // Sends the change recorded before it landed, now that it has.
-    void flush();
     void sendCaretAndSelection();
 
-    struct Pending
-    {
-        enum Kind { None, Inserted, Removed } kind = None;
-        int offset = 0;
-        long position = 0;
-        long length = 0;
-        QString removed;
-        void *document = nullptr;
-    };
-
-    QsciScintillaBase &m_area;
-    Utf16Index m_index;
+    TextArea &m_area;
     bool m_listening = false;
-    bool m_flushQueued = false;
-    Pending m_pending;
+    bool m_caretQueued = false;
     int m_caret = -1;
     int m_selStart = -1;
     int m_selEnd = -1;

@@ -20,13 +20,7 @@ PreviewHost::PreviewHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, st
     connect(&m_timer, &QTimer::timeout, this, [this] {
         act(m_schedule.due(m_clock.elapsed(), m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), keyBusy()));
     });
-    // The buffer's own change handler belongs to the document commands. The text area reports
-    // only these two kinds of change unless an accessibility client listens (see TextArea).
-    connect(&m_area, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char *, int, int, int, int, int, int, int) {
-                if (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
-                    textChanged();
-            });
+    m_buffer.edits().add(this);
     connect(&m_area, &QsciScintilla::cursorPositionChanged, this, &PreviewHost::caretMoved);
     m_area.installEventFilter(this);
     m_area.viewport()->installEventFilter(this);
@@ -34,6 +28,7 @@ PreviewHost::PreviewHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, st
 
 PreviewHost::~PreviewHost()
 {
+    m_buffer.edits().remove(this);
     delete m_window.data();
 }
 
@@ -101,13 +96,12 @@ void PreviewHost::hidden()
 
 void PreviewHost::pageReplaced()
 {
-    textChanged();
+    changing();
     m_follower.reset(m_buffer.selStart());
 }
 
-void PreviewHost::textChanged()
+void PreviewHost::changing()
 {
-    // Per key, and before the change lands: no reading of the text here, only its byte count.
     m_follower.edited();
     const UpdateSchedule::Step step =
         m_schedule.changed(m_clock.elapsed(), m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));

@@ -20,7 +20,7 @@ class TextArea;
 
 // Shows and hides the preview for View › Vorschaufenster, keeps the entry's check mark in step
 // with it, and renders the page in it when the schedule says so.
-class PreviewHost final : public QObject
+class PreviewHost final : public QObject, public EditListener
 {
     Q_OBJECT
 
@@ -49,7 +49,8 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool isShown() const;
     bool keyBusy() const;
-    void textChanged();
+    // Per key, and before the change lands: no reading of the text here, only its byte count.
+    void changing() override;
     void caretMoved();
     void act(UpdateSchedule::Step step);
     void render();

@@ -20,7 +20,6 @@ public:
     void beforeDelete(long pos, long length);
     // True once after an edit that joined or split a line end.
     bool takeStale() const;
-    void markStale() { m_stale = true; }
     // A document whose index was just built.
     void reset();
 

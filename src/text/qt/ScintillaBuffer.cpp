@@ -24,8 +24,6 @@ namespace quorta {
 
 namespace {
 
-constexpr unsigned long kUtf16 = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
-
 bool isContinuationByte(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -33,93 +31,18 @@ bool isContinuationByte(char c)
 
 } // namespace
 
-ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area), m_lineEnds(area)
+ScintillaBuffer::ScintillaBuffer(TextArea &area) : m_area(area) {}
+
+ScintillaBuffer::~ScintillaBuffer() = default;
+
+EditFeed &ScintillaBuffer::edits()
 {
-    m_modified = QObject::connect(&m_area, &QsciScintillaBase::SCN_MODIFIED, &m_area,
-                                  [this](int position, int type, const char *, int length, int, int, int,
-                                         int, int, int) {
-                                      noteLineEndChange(type, position, length);
-                                      tellEdit(type, position, length);
-                                      // Only these two come always (see TextArea).
-                                      if (m_quiet == 0
-                                          && (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT
-                                                      | QsciScintillaBase::SC_MOD_BEFOREDELETE)))
-                                          changed();
-                                  });
+    return m_area.edits().feed();
 }
 
-ScintillaBuffer::~ScintillaBuffer()
+void ScintillaBuffer::settle() const
 {
-    QObject::disconnect(m_modified);
-}
-
-char ScintillaBuffer::byteAt(long pos) const
-{
-    if (pos < 0 || pos >= byteLength())
-        return 0;
-    return char(m_area.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
-}
-
-void ScintillaBuffer::noteLineEndChange(int type, long pos, long length)
-{
-    if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT)
-        m_lineEnds.beforeInsert(pos, length);
-    else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE)
-        m_lineEnds.beforeDelete(pos, length);
-}
-
-void ScintillaBuffer::tellEdit(int type, long pos, long length)
-{
-    if (!m_listener || m_replacing > 0)
-        return;
-    // The one before has landed by now, and nothing has changed it since.
-    tellPendingInsert();
-    // Undo and redo come through here as well, so a listener sees every change of the bytes.
-    if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
-        if (length == 0)
-            return;
-        // Scintilla names no text before an insertion; it is read once it is in place, at the
-        // next change, the next read of the content or the next turn of the event loop.
-        m_pendingAt = pos;
-        m_pendingLength = length;
-        if (!m_pendingPosted) {
-            m_pendingPosted = true;
-            QMetaObject::invokeMethod(
-                &m_pendingContext, [this] { m_pendingPosted = false; tellPendingInsert(); }, Qt::QueuedConnection);
-        }
-    } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
-        m_listener->edited(pos, length, QByteArrayView());
-    }
-}
-
-void ScintillaBuffer::tellPendingInsert() const
-{
-    if (m_pendingLength < 0)
-        return;
-    const long at = m_pendingAt;
-    const long length = m_pendingLength;
-    m_pendingLength = -1;
-    if (!m_listener)
-        return;
-    QByteArray bytes(length + 1, Qt::Uninitialized);
-    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, at, at + length, bytes.data());
-    bytes.chop(1);
-    m_listener->edited(at, 0, bytes);
-}
-
-void ScintillaBuffer::refreshIndex() const
-{
-    if (!m_lineEnds.takeStale())
-        return;
-    while (m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & kUtf16)
-        m_area.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, kUtf16);
-    m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, kUtf16);
-}
-
-void ScintillaBuffer::changed()
-{
-    if (m_onChange)
-        m_onChange();
+    m_area.edits().settle();
 }
 
 long ScintillaBuffer::byteLength() const
@@ -129,56 +52,22 @@ long ScintillaBuffer::byteLength() const
 
 int ScintillaBuffer::length() const
 {
-    refreshIndex();
-    // The index keeps the start of every line and of the end, so this costs no walk.
-    const long lines = m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
-    return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(lines),
-                                    static_cast<long>(kUtf16)));
+    return m_area.index().length();
 }
 
 long ScintillaBuffer::toBytes(int pos, bool roundUp) const
 {
-    refreshIndex();
-    if (pos <= 0)
-        return 0;
-    const int total = length();
-    if (pos >= total)
-        return byteLength();
-    const long line =
-        m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(pos),
-                             static_cast<long>(kUtf16));
-    const long lineBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long lineUnits = m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE,
-                                                static_cast<unsigned long>(line), static_cast<long>(kUtf16));
-    const long offset = pos - lineUnits;
-    if (offset == 0)
-        return lineBytes;
-    const long bytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS,
-                                            static_cast<unsigned long>(lineBytes), offset);
-    if (bytes > lineBytes)
-        return bytes;
-    // Scintilla cannot stop inside a surrogate pair; it walks on to the end and answers 0.
-    return m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS,
-                                static_cast<unsigned long>(lineBytes), roundUp ? offset + 1 : offset - 1);
+    return m_area.index().bytesOf(pos, roundUp);
 }
 
 int ScintillaBuffer::toUtf16(long bytes) const
 {
-    refreshIndex();
-    const long line = m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytes));
-    const long lineBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long lineUnits = m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE,
-                                                static_cast<unsigned long>(line), static_cast<long>(kUtf16));
-    if (bytes == lineBytes)
-        return int(lineUnits);
-    return int(lineUnits
-               + m_area.SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineBytes),
-                                      bytes));
+    return m_area.index().unitsOf(bytes);
 }
 
 QByteArray ScintillaBuffer::utf8Range(qint64 at, qint64 count) const
 {
-    tellPendingInsert();
+    settle();
     const qint64 size = byteLength();
     at = std::clamp<qint64>(at, 0, size);
     count = std::clamp<qint64>(count, 0, size - at);
@@ -192,7 +81,7 @@ QByteArray ScintillaBuffer::utf8Range(qint64 at, qint64 count) const
 
 QString ScintillaBuffer::text() const
 {
-    tellPendingInsert();
+    settle();
     const long size = byteLength();
     if (size == 0)
         return {};
@@ -211,15 +100,16 @@ void ScintillaBuffer::replaceBytes(long from, long to, const QByteArray &utf8)
 
 void ScintillaBuffer::setText(const QString &text)
 {
-    tellPendingInsert();
+    settle();
     QByteArray utf8 = text.toUtf8();
     // A document made without style bytes cannot be coloured again; a new one takes its place.
     if (m_stylesNone || TextArea::needsLargeDocumentMode(utf8.size())) {
         loadContent([&utf8](QByteArray &piece) { piece.swap(utf8); return true; }, utf8.size());
         return;
     }
-    ++m_quiet;
-    ++m_replacing;
+    TextAreaEdits &edits = m_area.edits();
+    edits.beginQuiet();
+    edits.beginReplace();
     // The old text need not be kept for an undo that is about to be forgotten.
     m_area.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     // Replacing everything while wrapping would lay out every line at once (see attachDocument).
@@ -235,11 +125,9 @@ void ScintillaBuffer::setText(const QString &text)
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
     // Colouring comes back only once the large text is gone, so that it never lexes that.
     m_area.setLargeDocumentMode(false);
-    --m_replacing;
-    --m_quiet;
-    changed();
-    if (m_listener)
-        m_listener->replaced();
+    edits.endQuiet();
+    edits.tellChanging();
+    edits.endReplace();
 }
 
 QString ScintillaBuffer::textRange(int start, int count) const
@@ -312,11 +200,11 @@ void ScintillaBuffer::setSelText(const QString &text)
     const long from = m_area.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long to = m_area.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
     const QByteArray utf8 = text.toUtf8();
-    ++m_quiet;
+    m_area.edits().beginQuiet();
     replaceBytes(from, to, utf8);
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(from + utf8.size()));
-    --m_quiet;
-    changed();
+    m_area.edits().endQuiet();
+    m_area.edits().tellChanging();
 }
 
 bool ScintillaBuffer::setFocus()
@@ -356,7 +244,7 @@ void ScintillaBuffer::endUndoGroup()
 
 bool ScintillaBuffer::writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const
 {
-    tellPendingInsert();
+    settle();
     const qsizetype size = byteLength();
     if (size == 0)
         return true;
@@ -379,7 +267,7 @@ bool ScintillaBuffer::writeContent(const std::function<bool(QByteArrayView utf8)
 
 bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
 {
-    tellPendingInsert();
+    settle();
     // A page too large to colour needs no style byte per character: half the memory.
     const bool stylesNone = TextArea::needsLargeDocumentMode(sizeHint);
     // Room to type in, so that the first keys do not copy the whole text to a larger store.
@@ -428,14 +316,13 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
     // The view takes its own reference and the loader's goes, so the old document is freed.
     attachDocument(loader->ConvertToDocument());
     m_stylesNone = stylesNone;
-    m_lineEnds.reset();
+    m_area.edits().documentReplaced();
     m_area.configureDocument();
     if (!large)
         m_area.setLargeDocumentMode(false);
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
-    changed();
-    if (m_listener)
-        m_listener->replaced();
+    m_area.edits().tellChanging();
+    m_area.edits().feed().tellReplaced();
     return true;
 }
 
@@ -558,31 +445,24 @@ int ScintillaBuffer::replaceAll(const QString &what, const QString &with, int fr
         out = std::copy(replacement.cbegin(), replacement.cend(), out);
         at = m.end;
     }
-    // Scintilla keeps its UTF-16 line index up to date line by line, which for a stretch of
-    // many lines costs more than building the index anew afterwards.
     const auto lineOf = [this](long pos) {
         return m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
     };
     const long lines = m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
-    const bool rebuildIndex = (lineOf(last) - lineOf(first)) * 4 > lines;
-    int references = 0;
-    while (rebuildIndex && (m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & kUtf16)) {
-        m_area.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, kUtf16);
-        ++references;
-    }
-    ++m_quiet;
-    beginUndoGroup();
-    replaceBytes(first, last, result);
-    endUndoGroup();
-    if (rebuildIndex) {
-        // As many references as there were, so that every holder keeps its index.
-        for (int i = 0; i < std::max(references, 1); ++i)
-            m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, kUtf16);
-        m_lineEnds.reset();
-    }
+    const auto edit = [&] {
+        beginUndoGroup();
+        replaceBytes(first, last, result);
+        endUndoGroup();
+    };
+    TextAreaEdits &edits = m_area.edits();
+    edits.beginQuiet();
+    if ((lineOf(last) - lineOf(first)) * 4 > lines)
+        m_area.index().editWithoutIndex(edit);
+    else
+        edit();
     m_area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(first + result.size()));
-    --m_quiet;
-    changed();
+    edits.endQuiet();
+    edits.tellChanging();
     return int(matches.size());
 }
 

@@ -1,10 +1,6 @@
 #pragma once
 
 #include "text/Buffer.h"
-#include "text/qt/LineEndWatch.h"
-
-#include <QMetaObject>
-#include <QObject>
 
 namespace quorta {
 
@@ -12,7 +8,7 @@ class TextArea;
 class Utf8Search;
 
 // The buffer over the real text area. Scintilla holds the only copy of the text, in UTF-8;
-// positions are translated to UTF-16 through its line character index.
+// positions are translated to UTF-16 through the text area's index, edits told through its feed.
 class ScintillaBuffer final : public Buffer
 {
 public:
@@ -41,15 +37,10 @@ public:
     void setVisible(bool visible) override;
     void setSize(int width, int height) override;
 
-    void setChangeHandler(std::function<void()> handler) override { m_onChange = std::move(handler); }
-    void setEditListener(EditListener *listener) override
-    {
-        tellPendingInsert();
-        m_listener = listener;
-    }
+    EditFeed &edits() override;
     qint64 utf8Length() const override
     {
-        tellPendingInsert();
+        settle();
         return byteLength();
     }
     QByteArray utf8Range(qint64 at, qint64 count) const override;
@@ -68,15 +59,11 @@ private:
     long toBytes(int pos, bool roundUp = false) const;
     int toUtf16(long bytes) const;
     long byteLength() const;
+    // Every read of the content comes after the edits before it are told.
+    void settle() const;
     void replaceBytes(long from, long to, const QByteArray &utf8);
     // Shows the document and drops one reference to it.
     void attachDocument(void *document);
-    void changed();
-    void tellEdit(int type, long pos, long length);
-    void tellPendingInsert() const;
-    char byteAt(long pos) const;
-    void noteLineEndChange(int type, long pos, long length);
-    void refreshIndex() const;
     // Byte range [start, end) of a match; start -1 for none.
     struct ByteMatch
     {
@@ -89,20 +76,7 @@ private:
     bool standsAlone(long start, long end) const;
 
     TextArea &m_area;
-    QMetaObject::Connection m_modified;
-    std::function<void()> m_onChange;
-    EditListener *m_listener = nullptr;
-    int m_quiet = 0;
-    // While the content is replaced whole, the listener hears of it once, at the end.
-    int m_replacing = 0;
-    // An insertion that has not been told yet (length -1: none).
-    mutable long m_pendingAt = 0;
-    mutable long m_pendingLength = -1;
-    bool m_pendingPosted = false;
-    // Lives as long as this, so that a posted telling never reaches a buffer that is gone.
-    QObject m_pendingContext;
     bool m_stylesNone = false;
-    LineEndWatch m_lineEnds;
 };
 
 } // namespace quorta

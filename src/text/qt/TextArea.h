@@ -1,5 +1,8 @@
 #pragma once
 
+#include "text/qt/TextAreaEdits.h"
+#include "text/qt/Utf16Index.h"
+
 #include <QFont>
 #include <QKeySequence>
 #include <QList>
@@ -35,6 +38,10 @@ public:
     // document underneath has been replaced. Leaves the undo history empty.
     void configureDocument();
 
+    // The one UTF-16 translation of the text, and the one feed of its edits.
+    Utf16Index &index() { return m_index; }
+    TextAreaEdits &edits() { return m_edits; }
+
     const QFont &textFont() const { return m_font; }
     QsciLexerHTML *htmlLexer() const { return m_lexer; }
 
@@ -52,6 +59,8 @@ private:
     QFont m_font;
     QList<int> m_freedKeys;
     bool m_large = false;
+    Utf16Index m_index{*this};
+    TextAreaEdits m_edits{*this, m_index};
 };
 
 } // namespace quorta

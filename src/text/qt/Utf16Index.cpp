@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <algorithm>
+
 namespace quorta {
 
 namespace {
@@ -14,6 +16,22 @@ unsigned long u(long v)
 }
 
 } // namespace
+
+void Utf16Index::editWithoutIndex(const std::function<void()> &edit)
+{
+    int references = 0;
+    while (m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & kUtf16) {
+        m_area.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, u(kUtf16));
+        ++references;
+    }
+    m_away = true;
+    edit();
+    m_away = false;
+    // As many references as there were, so that every holder keeps its index.
+    for (int i = 0; i < std::max(references, 1); ++i)
+        m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, u(kUtf16));
+    m_lineEnds.reset();
+}
 
 void Utf16Index::refresh() const
 {
@@ -29,13 +47,6 @@ long Utf16Index::byteLength() const
     return m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
 }
 
-char Utf16Index::byteAt(long pos) const
-{
-    if (pos < 0 || pos >= byteLength())
-        return 0;
-    return char(m_area.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, u(pos)));
-}
-
 int Utf16Index::length() const
 {
     refresh();
@@ -43,12 +54,21 @@ int Utf16Index::length() const
     return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(lines), kUtf16));
 }
 
-long Utf16Index::bytesOf(int units) const
+long Utf16Index::bytesOf(int units, bool roundUp) const
 {
     if (units <= 0)
         return 0;
     if (units >= length())
         return byteLength();
+    const long bytes = bytesWithin(units);
+    // A UTF-16 position inside a surrogate pair has no byte position of its own.
+    if (roundUp && unitsOf(bytes) < units)
+        return m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, u(bytes));
+    return bytes;
+}
+
+long Utf16Index::bytesWithin(int units) const
+{
     const long line = m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, u(units), kUtf16);
     const long lineBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(line));
     const long within = units - m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line), kUtf16);
@@ -145,9 +165,7 @@ QString Utf16Index::text(int start, int end) const
     const long from = bytesOf(start);
     const int fromUnits = unitsOf(from);
     // An end inside a surrogate pair needs the whole pair read, then cut like QString::mid.
-    long to = bytesOf(end);
-    if (unitsOf(to) < end)
-        to = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, u(to));
+    const long to = bytesOf(end, true);
     return bytesAsText(from, to).mid(start - fromUnits, end - start);
 }
 
