@@ -36,6 +36,15 @@ public:
     QString selText() const override;
     void setSelText(const QString &text) override;
 
+    int lineCount() const override;
+    int lineAt(int pos) const override;
+    int lineStart(int line) const override;
+    int lineEnd(int line) const override;
+
+    // This buffer's translation, for what addresses the same text area in its units (marks).
+    long bytePosition(int pos, bool roundUp = false) const { return toBytes(pos, roundUp); }
+    int utf16Position(long bytes) const { return toUtf16(bytes); }
+
     bool setFocus() override;
     bool isVisible() const override;
     void setVisible(bool visible) override;
