@@ -45,6 +45,10 @@ public:
     bool setSelLength(int count) override { return m_buffer.setSelLength(count); }
     QString selText() const override { return m_buffer.selText(); }
     void setSelText(const QString &text) override { m_buffer.setSelText(text); }
+    int lineCount() const override { return m_buffer.lineCount(); }
+    int lineAt(int pos) const override { return m_buffer.lineAt(pos); }
+    int lineStart(int line) const override { return m_buffer.lineStart(line); }
+    int lineEnd(int line) const override { return m_buffer.lineEnd(line); }
     bool setFocus() override { return m_buffer.setFocus(); }
     bool isVisible() const override { return m_buffer.isVisible(); }
     void setVisible(bool visible) override { m_buffer.setVisible(visible); }

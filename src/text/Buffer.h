@@ -34,6 +34,17 @@ public:
     // Replaces the selection (or inserts at the caret); the caret ends after the new text.
     virtual void setSelText(const QString &text) = 0;
 
+    // Lines as the text area counts them: each ends at CR LF, LF or CR, and what follows the last
+    // line end is one more line (an empty one after a final line end), so there is always one.
+    // Positions are clipped to [0, length()], lines to [0, lineCount() - 1]. Each costs no walk
+    // over the text in the text area.
+    virtual int lineCount() const = 0;
+    // The line that holds pos; a position inside a line end belongs to the line it ends.
+    virtual int lineAt(int pos) const = 0;
+    virtual int lineStart(int line) const = 0;
+    // Where the line's text ends, before its line end.
+    virtual int lineEnd(int line) const = 0;
+
     // Refused (false) while the text area is hidden.
     virtual bool setFocus() = 0;
     virtual bool isVisible() const = 0;

@@ -100,6 +100,57 @@ void MemoryBuffer::setSelText(const QString &text)
     m_feed.tellChanging();
 }
 
+int MemoryBuffer::nextLineEnd(int from) const
+{
+    int at = from;
+    while (at < length() && m_text.at(at) != u'\r' && m_text.at(at) != u'\n')
+        ++at;
+    return at;
+}
+
+int MemoryBuffer::afterLineEnd(int at) const
+{
+    if (at >= length())
+        return at;
+    if (m_text.at(at) == u'\r' && at + 1 < length() && m_text.at(at + 1) == u'\n')
+        return at + 2;
+    return at + 1;
+}
+
+int MemoryBuffer::lineCount() const
+{
+    int lines = 1;
+    for (int at = nextLineEnd(0); at < length(); at = nextLineEnd(afterLineEnd(at)))
+        ++lines;
+    return lines;
+}
+
+int MemoryBuffer::lineAt(int pos) const
+{
+    pos = std::clamp(pos, 0, length());
+    int line = 0;
+    for (int at = nextLineEnd(0); at < length() && afterLineEnd(at) <= pos; at = nextLineEnd(afterLineEnd(at)))
+        ++line;
+    return line;
+}
+
+int MemoryBuffer::lineStart(int line) const
+{
+    int start = 0;
+    for (int i = 0; i < line; ++i) {
+        const int end = nextLineEnd(start);
+        if (end >= length())
+            break;
+        start = afterLineEnd(end);
+    }
+    return start;
+}
+
+int MemoryBuffer::lineEnd(int line) const
+{
+    return nextLineEnd(lineStart(line));
+}
+
 bool MemoryBuffer::setFocus()
 {
     if (!m_visible)

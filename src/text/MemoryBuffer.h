@@ -20,6 +20,12 @@ public:
     QString selText() const override { return m_text.mid(m_selStart, m_selLength); }
     void setSelText(const QString &text) override;
 
+    // Walks the text: this buffer serves tests only.
+    int lineCount() const override;
+    int lineAt(int pos) const override;
+    int lineStart(int line) const override;
+    int lineEnd(int line) const override;
+
     bool setFocus() override;
     bool isVisible() const override { return m_visible; }
     void setVisible(bool visible) override;
@@ -45,6 +51,9 @@ public:
 
 private:
     bool insidePair(int pos) const;
+    // Where the line end at or after from starts (the length when there is none), and where it ends.
+    int nextLineEnd(int from) const;
+    int afterLineEnd(int at) const;
 
     // Replaces count characters at start and tells the feed.
     void replace(int start, int count, const QString &with);

@@ -314,6 +314,10 @@ public:
         noteEdit();
         m_inner.setSelText(text);
     }
+    int lineCount() const override { return m_inner.lineCount(); }
+    int lineAt(int pos) const override { return m_inner.lineAt(pos); }
+    int lineStart(int line) const override { return m_inner.lineStart(line); }
+    int lineEnd(int line) const override { return m_inner.lineEnd(line); }
     bool setFocus() override { return m_inner.setFocus(); }
     bool isVisible() const override { return m_inner.isVisible(); }
     void setVisible(bool visible) override { m_inner.setVisible(visible); }

@@ -44,12 +44,16 @@ struct Step
         ExpectRange,   // textRange(n, m) == text
         Visible,       // setVisible(ok)
         ExpectFocus,   // setFocus() == ok
+        ExpectLines,   // lineCount() == n
+        ExpectLineAt,  // lineAt(n) == m
+        ExpectLine,    // lineStart(n) == m, lineEnd(n) == k
     };
     Op op;
     QString text;
     int n = 0;
     int m = 0;
     bool ok = true;
+    int k = 0;
 };
 
 Step setText(QString t) { return {Step::SetText, std::move(t)}; }
@@ -60,6 +64,9 @@ Step wrap() { return {Step::Wrap, {}}; }
 Step range(int start, int count, QString expected) { return {Step::ExpectRange, std::move(expected), start, count}; }
 Step visible(bool on) { return {Step::Visible, {}, 0, 0, on}; }
 Step focus(bool granted) { return {Step::ExpectFocus, {}, 0, 0, granted}; }
+Step lines(int count) { return {Step::ExpectLines, {}, count}; }
+Step lineAt(int pos, int line) { return {Step::ExpectLineAt, {}, pos, line}; }
+Step line(int line, int start, int end) { return {Step::ExpectLine, {}, line, start, true, end}; }
 
 struct EditCase
 {
@@ -137,6 +144,33 @@ const std::vector<EditCase> &editCases()
         {"DeletingHalfACrLf", "ab\r\ncd\r\nef", {selStart(3), selLength(1), selText(""), selStart(5), selLength(1), selText("-"),
                                                   range(4, 4, "d-\ne")},
          "ab\rcd-\nef", 6, 0, 2},
+        // Lines, counted as the text area counts them.
+        {"LinesOfEmptyText", "", {lines(1), lineAt(0, 0), line(0, 0, 0)}, "", 0, 0, 0},
+        {"LinesCrLf", "ab\r\ncd\r\nef",
+         {lines(3), lineAt(1, 0), lineAt(2, 0), lineAt(3, 0), lineAt(4, 1), lineAt(10, 2), line(0, 0, 2), line(1, 4, 6),
+          line(2, 8, 10)},
+         "ab\r\ncd\r\nef", 0, 0, 0},
+        {"LinesLf", "ab\ncd\nef", {lines(3), lineAt(2, 0), lineAt(3, 1), line(1, 3, 5), line(2, 6, 8)},
+         "ab\ncd\nef", 0, 0, 0},
+        {"LinesCr", "ab\rcd\ref", {lines(3), lineAt(2, 0), lineAt(3, 1), line(1, 3, 5), line(2, 6, 8)},
+         "ab\rcd\ref", 0, 0, 0},
+        // LF CR is two line ends, with an empty line between them.
+        {"LinesMixed", "a\r\nb\nc\rd\n\re",
+         {lines(6), line(0, 0, 1), line(1, 3, 4), line(2, 5, 6), line(3, 7, 8), line(4, 9, 9), line(5, 10, 11),
+          lineAt(9, 4), lineAt(10, 5)},
+         "a\r\nb\nc\rd\n\re", 0, 0, 0},
+        {"EmptyLastLine", "ab\r\ncd\r\n", {lines(3), line(2, 8, 8), lineAt(8, 2), lineAt(7, 1)}, "ab\r\ncd\r\n", 0, 0, 0},
+        {"LinesAfterNonBmp", u(u"\U0001F600a\r\n\U0001F600\U0001F600b\nc"),
+         {lines(3), line(0, 0, 3), line(1, 5, 10), line(2, 11, 12), lineAt(3, 0), lineAt(6, 1), lineAt(9, 1),
+          lineAt(10, 1), lineAt(11, 2)},
+         u(u"\U0001F600a\r\n\U0001F600\U0001F600b\nc"), 0, 0, 0},
+        {"LineArgumentsClipped", "ab\ncd",
+         {lineAt(-5, 0), lineAt(6, 1), lineAt(100, 1), line(-1, 0, 2), line(2, 3, 5), line(100, 3, 5)},
+         "ab\ncd", 0, 0, 0},
+        {"LinesFollowJoinedAndSplitLineEnds", "ab\rcd",
+         {lines(2), selStart(3), selText("\n"), lines(2), line(0, 0, 2), line(1, 4, 6), selStart(3), selText("x"),
+          lines(3), line(1, 3, 4), line(2, 5, 7), lineAt(4, 1)},
+         "ab\rx\ncd", 4, 0, 2},
         {"FocusRefusedWhileHidden", "abc", {visible(false), focus(false), visible(true), focus(true)}, "abc", 0, 0, 0},
         {"SelectionSurvivesHiding", "abcdef", {selStart(2), selLength(2), visible(false), visible(true)},
          "abcdef", 2, 2, 0},
@@ -185,6 +219,16 @@ TEST_P(BufferContract, Edits)
             break;
         case Step::ExpectFocus:
             EXPECT_EQ(b.setFocus(), s.ok);
+            break;
+        case Step::ExpectLines:
+            EXPECT_EQ(b.lineCount(), s.n);
+            break;
+        case Step::ExpectLineAt:
+            EXPECT_EQ(b.lineAt(s.n), s.m);
+            break;
+        case Step::ExpectLine:
+            EXPECT_EQ(b.lineStart(s.n), s.m);
+            EXPECT_EQ(b.lineEnd(s.n), s.k);
             break;
         }
     }

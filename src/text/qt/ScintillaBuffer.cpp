@@ -466,4 +466,47 @@ int ScintillaBuffer::replaceAll(const QString &what, const QString &with, int fr
     return int(matches.size());
 }
 
+namespace {
+
+long clippedLine(const TextArea &area, int line)
+{
+    const long lines = area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    return std::clamp(long(line), 0L, lines - 1);
+}
+
+long lineStartBytes(const TextArea &area, long line)
+{
+    return area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+}
+
+} // namespace
+
+int ScintillaBuffer::lineCount() const
+{
+    return int(m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+}
+
+int ScintillaBuffer::lineAt(int pos) const
+{
+    return int(m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(toBytes(pos))));
+}
+
+int ScintillaBuffer::lineStart(int line) const
+{
+    // At a line's start the translation needs no walk within the line.
+    return toUtf16(lineStartBytes(m_area, clippedLine(m_area, line)));
+}
+
+int ScintillaBuffer::lineEnd(int line) const
+{
+    const long at = clippedLine(m_area, line);
+    if (at == m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1)
+        return length();
+    // Back from the next line's start, so that a long line is not walked: CR and LF are one
+    // byte and one code unit each.
+    const long next = lineStartBytes(m_area, at + 1);
+    const long end = m_area.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(at));
+    return toUtf16(next) - int(next - end);
+}
+
 } // namespace quorta

@@ -32,6 +32,11 @@ public:
     QString selText() const override;
     void setSelText(const QString &text) override;
 
+    int lineCount() const override;
+    int lineAt(int pos) const override;
+    int lineStart(int line) const override;
+    int lineEnd(int line) const override;
+
     bool setFocus() override;
     bool isVisible() const override;
     void setVisible(bool visible) override;

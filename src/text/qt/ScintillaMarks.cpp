@@ -1,0 +1,140 @@
+#include "text/qt/ScintillaMarks.h"
+
+#include "text/qt/TextArea.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <climits>
+
+namespace quorta {
+
+static_assert(kFirstContainerIndicator == QsciScintillaBase::INDIC_CONTAINER);
+static_assert(kLastContainerIndicator == QsciScintillaBase::INDIC_IME - 1);
+
+namespace {
+
+unsigned long number(MarkPurpose purpose)
+{
+    return static_cast<unsigned long>(indicatorFor(purpose).number);
+}
+
+} // namespace
+
+ScintillaMarks::ScintillaMarks(TextArea &area) : m_area(area)
+{
+    // The looks belong to the view (Scintilla 3.10 keeps them in its ViewStyle), so a document
+    // that a loaded page brings keeps them: once is enough.
+    for (const Indicator &indicator : kIndicators) {
+        const auto n = static_cast<unsigned long>(indicator.number);
+        m_area.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, n, long(scintillaStyle(indicator.style)));
+        m_area.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, n, QColor::fromRgb(indicator.colour));
+        m_area.SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA, n, long(indicator.fillAlpha));
+        m_area.SendScintilla(QsciScintillaBase::SCI_INDICSETOUTLINEALPHA, n, long(indicator.outlineAlpha));
+        m_area.SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, n, long(indicator.underText));
+    }
+}
+
+int ScintillaMarks::scintillaStyle(IndicatorStyle style)
+{
+    switch (style) {
+    case IndicatorStyle::Squiggle:
+        // The same waves, which Scintilla draws from a pixmap rather than segment by segment.
+        return QsciScintillaBase::INDIC_SQUIGGLEPIXMAP;
+    case IndicatorStyle::DottedUnderline:
+        return QsciScintillaBase::INDIC_DOTS;
+    case IndicatorStyle::Box:
+        return QsciScintillaBase::INDIC_STRAIGHTBOX;
+    }
+    return QsciScintillaBase::INDIC_PLAIN;
+}
+
+ScintillaMarks::ByteRange ScintillaMarks::bytesOf(int start, int length) const
+{
+    const qint64 end = std::clamp<qint64>(qint64(start) + std::max(length, 0), 0, INT_MAX);
+    // The translation clips to the text and widens a half character to a whole one.
+    return {m_area.index().bytesOf(std::max(start, 0)), m_area.index().bytesOf(int(end), true)};
+}
+
+MarkRange ScintillaMarks::unitsOf(long from, long to) const
+{
+    const int start = m_area.index().unitsOf(from);
+    return {start, m_area.index().unitsOf(to) - start};
+}
+
+void ScintillaMarks::select(MarkPurpose purpose)
+{
+    // Both live in the document, so a new page starts with Scintilla's defaults again.
+    m_area.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, number(purpose));
+    m_area.SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE, 1UL);
+}
+
+void ScintillaMarks::fill(MarkPurpose purpose, int start, int length, unsigned int message)
+{
+    const ByteRange bytes = bytesOf(start, length);
+    if (bytes.to <= bytes.from)
+        return;
+    select(purpose);
+    m_area.SendScintilla(message, static_cast<unsigned long>(bytes.from), bytes.to - bytes.from);
+}
+
+void ScintillaMarks::mark(MarkPurpose purpose, int start, int length)
+{
+    fill(purpose, start, length, QsciScintillaBase::SCI_INDICATORFILLRANGE);
+}
+
+void ScintillaMarks::clear(MarkPurpose purpose)
+{
+    select(purpose);
+    m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
+                         m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+}
+
+void ScintillaMarks::clear(MarkPurpose purpose, int start, int length)
+{
+    fill(purpose, start, length, QsciScintillaBase::SCI_INDICATORCLEARRANGE);
+}
+
+std::vector<MarkRange> ScintillaMarks::ranges(MarkPurpose purpose) const
+{
+    // Run by run, marked or not: as many steps as marks, however long the text.
+    std::vector<MarkRange> found;
+    const long total = m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (long at = 0; at < total;) {
+        const long end = m_area.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, number(purpose), at);
+        // An indicator that was never filled in this document answers 0.
+        if (end <= at)
+            break;
+        if (m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, number(purpose), at))
+            found.push_back(unitsOf(at, end));
+        at = end;
+    }
+    return found;
+}
+
+MarkRange ScintillaMarks::rangeAt(MarkPurpose purpose, int pos) const
+{
+    if (pos < 0 || pos >= m_area.index().length())
+        return {};
+    const long at = m_area.index().bytesOf(pos);
+    if (!m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, number(purpose), at))
+        return {};
+    return unitsOf(m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORSTART, number(purpose), at),
+                   m_area.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, number(purpose), at));
+}
+
+LineSpan ScintillaMarks::visibleLines() const
+{
+    // Scintilla counts wrapped lines as they are shown; the lines of the text are asked for.
+    const long top = m_area.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    // Only the lines shown whole are counted; the one below them may be shown in part.
+    const long shown = m_area.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    const long last = m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    const auto lineOf = [&](long visible) {
+        return int(std::min(last, m_area.SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                                       static_cast<unsigned long>(visible))));
+    };
+    return {lineOf(top), lineOf(top + shown)};
+}
+
+} // namespace quorta
