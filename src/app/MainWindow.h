@@ -64,13 +64,15 @@ public:
     void setCaption(const QString &caption) override;
     void layoutTextArea() override;
     void endProgram() override;
-    void showStatus(const QString &text) override;
     void showEncoding(const QString &name) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Only the document's status notes write the note line (DocumentCommands::notes()).
+    void showStatus(const QString &text) override;
+
     void buildMenus();
     void updateStatusBar();
     void run(const QString &name);

@@ -3,17 +3,14 @@
 #include "JournalFormat.h"
 
 #include "document/DocumentCommands.h"
-#include "document/DocumentWindow.h"
 
 #include <QDateTime>
 
 namespace quorta {
 
-RecoveryKeeper::RecoveryKeeper(Buffer &buffer, DocumentCommands &document, DocumentWindow &window,
-                               const QString &folder)
+RecoveryKeeper::RecoveryKeeper(Buffer &buffer, DocumentCommands &document, const QString &folder)
     : m_buffer(buffer),
       m_document(document),
-      m_window(window),
       m_writer(folder, [this] {
           // From the writer's thread: the note waits for the event loop.
           QMetaObject::invokeMethod(&m_timer, [this] { noteFailure(); }, Qt::QueuedConnection);
@@ -23,13 +20,13 @@ RecoveryKeeper::RecoveryKeeper(Buffer &buffer, DocumentCommands &document, Docum
     m_timer.setInterval(0);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { afterEdits(); });
     m_buffer.setEditListener(this);
-    m_document.setObserver(this);
+    m_document.addObserver(this);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
 {
     m_buffer.setEditListener(nullptr);
-    m_document.setObserver(nullptr);
+    m_document.removeObserver(this);
     m_writer.remove();
 }
 
@@ -74,6 +71,8 @@ void RecoveryKeeper::settled()
     stopCopying();
     m_active = false;
     m_gaveUp = false;
+    // A fresh journal is tried for the next change: the note's cause has gone.
+    m_document.notes().setPage(StatusNotes::Page::Recovery, QString());
     m_writer.remove();
 }
 
@@ -172,7 +171,8 @@ void RecoveryKeeper::noteFailure()
     // Said once; editing goes on without a journal until the page settles.
     m_active = false;
     m_gaveUp = true;
-    m_window.showStatus(QStringLiteral("Wiederherstellung nicht möglich: %1").arg(reason));
+    m_document.notes().setPage(StatusNotes::Page::Recovery,
+                               QStringLiteral("Wiederherstellung nicht möglich: %1").arg(reason));
 }
 
 } // namespace quorta
