@@ -258,6 +258,8 @@ void MainWindow::showStatus(const QString &text)
         statusBar()->clearMessage();
     else
         statusBar()->showMessage(text);
+    // Notes shown together may run past the bar's width; the whole line stays readable here.
+    statusBar()->setToolTip(text);
     updateStatusBar();
 }
 
