@@ -27,7 +27,7 @@ public:
         LongLines, // a line broken at open or still slow; holders: the document, the command
         LargePage, // the text area does without wrapping and colours; holder: the main window
     };
-    static constexpr int kPageKinds = 5;
+    static constexpr int kPageKinds = int(Page::LargePage) + 1;
     // Long enough to read a sentence, short enough not to hide the page notes for long.
     static constexpr int kPassingMs = 6000;
     static inline const QString kJoin = QStringLiteral(" – ");
