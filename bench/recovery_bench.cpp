@@ -58,7 +58,7 @@ struct Program
         area.resize(1280, 960);
         area.show();
         if (journal)
-            keeper = std::make_unique<RecoveryKeeper>(buffer, doc, window, folder);
+            keeper = std::make_unique<RecoveryKeeper>(buffer, doc, folder);
     }
     void key(const QString &text)
     {

@@ -12,6 +12,7 @@
 #include "find/qt/FindWindowHost.h"
 #include "markup/LongLines.h"
 #include "markup/TextCommands.h"
+#include "files/PageGuard.h"
 #include "output/AboutBox.h"
 #include "preview/qt/PreviewHost.h"
 #include "recovery/JournalFolder.h"
@@ -77,7 +78,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(statusBar(), &QStatusBar::messageChanged, this, [this] { updateStatusBar(); });
     updateStatusBar();
     connect(m_textArea, &TextArea::largeDocumentModeChanged, this, [this](bool on) {
-        showStatus(on ? QStringLiteral("Große Seite: Zeilenumbruch und Farben ausgeschaltet") : QString());
+        m_document.notes().setPage(StatusNotes::Page::LargePage,
+                                   on ? QStringLiteral("Große Seite: Zeilenumbruch und Farben ausgeschaltet") : QString());
     });
 
     buildMenus();
@@ -115,7 +117,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_handlers.insert(QStringLiteral("prefs"), [this] { m_dialogs->prefs(); });
     m_document.setStoreBrowserPath([this] { m_dialogs->storeBrowserPath(); });
     m_find = std::make_unique<FindWindowHost>(*m_buffer, this, entry(QStringLiteral("edit")),
-                                              [this](const QString &note) { showStatus(note); });
+                                              [this](const QString &note) { m_document.notes().pass(note); });
     m_handlers.insert(QStringLiteral("find"), [this] { m_find->open(); });
     m_handlers.insert(QStringLiteral("findnext"), [this] { m_find->findNext(); });
     m_toolbar = buildToolbar(this, [this](const QString &key) { dispatch(key, m_toolbarActions); });
@@ -138,17 +140,26 @@ MainWindow::MainWindow(QWidget *parent)
         {QStringLiteral("link"), menuEntry("link")},
     };
     setHandler(QStringLiteral("breaklines"), [this] {
-        m_document.longLineNote().show(LongLines::note(LongLines::breakLines(*m_buffer)));
+        const LongLines::Result result = LongLines::breakLines(*m_buffer);
+        // A line still slow to type in is about the page; what the command did only passes.
+        const bool slow = result.longestLine > PageGuard::kSlowLine;
+        const QString note = LongLines::note(result);
+        m_document.notes().setPage(StatusNotes::Page::LongLines, slow ? note : QString());
+        m_document.notes().pass(slow ? QString() : note);
     });
     for (const TextCommand &command : textCommands())
         m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
     m_preview = std::make_unique<PreviewHost>(*m_textArea, *m_buffer, this, [this] { return m_document.docpath(); },
                                               entry(QStringLiteral("preview")));
     setHandler(QStringLiteral("preview"), [this] { m_preview->toggle(); });
-    m_recovery = std::make_unique<RecoveryKeeper>(*m_buffer, m_document, *this, journalFolder::defaultPath());
+    m_document.addObserver(m_preview.get());
+    m_recovery = std::make_unique<RecoveryKeeper>(*m_buffer, m_document, journalFolder::defaultPath());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    m_document.removeObserver(m_preview.get());
+}
 
 Buffer &MainWindow::buffer()
 {
@@ -212,7 +223,7 @@ void MainWindow::load(const QStringList &arguments)
     layoutTextArea();
     setEntryEnabled(QStringLiteral("prefs"), false);
     // Over the shown window; a page that came back is not replaced by a new one.
-    const bool restored = RecoveryOffer(journalFolder::defaultPath(), m_messages, m_document, *this).run();
+    const bool restored = RecoveryOffer(journalFolder::defaultPath(), m_messages, m_document).run();
     if (!restored && arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/NEW"))
         m_document.newdoc();
 }
@@ -231,9 +242,6 @@ void MainWindow::setEntryEnabled(const QString &name, bool enabled)
 void MainWindow::setCaption(const QString &caption)
 {
     setWindowTitle(caption);
-    // Every new page, opened file and new file name comes with its caption.
-    if (m_preview)
-        m_preview->pageReplaced();
 }
 
 void MainWindow::layoutTextArea()
@@ -250,6 +258,8 @@ void MainWindow::showStatus(const QString &text)
         statusBar()->clearMessage();
     else
         statusBar()->showMessage(text);
+    // Notes shown together may run past the bar's width; the whole line stays readable here.
+    statusBar()->setToolTip(text);
     updateStatusBar();
 }
 

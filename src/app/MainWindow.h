@@ -57,6 +57,8 @@ public:
     QAction *entry(const QString &name) const { return m_entries.value(name); }
     // Later commands attach here; an entry without a handler does nothing.
     void setHandler(const QString &name, std::function<void()> handler);
+    // The entry of that name runs something when chosen.
+    bool hasHandler(const QString &name) const { return bool(m_handlers.value(name)); }
     // Replaces the program's end, for tests that must not leave the event loop.
     void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
 
@@ -64,13 +66,15 @@ public:
     void setCaption(const QString &caption) override;
     void layoutTextArea() override;
     void endProgram() override;
-    void showStatus(const QString &text) override;
     void showEncoding(const QString &name) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Only the document's status notes write the note line (DocumentCommands::notes()).
+    void showStatus(const QString &text) override;
+
     void buildMenus();
     void updateStatusBar();
     void run(const QString &name);

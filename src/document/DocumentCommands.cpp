@@ -48,17 +48,29 @@ void DocumentCommands::captionForFile()
     m_window.setCaption(kCaption + QLatin1String(" (") + m_dialog.fileName() + QLatin1Char(')'));
 }
 
-void DocumentCommands::settled()
+void DocumentCommands::addObserver(DocumentObserver *observer)
 {
-    if (m_observer)
-        m_observer->settled();
+    m_observers.push_back(observer);
+}
+
+void DocumentCommands::removeObserver(DocumentObserver *observer)
+{
+    std::erase(m_observers, observer);
+}
+
+void DocumentCommands::tell(void (DocumentObserver::*event)())
+{
+    // A copy: an observer may take itself off while it is told.
+    const std::vector<DocumentObserver *> observers = m_observers;
+    for (DocumentObserver *observer : observers)
+        (observer->*event)();
 }
 
 void DocumentCommands::newdoc()
 {
     if (!mayDiscard(QStringLiteral("Neues Dokument")))
         return;
-    m_encodingNote.show(QString());
+    m_notes.newPage();
     m_window.layoutTextArea();
     m_buffer.setVisible(true);
     m_buffer.setText(QString());
@@ -77,8 +89,8 @@ void DocumentCommands::newdoc()
     m_buffer.setFocus();
     m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
     setEncoding(PageEncoding::Windows1252);
-    m_longLineNote.show(QString());
-    settled();
+    tell(&DocumentObserver::pageReplaced);
+    tell(&DocumentObserver::settled);
 }
 
 void DocumentCommands::setEncoding(PageEncoding encoding)
@@ -102,15 +114,11 @@ void DocumentCommands::opendoc()
         return;
     }
     const QString path = m_dialog.fileName();
-    m_encodingNote.show(QString());
     // Taken before the read: a change during it makes Save ask rather than go unnoticed.
     const std::optional<FileIdentity> identity = FileIdentity::of(path);
     // Refuses a page too large for the text area before anything changes; breaks its lines that
     // are too long to lay out while it is read.
     PageGuard guard(m_buffer, path);
-    // The old page's note goes before the loader's notes about the new one come.
-    if (guard.refusal().isEmpty())
-        m_longLineNote.show(QString());
     OpenedPage page;
     if (!guard.refusal().isEmpty() || !readDocument(path, guard, &page)) {
         m_dialog.setFileName(before);
@@ -120,7 +128,9 @@ void DocumentCommands::opendoc()
                         MessageBox::OkOnly + MessageBox::StopIcon, kErrorTitle);
         return;
     }
-    m_longLineNote.show(guard.note());
+    // The old page stays when the new one cannot be read, and its notes with it.
+    m_notes.newPage();
+    m_notes.setPage(StatusNotes::Page::LongLines, guard.note());
     m_docpath = path;
     m_identity = identity;
     m_buffer.setVisible(true);
@@ -132,9 +142,11 @@ void DocumentCommands::opendoc()
     setEncoding(page.encoding);
     // Nothing is rewritten: the bytes stay as they are and are saved back the same way.
     if (page.utf8ClaimRefused)
-        m_encodingNote.show(QStringLiteral("Die Seite gibt UTF-8 an, ist aber kein gültiges UTF-8: "
-                            "als Windows-1252 geöffnet, jedes Byte bleibt erhalten."));
-    settled();
+        m_notes.setPage(StatusNotes::Page::Encoding,
+                        QStringLiteral("Die Seite gibt UTF-8 an, ist aber kein gültiges UTF-8: "
+                                       "als Windows-1252 geöffnet, jedes Byte bleibt erhalten."));
+    tell(&DocumentObserver::pageReplaced);
+    tell(&DocumentObserver::settled);
 }
 
 bool DocumentCommands::restore(const RestoredPage &page, const std::function<bool(QByteArray &utf8)> &next,
@@ -158,11 +170,12 @@ bool DocumentCommands::restore(const RestoredPage &page, const std::function<boo
     else
         captionForFile();
     m_window.showEncoding(encodingName(m_encoding));
-    m_encodingNote.show(QString());
+    m_notes.newPage();
     m_buffer.setSelStart(page.selStart);
     m_buffer.setSelLength(page.selLength);
     m_buffer.setFocus();
     m_changed = 1;
+    tell(&DocumentObserver::pageReplaced);
     return true;
 }
 
@@ -201,7 +214,7 @@ bool DocumentCommands::savedoc()
         return false;
     m_changed = 0;
     captionForFile();
-    settled();
+    tell(&DocumentObserver::settled);
     return true;
 }
 
@@ -239,7 +252,8 @@ bool DocumentCommands::saveasdoc()
     m_identity = FileIdentity::of(path);
     m_changed = 0;
     captionForFile();
-    settled();
+    tell(&DocumentObserver::pageReplaced);
+    tell(&DocumentObserver::settled);
     return true;
 }
 
@@ -259,15 +273,14 @@ void DocumentCommands::closedoc()
     m_window.setCaption(kCaption);
     m_encoding = PageEncoding::Windows1252;
     m_window.showEncoding(QString());
-    m_encodingNote.show(QString());
-    m_longLineNote.show(QString());
-    settled();
+    m_notes.newPage();
+    tell(&DocumentObserver::pageReplaced);
+    tell(&DocumentObserver::settled);
 }
 
 void DocumentCommands::end()
 {
-    if (m_observer)
-        m_observer->ended();
+    tell(&DocumentObserver::ended);
     if (m_storeBrowserPath)
         m_storeBrowserPath();
     m_window.endProgram();

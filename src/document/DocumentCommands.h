@@ -4,7 +4,7 @@
 #include "document/DocumentObserver.h"
 #include "document/DocumentWindow.h"
 #include "files/FileIdentity.h"
-#include "document/StatusNote.h"
+#include "document/StatusNotes.h"
 #include "encoding/PageEncoding.h"
 
 #include "platform/CommonDialog.h"
@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace quorta {
 
@@ -38,7 +39,9 @@ public:
 
     DocumentCommands(Buffer &buffer, CommonDialog &dialog, MessageBox &messages, DocumentWindow &window);
 
-    void setObserver(DocumentObserver *observer) { m_observer = observer; }
+    // Each observer hears every event, in the order they were added.
+    void addObserver(DocumentObserver *observer);
+    void removeObserver(DocumentObserver *observer);
 
     // Called on every orderly end, before the program goes.
     void setStoreBrowserPath(std::function<void()> store) { m_storeBrowserPath = std::move(store); }
@@ -63,8 +66,8 @@ public:
     PageEncoding encoding() const { return m_encoding; }
     // The file's identity as it was opened or last saved; none for a new page.
     std::optional<FileIdentity> fileIdentity() const { return m_identity; }
-    // The page's note about its long lines.
-    StatusNote &longLineNote() { return m_longLineNote; }
+    // The status bar's note line, shared by everything that has something to say there.
+    StatusNotes &notes() { return m_notes; }
 
 private:
     // The unsaved-changes prompt; true when the command may go on.
@@ -74,7 +77,7 @@ private:
     void captionForFile();
     void end();
     void setEncoding(PageEncoding encoding);
-    void settled();
+    void tell(void (DocumentObserver::*event)());
     // False when the file changed on disk since and the user would rather not replace it.
     bool mayReplaceFile();
 
@@ -87,10 +90,8 @@ private:
     QString m_docpath;
     PageEncoding m_encoding = PageEncoding::Windows1252;
     std::optional<FileIdentity> m_identity;
-    DocumentObserver *m_observer = nullptr;
-    StatusNote m_longLineNote{m_window};
-    // Says that a page claiming UTF-8 was opened as Windows-1252.
-    StatusNote m_encodingNote{m_window};
+    std::vector<DocumentObserver *> m_observers;
+    StatusNotes m_notes{m_window};
 };
 
 } // namespace quorta

@@ -2,15 +2,20 @@
 
 namespace quorta {
 
-// Told whenever the page starts afresh with nothing unsaved (opened, saved, a new page, closed)
-// and at the program's orderly end, whatever the answer at the prompt was. What was kept against
-// losing unsaved edits can go then.
+// Told what happens to the one document; each observer overrides only the events it needs.
 class DocumentObserver
 {
 public:
     virtual ~DocumentObserver() = default;
-    virtual void settled() = 0;
-    virtual void ended() = 0;
+    // Another page is in place: a new page, an opened file, a page from the recovery journal, the
+    // page closed, or the page saved under a name chosen anew (Save As). What was shown of the
+    // page before, and where its pictures came from, may both be old. A plain Save is not one.
+    virtual void pageReplaced() {}
+    // The page starts afresh with nothing unsaved (opened, saved, a new page, closed): what was
+    // kept against losing unsaved edits can go.
+    virtual void settled() {}
+    // The program's orderly end, whatever the answer at the prompt was.
+    virtual void ended() {}
 };
 
 } // namespace quorta

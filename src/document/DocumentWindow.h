@@ -15,8 +15,8 @@ public:
     virtual void layoutTextArea() = 0;
     // Ends the program at once, without asking anything.
     virtual void endProgram() = 0;
-    // A note in the status bar, never a box, so it does not stand in the way of the work; an
-    // empty text takes the note away.
+    // The status bar's note line, never a box, so it does not stand in the way of the work; an
+    // empty text takes it away. Only StatusNotes writes it: every other writer goes through that.
     virtual void showStatus(const QString &text) { (void)text; }
     // The page's encoding, shown beside the notes while a page is open; empty while none is.
     virtual void showEncoding(const QString &name) { (void)name; }

@@ -3,7 +3,6 @@
 #include "JournalFormat.h"
 
 #include "document/DocumentCommands.h"
-#include "document/DocumentWindow.h"
 
 #include <QDateTime>
 
@@ -12,11 +11,9 @@
 
 namespace quorta {
 
-RecoveryKeeper::RecoveryKeeper(Buffer &buffer, DocumentCommands &document, DocumentWindow &window,
-                               const QString &folder)
+RecoveryKeeper::RecoveryKeeper(Buffer &buffer, DocumentCommands &document, const QString &folder)
     : m_buffer(buffer),
       m_document(document),
-      m_window(window),
       m_writer(folder, [this] {
           // From the writer's thread: the note waits for the event loop.
           QMetaObject::invokeMethod(&m_timer, [this] { noteFailure(); }, Qt::QueuedConnection);
@@ -26,13 +23,13 @@ RecoveryKeeper::RecoveryKeeper(Buffer &buffer, DocumentCommands &document, Docum
     m_timer.setInterval(0);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { afterEdits(); });
     m_buffer.edits().add(this);
-    m_document.setObserver(this);
+    m_document.addObserver(this);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
 {
     m_buffer.edits().remove(this);
-    m_document.setObserver(nullptr);
+    m_document.removeObserver(this);
     m_writer.remove();
 }
 
@@ -88,6 +85,8 @@ void RecoveryKeeper::settled()
     stopCopying();
     m_active = false;
     m_gaveUp = false;
+    // A fresh journal is tried for the next change: the note's cause has gone.
+    m_document.notes().setPage(StatusNotes::Page::Recovery, QString());
     m_writer.remove();
 }
 
@@ -199,7 +198,8 @@ void RecoveryKeeper::noteFailure()
     // Said once; editing goes on without a journal until the page settles.
     m_active = false;
     m_gaveUp = true;
-    m_window.showStatus(QStringLiteral("Wiederherstellung nicht möglich: %1").arg(reason));
+    m_document.notes().setPage(StatusNotes::Page::Recovery,
+                               QStringLiteral("Wiederherstellung nicht möglich: %1").arg(reason));
 }
 
 } // namespace quorta

@@ -13,7 +13,6 @@
 namespace quorta {
 
 class DocumentCommands;
-class DocumentWindow;
 
 // Keeps the page's unsaved edits in the recovery journal: a snapshot when the page first
 // changes after it was opened or saved, then each edit as it comes, and a new snapshot once the
@@ -29,7 +28,7 @@ public:
     // The snapshot's piece per turn: well below a millisecond.
     static constexpr qint64 kPieceBytes = qint64(256) << 10;
 
-    RecoveryKeeper(Buffer &buffer, DocumentCommands &document, DocumentWindow &window, const QString &folder);
+    RecoveryKeeper(Buffer &buffer, DocumentCommands &document, const QString &folder);
     // An end in order: the journal goes.
     ~RecoveryKeeper() override;
     RecoveryKeeper(const RecoveryKeeper &) = delete;
@@ -63,7 +62,6 @@ private:
 
     Buffer &m_buffer;
     DocumentCommands &m_document;
-    DocumentWindow &m_window;
     QTimer m_timer;
     bool m_active = false;
     bool m_gaveUp = false;

@@ -4,7 +4,6 @@
 #include "JournalReader.h"
 
 #include "document/DocumentCommands.h"
-#include "document/DocumentWindow.h"
 #include "platform/MessageBox.h"
 
 #include <QDateTime>
@@ -26,9 +25,8 @@ QString pageName(const QString &path)
 
 } // namespace
 
-RecoveryOffer::RecoveryOffer(const QString &folder, MessageBox &messages, DocumentCommands &document,
-                             DocumentWindow &window)
-    : m_folder(folder), m_messages(messages), m_document(document), m_window(window)
+RecoveryOffer::RecoveryOffer(const QString &folder, MessageBox &messages, DocumentCommands &document)
+    : m_folder(folder), m_messages(messages), m_document(document)
 {
 }
 
@@ -81,7 +79,8 @@ bool RecoveryOffer::run()
         if (!done)
             continue; // kept for the next start
         journal.remove();
-        m_window.showStatus(notes.join(QStringLiteral(". ")));
+        // About the page that came back, so it stays with it.
+        m_document.notes().setPage(StatusNotes::Page::Restored, notes.join(QStringLiteral(". ")));
         restoredAny = true;
     }
     return restoredAny;

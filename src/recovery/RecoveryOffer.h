@@ -5,7 +5,6 @@
 namespace quorta {
 
 class DocumentCommands;
-class DocumentWindow;
 class MessageBox;
 
 // The start-up offer: each journal that a program left behind when it ended out of order is
@@ -13,7 +12,7 @@ class MessageBox;
 class RecoveryOffer
 {
 public:
-    RecoveryOffer(const QString &folder, MessageBox &messages, DocumentCommands &document, DocumentWindow &window);
+    RecoveryOffer(const QString &folder, MessageBox &messages, DocumentCommands &document);
     // True when a page came back.
     bool run();
 
@@ -23,7 +22,6 @@ private:
     QString m_folder;
     MessageBox &m_messages;
     DocumentCommands &m_document;
-    DocumentWindow &m_window;
 };
 
 } // namespace quorta

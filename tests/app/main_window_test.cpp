@@ -6,9 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -61,6 +63,18 @@ private slots:
         }
         QCOMPARE(m_window->entry("h6")->text(), QString("Größe 6 (größste)"));
         QCOMPARE(m_window->entry("break")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    }
+
+    // A command or check entry the table adds but nothing binds would do nothing when chosen.
+    void everyCommandRowRunsSomething()
+    {
+        QStringList unbound;
+        for (const MenuRow &row : menuRows()) {
+            const QString name = QString::fromUtf8(row.name);
+            if ((row.kind == MenuRow::Command || row.kind == MenuRow::Toggle) && !m_window->hasHandler(name))
+                unbound << name;
+        }
+        QCOMPARE(unbound, QStringList());
     }
 
     void startsWithNoDocument_data()
@@ -251,6 +265,29 @@ private slots:
         QVERIFY(!m_window->textArea().isLargeDocumentMode());
         QCOMPARE(m_window->textArea().wrapMode(), QsciScintilla::WrapWord);
         QVERIFY(m_window->statusBar()->currentMessage().isEmpty());
+    }
+
+    // Weitersuchen's note passes; the note about the page is there before it and comes back after.
+    void theLargePageNoteStaysAfterANoteOfWeitersuchen()
+    {
+        m_window->load({"/NEW"});
+        const QString large = QStringLiteral("Große Seite: Zeilenumbruch und Farben ausgeschaltet");
+        m_window->textArea().setLargeDocumentMode(true);
+        QCOMPARE(m_window->statusBar()->currentMessage(), large);
+
+        m_window->entry("find")->trigger();
+        auto *form = m_window->findChild<QWidget *>(QStringLiteral("findwindow"));
+        QVERIFY(form);
+        form->findChild<QComboBox *>(QStringLiteral("findwhat"))->setEditText(QStringLiteral("nirgends"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("findnext")), Qt::LeftButton);
+        form->hide();
+        QCOMPARE(m_window->statusBar()->currentMessage(), large);
+
+        m_window->entry("findnext")->trigger();
+        QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("\u201Enirgends\u201C nicht gefunden."));
+        QVERIFY(m_window->document().notes().passing());
+        m_window->document().notes().timeUp();
+        QCOMPARE(m_window->statusBar()->currentMessage(), large);
     }
 
     void statusBarNamesThePagesEncodingWhileAPageIsOpen()

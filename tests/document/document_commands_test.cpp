@@ -1,4 +1,5 @@
 #include "document/DocumentCommands.h"
+#include "files/PageGuard.h"
 #include "text/MemoryBuffer.h"
 #include "support/Fakes.h"
 
@@ -488,6 +489,136 @@ TEST_F(FullDiskTest, SaveOnAFullDiskSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(dialog.fileName(), file);
     EXPECT_EQ(window.caption, caption);
     EXPECT_FALSE(QFile::exists(mnt + "/anders.htm"));
+}
+
+
+// Tags each event it hears with its name, into a log that several observers share.
+class Recorder final : public DocumentObserver
+{
+public:
+    Recorder(QStringList &log, const QString &name) : m_log(log), m_name(name) {}
+    void pageReplaced() override { m_log << m_name + QStringLiteral(":replaced"); }
+    void settled() override { m_log << m_name + QStringLiteral(":settled"); }
+    void ended() override { m_log << m_name + QStringLiteral(":ended"); }
+
+private:
+    QStringList &m_log;
+    QString m_name;
+};
+
+// Hears only that the page was replaced, as the preview does; the other events need no code.
+class ReplacedCounter final : public DocumentObserver
+{
+public:
+    void pageReplaced() override { ++count; }
+    int count = 0;
+};
+
+// Each row: a command on a changed, named page (the prompt answered No), what its dialog answers
+// (nullptr: cancelled), and the events every observer hears, in order.
+struct EventCase
+{
+    const char *name;
+    std::function<void(DocumentCommands &)> run;
+    const char *chosen;
+    QStringList heard;
+    friend void PrintTo(const EventCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class EventTest : public DocumentTest, public ::testing::WithParamInterface<EventCase>
+{
+protected:
+    void SetUp() override
+    {
+        writeBytes(path("a.htm"), "alt");
+        writeBytes(path("b.htm"), "zwei");
+        openFile(path("a.htm"));
+        type("neu ");
+        if (GetParam().chosen)
+            chooser.answers.push_back(path(QString::fromLatin1(GetParam().chosen)));
+        else
+            chooser.answers.push_back(std::nullopt);
+        messages.answers = {MessageBox::No};
+    }
+};
+
+TEST_P(EventTest, EveryObserverHearsEachEventInOrder)
+{
+    QStringList log;
+    Recorder first(log, QStringLiteral("a"));
+    Recorder second(log, QStringLiteral("b"));
+    ReplacedCounter replaced;
+    doc.addObserver(&first);
+    doc.addObserver(&second);
+    doc.addObserver(&replaced);
+
+    GetParam().run(doc);
+
+    QStringList expected;
+    for (const QString &event : GetParam().heard)
+        expected << QStringLiteral("a:") + event << QStringLiteral("b:") + event;
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(replaced.count, int(GetParam().heard.count(QStringLiteral("replaced"))));
+    doc.removeObserver(&first);
+    doc.removeObserver(&second);
+    doc.removeObserver(&replaced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, EventTest,
+    ::testing::Values(
+        EventCase{"newPage", [](DocumentCommands &d) { d.newdoc(); }, nullptr, {"replaced", "settled"}},
+        EventCase{"open", [](DocumentCommands &d) { d.opendoc(); }, "b.htm", {"replaced", "settled"}},
+        EventCase{"openCancelled", [](DocumentCommands &d) { d.opendoc(); }, nullptr, {}},
+        EventCase{"openUnreadable", [](DocumentCommands &d) { d.opendoc(); }, "weg.htm", {}},
+        EventCase{"save", [](DocumentCommands &d) { d.savedoc(); }, nullptr, {"settled"}},
+        EventCase{"saveAs", [](DocumentCommands &d) { d.saveasdoc(); }, "c.htm", {"replaced", "settled"}},
+        EventCase{"saveAsCancelled", [](DocumentCommands &d) { d.saveasdoc(); }, nullptr, {}},
+        EventCase{"restore",
+                  [](DocumentCommands &d) {
+                      QByteArray text = "<p>zur\xC3\xBC" "ck</p>";
+                      const qsizetype size = text.size();
+                      d.restore({}, [&text](QByteArray &piece) { piece.swap(text); return true; }, size);
+                  },
+                  nullptr, {"replaced"}},
+        EventCase{"close", [](DocumentCommands &d) { d.closedoc(); }, nullptr, {"replaced", "settled"}},
+        EventCase{"quit", [](DocumentCommands &d) { d.quit(); }, nullptr, {"ended"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DocumentTest, AnObserverTakenOffHearsNoMore)
+{
+    QStringList log;
+    Recorder first(log, QStringLiteral("a"));
+    Recorder second(log, QStringLiteral("b"));
+    doc.addObserver(&first);
+    doc.addObserver(&second);
+    doc.newdoc();
+    doc.removeObserver(&first);
+    doc.closedoc();
+    EXPECT_EQ(log, QStringList({"a:replaced", "b:replaced", "a:settled", "b:settled", "b:replaced", "b:settled"}));
+    doc.removeObserver(&second);
+}
+
+// The notes about an opened page: each stays beside the other until the page goes; a page that
+// cannot be opened leaves the open one and its notes as they are.
+TEST_F(DocumentTest, APagesNotesStayTogetherUntilThePageGoes)
+{
+    const QString kEncoding = QStringLiteral("Die Seite gibt UTF-8 an, ist aber kein gültiges UTF-8: als "
+                                             "Windows-1252 geöffnet, jedes Byte bleibt erhalten.");
+    writeBytes(path("lang.htm"),
+               "<meta charset=\"utf-8\"><p>f\xFCr " + QByteArray(PageGuard::kSlowLine + 10, 'x') + "</p>");
+    openFile(path("lang.htm"));
+    const QString both = window.status;
+    EXPECT_TRUE(both.startsWith(kEncoding + StatusNotes::kJoin + QStringLiteral("Sehr lange Zeile ("))) << both.toStdString();
+    EXPECT_TRUE(both.endsWith(QStringLiteral("Abhilfe: Bearbeiten \u203A Lange Zeilen umbrechen"))) << both.toStdString();
+
+    openFile(path("weg.htm"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(doc.docpath(), path("lang.htm"));
+    EXPECT_EQ(window.status, both);
+
+    doc.newdoc();
+    EXPECT_EQ(window.status, QString());
 }
 
 } // namespace

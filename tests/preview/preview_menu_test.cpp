@@ -2,12 +2,16 @@
 #include "text/Buffer.h"
 #include "text/qt/TextArea.h"
 #include "preview/qt/PreviewBrowser.h"
+#include "preview/qt/PreviewHost.h"
 #include "preview/qt/PreviewWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 #include <QTextDocument>
@@ -86,6 +90,39 @@ private slots:
         QCOMPARE(buffer.text(), QString());
         QTRY_COMPARE(preview()->browser().toPlainText(), QString());
         QVERIFY(!m_window->entry(QStringLiteral("display"))->isEnabled());
+    }
+
+    // Save As changes no text, only where the page's pictures come from: the preview hears of it
+    // from the document.
+    void saveAsGivesThePicturesTheirFolder()
+    {
+        Buffer &buffer = m_window->buffer();
+        buffer.setSelText(QStringLiteral("<p>Bild</p><img src=\"bild.png\">"));
+        m_window->entry(QStringLiteral("preview"))->trigger();
+        QTRY_VERIFY(preview()->note().contains(PreviewHost::kUnsavedNote));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seite.htm"));
+        bool chosen = false;
+        QTimer choose;
+        connect(&choose, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || chosen)
+                return;
+            chosen = true;
+            dialog->setDirectory(dir.path());
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), QStringLiteral("seite.htm"));
+            static_cast<QDialog *>(dialog)->accept();
+            // Never left waiting when the name did not take.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        choose.start(20);
+        QVERIFY(m_window->document().saveasdoc());
+        choose.stop();
+        QVERIFY(chosen);
+        QCOMPARE(m_window->document().docpath(), path);
+        QTRY_VERIFY(!preview()->note().contains(PreviewHost::kUnsavedNote));
     }
 
 private:

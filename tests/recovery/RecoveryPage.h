@@ -32,7 +32,7 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 struct RecoveryPage
 {
     explicit RecoveryPage(const QString &folder)
-        : keeper(std::make_unique<RecoveryKeeper>(buffer, doc, window, folder))
+        : keeper(std::make_unique<RecoveryKeeper>(buffer, doc, folder))
     {
     }
 

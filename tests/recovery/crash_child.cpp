@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     testing::FakeMessageBox messages;
     testing::FakeWindow window;
     DocumentCommands doc(buffer, dialog, messages, window);
-    RecoveryKeeper keeper(buffer, doc, window, folder);
+    RecoveryKeeper keeper(buffer, doc, folder);
     const auto undo = [&area] { area.SendScintilla(QsciScintillaBase::SCI_UNDO); };
 
     if (which == "opened") {

@@ -98,7 +98,7 @@ TEST_P(Crash, TheNextStartBringsEveryEditBack)
     quorta::testing::FakeWindow window;
     DocumentCommands doc(buffer, dialog, messages, window);
     messages.answers = {MessageBox::Yes};
-    RecoveryOffer(folder, messages, doc, window).run();
+    RecoveryOffer(folder, messages, doc).run();
 
     ASSERT_EQ(messages.shown.size(), 1);
     QByteArray restored;

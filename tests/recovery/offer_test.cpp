@@ -53,7 +53,7 @@ protected:
         return name;
     }
     QStringList left() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
-    void offer(RecoveryPage &page) { RecoveryOffer(folder(), page.messages, page.doc, page.window).run(); }
+    void offer(RecoveryPage &page) { RecoveryOffer(folder(), page.messages, page.doc).run(); }
 
     QTemporaryDir dir;
 };

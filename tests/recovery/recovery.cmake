@@ -1,7 +1,7 @@
 # Included from tests/CMakeLists.txt. The recovery journal, its start-up offer and the question
 # before Save replaces a file changed by another program; some cases mount a tmpfs (root only).
 add_executable(quorta_recovery_tests
-  ${CMAKE_CURRENT_LIST_DIR}/core_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../support/core_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/journal_reader_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keeper_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/offer_test.cpp

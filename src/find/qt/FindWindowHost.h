@@ -21,7 +21,7 @@ class FindWindowHost final : public QObject
 
 public:
     // pageEntry is enabled exactly while a page is open (the Bearbeiten menu); showStatus puts
-    // a note in the main window's status bar.
+    // a passing note in the main window's status bar, an empty one takes it away.
     FindWindowHost(Buffer &buffer, QWidget *mainWindow, QAction *pageEntry,
                    std::function<void(const QString &)> showStatus);
     ~FindWindowHost() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DocumentObserver.h"
 #include "text/Buffer.h"
 #include "preview/CaretFollower.h"
 #include "preview/UpdateSchedule.h"
@@ -19,8 +20,9 @@ class PreviewWindow;
 class TextArea;
 
 // Shows and hides the preview for View › Vorschaufenster, keeps the entry's check mark in step
-// with it, and renders the page in it when the schedule says so.
-class PreviewHost final : public QObject, public EditListener
+// with it, and renders the page in it when the schedule says so. Hears of each change through the
+// buffer's edits and of another page as one of the document's observers.
+class PreviewHost final : public QObject, public EditListener, public DocumentObserver
 {
     Q_OBJECT
 
@@ -40,7 +42,7 @@ public:
     void toggle();
     // A new page, an opened file or another file name: what is shown and where pictures come
     // from may both be old.
-    void pageReplaced();
+    void pageReplaced() override;
 
     // The window while it exists (it is made at the first toggle).
     PreviewWindow *window() const;

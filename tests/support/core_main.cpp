@@ -1,4 +1,4 @@
-// The recovery keeper's timers and queued notes need an application object, not a window system.
+// Timers and queued calls need an application object, not a window system.
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
