@@ -432,8 +432,8 @@ int main(int argc, char **argv)
     const double t0 = nowMs();
     if (large == QLatin1String("before"))
         area->setLargeDocumentMode(true);
-    quorta::PageGuard guard(buffer, path);
-    if (guarded ? !guard.refusal().isEmpty() || !quorta::readDocument(path, guard) : !quorta::readDocument(path, buffer)) {
+    quorta::PageGuard guard(path);
+    if (!quorta::readDocument(path, buffer, nullptr, guarded ? &guard : nullptr)) {
         std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(path), qPrintable(guard.refusal()));
         put("refused", 1L);
         return 1;

@@ -118,9 +118,11 @@ void DocumentCommands::opendoc()
     const std::optional<FileIdentity> identity = FileIdentity::of(path);
     // Refuses a page too large for the text area before anything changes; breaks its lines that
     // are too long to lay out while it is read.
-    PageGuard guard(m_buffer, path);
+    PageGuard guard(path);
+    // A file too large is refused from its size, before it is opened.
+    guard.admits(QFileInfo(path).size(), false);
     OpenedPage page;
-    if (!guard.refusal().isEmpty() || !readDocument(path, guard, &page)) {
+    if (!guard.refusal().isEmpty() || !readDocument(path, m_buffer, &page, &guard)) {
         m_dialog.setFileName(before);
         m_messages.show(guard.refusal().isEmpty()
                             ? QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(quoted(path))
@@ -155,8 +157,15 @@ bool DocumentCommands::restore(const RestoredPage &page, const std::function<boo
     if (!mayDiscard(QStringLiteral("Wiederherstellung")))
         return false;
     m_window.layoutTextArea();
-    if (!m_buffer.loadContent(next, size))
+    // The journal's page meets the limits of an opened one: one too large is refused, and the
+    // journal stays for the next start; its long lines are broken.
+    PageGuard guard(page.docpath.isEmpty() ? QStringLiteral("Unbenannt") : page.docpath);
+    guard.admits(size, true);
+    if (!guard.refusal().isEmpty() || !guard.load(m_buffer, next, size)) {
+        if (!guard.refusal().isEmpty())
+            m_messages.show(guard.refusal(), MessageBox::OkOnly + MessageBox::StopIcon, kErrorTitle);
         return false;
+    }
     m_buffer.setVisible(true);
     m_docpath = page.docpath;
     m_identity = page.docpath.isEmpty() ? std::nullopt : page.identity;
@@ -171,8 +180,13 @@ bool DocumentCommands::restore(const RestoredPage &page, const std::function<boo
         captionForFile();
     m_window.showEncoding(encodingName(m_encoding));
     m_notes.newPage();
-    m_buffer.setSelStart(page.selStart);
-    m_buffer.setSelLength(page.selLength);
+    m_notes.setPage(StatusNotes::Page::LongLines, guard.note());
+    // The journal's places are those of the text before its lines were broken: the caret stays
+    // at the start then, as after an open.
+    if (!guard.brokeLines()) {
+        m_buffer.setSelStart(page.selStart);
+        m_buffer.setSelLength(page.selLength);
+    }
     m_buffer.setFocus();
     m_changed = 1;
     tell(&DocumentObserver::pageReplaced);

@@ -54,8 +54,9 @@ public:
     void closedoc();
     void quit();
     // Puts a recovered page in place of the current one (after the unsaved-changes prompt, as Open
-    // does) as a changed page; the content comes as in Buffer::loadContent. False when the user
-    // kept the current page or the content could not be loaded.
+    // does) as a changed page; the content comes as in Buffer::loadContent and meets the limits of
+    // an opened page. False when the user kept the current page, the page was refused (with the
+    // message Open gives) or the content could not be loaded.
     bool restore(const RestoredPage &page, const std::function<bool(QByteArray &utf8)> &next, qsizetype size);
     // The user closes the main window: true when the program ends, false when the close is refused.
     bool windowClose();

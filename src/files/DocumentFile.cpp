@@ -2,6 +2,7 @@
 
 #include "encoding/Cp1252.h"
 #include "encoding/EncodingDetection.h"
+#include "files/PageGuard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +99,7 @@ bool nameLeavesNoRoom(const QString &path)
 }
 } // namespace
 
-bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page)
+bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page, PageGuard *guard)
 {
     // Opened without blocking and checked once open: only a regular file is read, and a FIFO or
     // device, also one swapped in for the file a moment ago, never holds the program.
@@ -111,6 +112,11 @@ bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page)
         ::close(fd);
         return false;
     }
+    // Checked on the file that is open: the name may have gone to another one since.
+    if (guard && !guard->admits(st.st_size, false)) {
+        ::close(fd);
+        return false;
+    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -118,7 +124,7 @@ bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page)
     }
     QByteArray raw(kPiece, Qt::Uninitialized);
     // A first pass decides the encoding and sizes the editor's store exactly: growing it later
-    // copies the whole text.
+    // copies the whole text. The guard counts the breaks it will add in the same pass.
     qsizetype cp1252Size = 0;
     qsizetype total = 0;
     QByteArray head;
@@ -131,6 +137,8 @@ bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page)
         // The mark is not part of the text, so it is not part of the check either.
         check.add(total == 0 && piece.startsWith(encoding::kUtf8Bom) ? piece.sliced(encoding::kUtf8Bom.size()) : piece);
         total += n;
+        if (guard)
+            guard->countAhead(piece);
     }
     if (file.error() != QFileDevice::NoError)
         return false;
@@ -140,22 +148,22 @@ bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page)
     const bool utf8 = isUtf8(decision.encoding);
     if (!file.seek(utf8 && bom ? encoding::kUtf8Bom.size() : 0))
         return false;
-    const bool loaded = buffer.loadContent(
-        [&](QByteArray &utf8Piece) {
-            if (utf8) {
-                // The bytes are the editor's own form already.
-                utf8Piece.resize(kPiece);
-                const qint64 n = file.read(utf8Piece.data(), kPiece);
-                utf8Piece.resize(std::max<qint64>(n, 0));
-                return n >= 0;
-            }
-            const qint64 n = file.read(raw.data(), raw.size());
-            if (n < 0)
-                return false;
-            cp1252::decodeToUtf8(QByteArrayView(raw.constData(), n), utf8Piece);
-            return true;
-        },
-        utf8 ? total - (bom ? encoding::kUtf8Bom.size() : 0) : cp1252Size);
+    const auto next = [&](QByteArray &utf8Piece) {
+        if (utf8) {
+            // The bytes are the editor's own form already.
+            utf8Piece.resize(kPiece);
+            const qint64 n = file.read(utf8Piece.data(), kPiece);
+            utf8Piece.resize(std::max<qint64>(n, 0));
+            return n >= 0;
+        }
+        const qint64 n = file.read(raw.data(), raw.size());
+        if (n < 0)
+            return false;
+        cp1252::decodeToUtf8(QByteArrayView(raw.constData(), n), utf8Piece);
+        return true;
+    };
+    const qsizetype size = utf8 ? total - (bom ? encoding::kUtf8Bom.size() : 0) : cp1252Size;
+    const bool loaded = guard ? guard->load(buffer, next, size) : buffer.loadContent(next, size);
     if (loaded && page)
         *page = {decision.encoding, decision.claimRefused};
     return loaded;

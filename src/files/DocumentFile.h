@@ -17,10 +17,14 @@ struct OpenedPage
     bool utf8ClaimRefused = false;
 };
 
+class PageGuard;
+
 // Reads a file whole into the buffer: UTF-8 when its mark, its declaration or its bytes say so
 // for certain, else Windows-1252 byte for byte. Only regular files are read: a FIFO or a device
-// would block or never end. On failure the buffer keeps its content.
-bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page = nullptr);
+// would block or never end. With a guard the page goes through it: its size is checked before
+// the first byte is read, and the pass that decides the encoding counts its breaks too. On
+// failure the buffer keeps its content.
+bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page = nullptr, PageGuard *guard = nullptr);
 
 // Writes prefix, the content in the page's encoding and suffix to out (a UTF-8 mark before the
 // prefix); false as soon as a write falls short, since a device may accept fewer bytes than it

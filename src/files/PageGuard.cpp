@@ -1,9 +1,6 @@
 #include "files/PageGuard.h"
 
-#include "files/LineBreaker.h"
-
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 namespace quorta {
@@ -23,31 +20,12 @@ QString number(qint64 n)
 
 } // namespace
 
-PageGuard::PageGuard(Buffer &buffer, const QString &path, qint64 availableBytes)
-    : m_buffer(buffer), m_path(path), m_available(availableBytes)
-{
-    // A Windows-1252 file has one character per byte; its UTF-8 size is checked once known.
-    const QFileInfo info(path);
-    if (info.isFile() && fits(info.size(), false) && info.size() > kLayoutLimit)
-        m_addedBytes = breaksAhead(path);
-}
+PageGuard::PageGuard(const QString &name, qint64 availableBytes) : m_name(name), m_available(availableBytes) {}
 
-qsizetype PageGuard::breaksAhead(const QString &path)
+void PageGuard::countAhead(QByteArrayView bytes)
 {
-    // The line ends that the read will add, so that the text area's store is sized for them at
-    // once: growing it later would hold the old store and the new one together. The markup
-    // characters and line ends are single bytes in every encoding the editor reads.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    LineBreaker breaker(kLayoutLimit, kSlowLine);
-    QByteArray raw(1 << 20, Qt::Uninitialized);
-    QByteArray out;
-    for (qint64 n; (n = file.read(raw.data(), raw.size())) > 0;) {
-        out.resize(0);
-        breaker.feed(QByteArrayView(raw.constData(), n), out);
-    }
-    return 2 * breaker.breaks();
+    m_aheadOut.resize(0); // keeps the allocation for the next piece
+    m_ahead.feed(bytes, m_aheadOut);
 }
 
 qint64 PageGuard::memoryNeeded(qint64 utf8Bytes)
@@ -74,13 +52,13 @@ qint64 PageGuard::availableMemory()
     return -1;
 }
 
-bool PageGuard::fits(qint64 bytes, bool utf8)
+bool PageGuard::admits(qint64 bytes, bool utf8)
 {
     if (!m_refusal.isEmpty())
         return false;
     if (bytes > kMaxCharacters) {
         m_refusal = QStringLiteral("Die Datei %1 ist zu groß: Der Editor fasst höchstens %2 %3.")
-                        .arg(quoted(m_path), number(kMaxCharacters),
+                        .arg(quoted(m_name), number(kMaxCharacters),
                              utf8 ? QStringLiteral("Byte in UTF-8") : QStringLiteral("Zeichen"));
         return false;
     }
@@ -88,28 +66,30 @@ bool PageGuard::fits(qint64 bytes, bool utf8)
     if (m_available >= 0 && needed > m_available) {
         m_refusal = QStringLiteral("Die Datei %1 ist zu groß für den freien Arbeitsspeicher: Sie braucht "
                                    "etwa %2 MB, frei sind %3 MB.")
-                        .arg(quoted(m_path), number((needed + kMegabyte - 1) / kMegabyte),
+                        .arg(quoted(m_name), number((needed + kMegabyte - 1) / kMegabyte),
                              number(m_available / kMegabyte));
         return false;
     }
     return true;
 }
 
-bool PageGuard::loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
+bool PageGuard::load(Buffer &buffer, const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
 {
-    sizeHint += m_addedBytes;
-    if (!fits(sizeHint, true))
+    sizeHint += 2 * m_ahead.breaks();
+    // The count is all that was wanted of the first pass.
+    m_ahead = LineBreaker(kLayoutLimit, kSlowLine);
+    m_aheadOut = QByteArray();
+    if (!admits(sizeHint, true))
         return false;
     LineBreaker breaker(kLayoutLimit, kSlowLine);
     QByteArray piece;
     bool ended = false;
-    const bool loaded = m_buffer.loadContent(
+    const bool loaded = buffer.loadContent(
         [&](QByteArray &out) {
             out.clear();
             // A piece held back whole by the breaker must not end the text early.
             while (out.isEmpty() && !ended) {
                 // The reader appends to what it is given.
-                piece.clear();
                 if (!next(piece))
                     return false;
                 if (piece.isEmpty()) {
@@ -118,11 +98,13 @@ bool PageGuard::loadContent(const std::function<bool(QByteArray &utf8)> &next, q
                 } else {
                     breaker.feed(piece, out);
                 }
+                // A page handed over in one piece is not held twice while the buffer takes it.
+                piece = QByteArray();
                 if (breaker.longestAfter() > kLayoutLimit) {
                     m_refusal = QStringLiteral("Die Datei %1 enthält eine Zeile mit mehr als %2 Zeichen, die sich "
                                                "nicht zwischen zwei Tags umbrechen lässt. So lange Zeilen kann der "
                                                "Editor nicht darstellen.")
-                                    .arg(quoted(m_path), number(kLayoutLimit));
+                                    .arg(quoted(m_name), number(kLayoutLimit));
                     return false;
                 }
             }

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "files/LineBreaker.h"
 #include "text/Buffer.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 namespace quorta {
 
-// Stands in for the buffer while a page is read, so that a page the text area cannot hold is
-// refused before the buffer changes, and lines too long to lay out are broken on their way in.
-class PageGuard final : public Buffer
+// The filter a page's pieces pass on their way into the buffer, so that a page the text area
+// cannot hold is refused before the buffer changes, and lines too long to lay out are broken.
+// One guard serves one read.
+class PageGuard
 {
 public:
     // Characters the buffers can address (int positions) and UTF-8 bytes Scintilla can lay out.
@@ -20,8 +26,22 @@ public:
     // From about this length on a key takes more than 100 ms.
     static constexpr qsizetype kSlowLine = 250000;
 
-    // availableBytes < 0: the free memory is unknown and not checked.
-    PageGuard(Buffer &buffer, const QString &path, qint64 availableBytes = availableMemory());
+    // name: the page as the refusals call it (its file's path). availableBytes < 0: the free
+    // memory is unknown and not checked.
+    explicit PageGuard(const QString &name, qint64 availableBytes = availableMemory());
+
+    // Checks the size of a page before it is read: bytes of one character each (a Windows-1252
+    // file), or UTF-8 bytes. False, with the refusal, when the text area cannot hold it.
+    bool admits(qint64 bytes, bool utf8);
+    // The page's bytes as the reader's first pass goes over them, so that the line ends the
+    // breaking will add are counted and load() sizes the buffer's store for them at once: growing
+    // it later would hold the old store and the new one together. The markup characters and line
+    // ends are single bytes in every encoding the editor reads.
+    void countAhead(QByteArrayView bytes);
+    // Replaces the buffer's content as Buffer::loadContent does with what next() yields, checked
+    // and with its long lines broken on the way; false (the refusal says why when it was the
+    // guard) leaves the buffer as it was.
+    bool load(Buffer &buffer, const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint);
 
     // Empty while the page may be read, else the message that says why it was refused.
     const QString &refusal() const { return m_refusal; }
@@ -35,54 +55,15 @@ public:
     // What the system can still give without swapping; -1 when it does not say.
     static qint64 availableMemory();
 
-    QString text() const override { return m_buffer.text(); }
-    void setText(const QString &text) override { m_buffer.setText(text); }
-    int length() const override { return m_buffer.length(); }
-    QString textRange(int start, int count) const override { return m_buffer.textRange(start, count); }
-    int selStart() const override { return m_buffer.selStart(); }
-    bool setSelStart(int pos) override { return m_buffer.setSelStart(pos); }
-    int selLength() const override { return m_buffer.selLength(); }
-    bool setSelLength(int count) override { return m_buffer.setSelLength(count); }
-    QString selText() const override { return m_buffer.selText(); }
-    void setSelText(const QString &text) override { m_buffer.setSelText(text); }
-    int lineCount() const override { return m_buffer.lineCount(); }
-    int lineAt(int pos) const override { return m_buffer.lineAt(pos); }
-    int lineStart(int line) const override { return m_buffer.lineStart(line); }
-    int lineEnd(int line) const override { return m_buffer.lineEnd(line); }
-    bool setFocus() override { return m_buffer.setFocus(); }
-    bool isVisible() const override { return m_buffer.isVisible(); }
-    void setVisible(bool visible) override { m_buffer.setVisible(visible); }
-    void setSize(int width, int height) override { m_buffer.setSize(width, height); }
-    EditFeed &edits() override { return m_buffer.edits(); }
-    qint64 utf8Length() const override { return m_buffer.utf8Length(); }
-    QByteArray utf8Range(qint64 at, qint64 count) const override { return m_buffer.utf8Range(at, count); }
-    TextMatch find(const QString &what, int from, int to, SearchFlags flags, bool backwards) const override
-    {
-        return m_buffer.find(what, from, to, flags, backwards);
-    }
-    int replaceAll(const QString &what, const QString &with, int from, int to, SearchFlags flags) override
-    {
-        return m_buffer.replaceAll(what, with, from, to, flags);
-    }
-    void beginUndoGroup() override { m_buffer.beginUndoGroup(); }
-    void endUndoGroup() override { m_buffer.endUndoGroup(); }
-    bool writeContent(const std::function<bool(QByteArrayView utf8)> &sink) const override
-    {
-        return m_buffer.writeContent(sink);
-    }
-    bool loadContent(const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint) override;
-
 private:
-    bool fits(qint64 bytes, bool utf8);
-    static qsizetype breaksAhead(const QString &path);
-
-    Buffer &m_buffer;
-    QString m_path;
+    QString m_name;
     qint64 m_available;
     QString m_refusal;
     bool m_brokeLines = false;
     qsizetype m_longestLine = 0;
-    qsizetype m_addedBytes = 0;
+    LineBreaker m_ahead{kLayoutLimit, kSlowLine};
+    // The counting breaker's output, which only its count is wanted of.
+    QByteArray m_aheadOut;
 };
 
 } // namespace quorta

@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/mount.h>
@@ -616,6 +621,57 @@ TEST_F(SmallDiskTest, HardLinkedFileOnAFullDiskKeepsItsTextUnderBothNames)
 
 // ---- Opens that cannot succeed -------------------------------------------------------------
 
+// Frees an open that waits on a FIFO after a while, so that a hang fails the case rather than
+// holding the run: a reader stuck in open() gets a writer, one stuck in read() the end of the data.
+class FifoRescue
+{
+public:
+    explicit FifoRescue(const QString &fifo) : m_path(raw(fifo)), m_thread([this] { watch(); }) {}
+    ~FifoRescue() { stop(); }
+
+    // A writer end the case holds open, so that a blocking read would find no data and no end.
+    void holdWriter() { m_writer = ::open(m_path.constData(), O_RDWR | O_CLOEXEC); }
+    // True when the open had to be freed.
+    bool stop()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        closeWriter();
+        return m_rescued;
+    }
+
+private:
+    void closeWriter()
+    {
+        if (const int fd = m_writer.exchange(-1); fd >= 0)
+            ::close(fd);
+    }
+
+    void watch()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_done && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (m_done)
+            return;
+        m_rescued = true;
+        closeWriter();
+        while (!m_done) {
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    QByteArray m_path;
+    std::atomic<bool> m_done = false;
+    std::atomic<bool> m_rescued = false;
+    std::atomic<int> m_writer = -1;
+    std::thread m_thread;
+};
+
 class RefusedOpenTest;
 
 struct RefusedOpenCase
@@ -632,6 +688,9 @@ class RefusedOpenTest : public FaultTest, public ::testing::WithParamInterface<R
 public:
     using FaultTest::path;
     using FaultTest::relay;
+
+    // Set by the cases that put a FIFO where the page is.
+    std::unique_ptr<FifoRescue> rescue;
 };
 
 TEST_P(RefusedOpenTest, SaysSoAtOnceAndChangesNothing)
@@ -657,6 +716,9 @@ TEST_P(RefusedOpenTest, SaysSoAtOnceAndChangesNothing)
         after = observe(command());
     }
 
+    if (rescue) {
+        EXPECT_FALSE(rescue->stop()) << "the open waited on the FIFO";
+    }
     ASSERT_EQ(after.shown.size(), 2);
     EXPECT_EQ(after.shown[0].text, "Dieses Dokument wurde verändert. Änderungen speichern?");
     expectOpenRefused(after, before, chosen);
@@ -697,7 +759,22 @@ INSTANTIATE_TEST_SUITE_P(
                             const QString link = t.path("rohr.htm");
                             ::mkfifo(raw(fifo).constData(), 0600);
                             ::symlink(raw(fifo).constData(), raw(link).constData());
+                            t.rescue = std::make_unique<FifoRescue>(fifo);
                             return link;
+                        }},
+        RefusedOpenCase{"FifoWithAWriterInPlaceOfALargePage", false,
+                        [](RefusedOpenTest &t) {
+                            // Large enough for the guard to count its breaks ahead, when it was a
+                            // file; then a FIFO that would give neither data nor an end.
+                            const QString file = t.path("gross-rohr.htm");
+                            writeBytes(file, QByteArray(2 * 1000 * 1000, 'x'));
+                            t.relay.afterChoice = [&t, file] {
+                                QFile::remove(file);
+                                ::mkfifo(raw(file).constData(), 0600);
+                                t.rescue = std::make_unique<FifoRescue>(file);
+                                t.rescue->holdWriter();
+                            };
+                            return file;
                         }},
         RefusedOpenCase{"SymlinkToADevice", false,
                         [](RefusedOpenTest &t) {

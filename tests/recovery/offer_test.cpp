@@ -2,6 +2,7 @@
 // page back as a changed page, unnamed when its file changed since; Nein deletes the journal.
 #include "RecoveryPage.h"
 
+#include "files/PageGuard.h"
 #include "recovery/JournalFormat.h"
 #include "recovery/JournalWriter.h"
 #include "recovery/RecoveryOffer.h"
@@ -227,19 +228,70 @@ TEST_F(OfferTest, ARunningProgramsJournalIsNotOffered)
     EXPECT_EQ(left().size(), 1);
 }
 
-TEST_F(OfferTest, KeepingTheCurrentPageKeepsTheJournal)
+// The offer brings nothing back, and so deletes nothing: after Abbrechen at the unsaved-changes
+// prompt, and for a page beyond the limits of an opened one.
+struct KeptCase
 {
-    leave(QString(), "später", kNoon);
+    const char *name;
+    QByteArray text; // the journal's page
+    int answer;      // at the unsaved-changes prompt
+    QStringList titles;
+    QString refusal; // the last box's text, when the page was refused
+    friend void PrintTo(const KeptCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class KeptTest : public OfferTest, public ::testing::WithParamInterface<KeptCase>
+{};
+
+TEST_P(KeptTest, TheCurrentPageAndTheJournalStay)
+{
+    const KeptCase &c = GetParam();
+    leave(QString(), c.text, kNoon);
     RecoveryPage page(dir.filePath("other"));
     page.doc.newdoc();
     page.type(QStringLiteral("jetzt"));
-    // Ja, then Abbrechen at the unsaved-changes prompt.
-    page.messages.answers = {MessageBox::Yes, MessageBox::Cancel};
+    page.messages.answers = {MessageBox::Yes, c.answer};
     offer(page);
-    ASSERT_EQ(page.messages.shown.size(), 2);
-    EXPECT_EQ(page.messages.shown[1].title, "Wiederherstellung");
+    QStringList titles;
+    for (const auto &shown : page.messages.shown)
+        titles << shown.title;
+    EXPECT_EQ(titles, c.titles);
+    if (!c.refusal.isEmpty()) {
+        EXPECT_EQ(page.messages.shown.last().text, c.refusal);
+        EXPECT_EQ(page.messages.shown.last().style, MessageBox::OkOnly + MessageBox::StopIcon);
+    }
     EXPECT_TRUE(page.buffer.text().endsWith("jetzt"));
+    EXPECT_EQ(page.doc.changed(), 1);
     EXPECT_EQ(left().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, KeptTest,
+    ::testing::Values(
+        KeptCase{"AbbrechenAtThePrompt", "später", MessageBox::Cancel, {"Wiederherstellung", "Wiederherstellung"}, {}},
+        // Nein: the current page may go, but it is not replaced.
+        KeptCase{"ALineTooLongToShow", "<p>" + QByteArray(PageGuard::kLayoutLimit + 1, 'x'), MessageBox::No,
+                 {"Wiederherstellung", "Wiederherstellung", "Fehler"},
+                 QStringLiteral("Die Datei \u201EUnbenannt\u201C enthält eine Zeile mit mehr als 1.000.000 Zeichen, "
+                                "die sich nicht zwischen zwei Tags umbrechen lässt. So lange Zeilen kann der Editor "
+                                "nicht darstellen.")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OfferTest, ATwoMegabyteLineComesBackBrokenAtTags)
+{
+    QByteArray line;
+    while (line.size() < 2 * 1000 * 1000)
+        line += "<b>x</b>";
+    leave(QString(), line, kNoon, 1000);
+    RecoveryPage page(dir.filePath("other"));
+    page.messages.answers = {MessageBox::Yes};
+    offer(page);
+    ASSERT_EQ(page.messages.shown.size(), 1);
+    // The edit after the snapshot is in it, and the journal's caret is not applied to the new lines.
+    EXPECT_EQ(page.buffer.text().toLatin1(), QByteArray(line).replace("><", ">\r\n<") + "!");
+    EXPECT_EQ(page.buffer.selStart(), 0);
+    EXPECT_EQ(page.doc.changed(), 1);
+    EXPECT_TRUE(left().isEmpty());
 }
 
 } // namespace
