@@ -63,6 +63,11 @@ TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
     configureDocument();
 }
 
+TextArea::~TextArea()
+{
+    emit destroying();
+}
+
 void TextArea::configureDocument()
 {
     // Code page first: Scintilla builds the UTF-16 index only for a UTF-8 document.

@@ -20,6 +20,7 @@ class TextArea : public QsciScintilla
 
 public:
     explicit TextArea(QWidget *parent = nullptr);
+    ~TextArea() override;
 
     // Frees these keys from QScintilla's own bindings so that the window's menu shortcuts get
     // them while the text area has the focus. Undo and redo keep a key of their own.
@@ -47,6 +48,9 @@ public:
 
 signals:
     void largeDocumentModeChanged(bool on);
+    // While the index and the edit feed still exist: children that listen to them leave now, as
+    // they themselves go only after them.
+    void destroying();
 
 protected:
     bool event(QEvent *e) override;
