@@ -8,6 +8,7 @@
 #include <QList>
 #include <Qsci/qsciscintilla.h>
 
+class QAccessibleInterface;
 class QsciLexerHTML;
 
 namespace quorta {
@@ -21,6 +22,12 @@ class TextArea : public QsciScintilla
 public:
     explicit TextArea(QWidget *parent = nullptr);
     ~TextArea() override;
+
+    // Makes the accessible of a text area. Until one is set, a plain one answers: QScintilla's
+    // own would count the characters from the start of the text at every caret move, listened
+    // to or not. Set it before the first text area exists, as Qt keeps a widget's first one.
+    using AccessibleMaker = QAccessibleInterface *(*)(TextArea *area);
+    static void setAccessibleMaker(AccessibleMaker maker);
 
     // Frees these keys from QScintilla's own bindings so that the window's menu shortcuts get
     // them while the text area has the focus. Undo and redo keep a key of their own.
