@@ -98,7 +98,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   read -r pid _ <"/proc/$tracer/task/$tracer/children"
   window=$(xdotool search --name "Unbenannt" | head -1)
   xdotool windowfocus --sync "$window"
-  xdotool type "Grüße aus Köln"
+  xdotool type "Hallo Welt"
   # Hilfe › Inhalt: the help engine loads the SQLite driver.
   xdotool key alt+h; sleep 1; xdotool key Return
   shown "Quorta Hilfe" || { echo "the help window did not come"; exit 1; }
