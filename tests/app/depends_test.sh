@@ -6,7 +6,9 @@
 #    resources) and dictionaries must come from a package that Depends names (an alternative or a
 #    virtual package's provider counts), or from this package itself;
 #  - the text area's font (as fontconfig resolves it) must come from such a package too;
-#  - every other library it loaded, and every other file under /usr it opened, must come from
+#  - a dictionary may come from a package that Recommends names as well: those only widen it;
+#  - every other library it (or a program it started) loaded, every program under /usr it
+#    started, and every other file under /usr it opened, must come from
 #    what Depends brings with it (their Depends, recursively, or an Essential package); fonts,
 #    font settings, icons, cursors and locales that fontconfig, the desktop or the user chose
 #    among what is installed here are listed, not required, as are files no package owns (caches).
@@ -40,6 +42,7 @@ groups() {
     | grep -v '^$' || true
 }
 groups <<<"$depends" >"$work/depends.groups"
+dpkg-deb -f "$deb" Recommends | groups | tr '|' '\n' >"$work/recommended"
 
 # named: every name in Depends and the installed packages that provide one of them.
 # brought: named, the Essential packages and, recursively, their installed dependencies; of an
@@ -91,7 +94,7 @@ export program work
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -u
   shown() { for _ in $(seq 150); do xwininfo -root -tree 2>/dev/null | grep -F -q "\"$1" && return 0; sleep 0.1; done; return 1; }
-  strace -f -qq -o "$work/trace" -e trace=openat,open --status=successful "$program" /NEW \
+  strace -f -qq -o "$work/trace" -e trace=openat,open,execve --status=successful "$program" /NEW \
     >"$work/program.log" 2>&1 & tracer=$!
   trap "[ -n \"\${pid:-}\" ] && kill \$pid 2>/dev/null; wait \$tracer 2>/dev/null" EXIT
   shown "Quorta HTML Assistent (Unbenannt)" || { echo "the main window did not come"; exit 1; }
@@ -106,8 +109,15 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   cp "/proc/$pid/maps" "$work/maps"
 ' || { cat "$work/program.log"; fail "the program's run"; }
 
-# Shared objects mapped into the program, as their real files.
-grep -o '/[^ ]*\.so[^ ]*$' "$work/maps" | sort -u >"$work/loaded"
+# Shared objects mapped into the program, as their real files, and those that the programs it
+# started opened (Qt only reads its plugins' metadata in a program that does not load them all).
+{ grep -o '/[^ ]*\.so[^ ]*$' "$work/maps"
+  awk '$1 != first' first="$(head -1 "$work/trace" | cut -d' ' -f1)" "$work/trace" \
+    | sed -n 's/^[0-9]* *open\(at\)\?(\(AT_FDCWD, \)\?"\([^"]*\.so[^"/]*\)".*/\3/p' \
+    | { grep -v '/qt6/plugins/' || true; } | while read -r f; do [ -f "$f" ] && printf '%s\n' "$f"; done || true
+} | sort -u >"$work/loaded"
+# Programs it started (not itself).
+sed -n 's/^[0-9]* *execve("\([^"]*\)".*/\1/p' "$work/trace" | grep '^/usr/' | sort -u >"$work/started" || true
 # The program's own NEEDED libraries, as the dynamic linker finds them.
 readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$work/needed.names"
 ldd "$program" | awk 'NR == FNR {want[$1] = 1; next} ($1 in want) && $3 ~ /^\// {print $3}' \
@@ -151,17 +161,18 @@ in_list() { # in_list LIST-FILE "pkg1, pkg2": one of them is listed
   return 1
 }
 
+cat "$work/named" "$work/recommended" >"$work/named+recommended"
 missing=0
 : >"$work/chosen"
 check() { # check KIND FILE LIST-FILE: the file comes from a package in the list
   local kind=$1 f=$2 list=$3 pkgs
   pkgs=$(owner "$f")
   if [ -z "$pkgs" ]; then
-    [ "$list" = "$work/named" ] && { echo "MISSING: $f ($kind) belongs to no package"; missing=$((missing + 1)); return; }
+    [ "$list" != "$work/brought" ] && { echo "MISSING: $f ($kind) belongs to no package"; missing=$((missing + 1)); return; }
     printf '%s\t%s\n' "no package" "$f" >>"$work/chosen"; return
   fi
   in_list "$list" "$pkgs" && return
-  if [ "$list" = "$work/named" ]; then
+  if [ "$list" != "$work/brought" ]; then
     echo "MISSING: $f ($kind) comes from $pkgs, which Depends does not name"
   else
     echo "MISSING: $f ($kind) comes from $pkgs, which nothing in Depends brings"
@@ -180,8 +191,10 @@ done <"$work/loaded" >"$work/report.libraries"
 while read -r f; do
   case $f in
     *.so|*.so.*) ;;
-    /usr/share/qt6/*|*.qm|*.pak|/usr/share/hunspell/*|/usr/share/myspell/*|*.dic|*.aff)
-      check "Qt data, translation or dictionary" "$f" "$work/named" ;;
+    /usr/share/hunspell/*|/usr/share/myspell/*|*.dic|*.aff)
+      check "dictionary" "$f" "$work/named+recommended" ;;
+    /usr/share/qt6/*|*.qm|*.pak)
+      check "Qt data or translation" "$f" "$work/named" ;;
     /usr/share/fonts/*|/usr/share/fontconfig/*|/usr/share/icons/*|/usr/share/X11/*|/usr/local/*|\
     /usr/share/locale/*|/usr/lib/locale/*)
       pkgs=$(owner "$f")
@@ -191,6 +204,7 @@ while read -r f; do
     /usr/*) check "data" "$f" "$work/brought" ;;
   esac
 done <"$work/opened" >"$work/report.data"
+while read -r f; do check "started program" "$f" "$work/brought"; done <"$work/started" >>"$work/report.data"
 cat "$work/report.plugins" "$work/report.libraries" "$work/report.data"
 # Not required, but worth seeing: what this machine's own choices added.
 sort "$work/chosen" | awk -F'\t' '
@@ -217,6 +231,7 @@ for want in qtbase_de.qm qscintilla_de.qm; do
 done
 
 echo "checked: $(wc -l <"$work/needed") linked libraries, $(grep -c /qt6/plugins/ "$work/loaded") Qt plugins," \
-     "$(wc -l <"$work/loaded") loaded libraries in all, $(wc -l <"$work/opened") opened files"
+     "$(wc -l <"$work/loaded") loaded libraries in all, $(wc -l <"$work/opened") opened files," \
+     "$(wc -l <"$work/started") started programs"
 [ "$missing" -eq 0 ] || fail "$missing files come from packages that Depends does not bring"
 echo "every library and file the program opened comes with Depends"

@@ -72,7 +72,7 @@ names=(without-translations without-sqlite virtual-and-alternative)
 edits=("s/qt6-translations-l10n, //"
        "s/libqt6sql6-sqlite, //"
        "s/libqt6core6 ([^)]*)/qt6-base-abi/; s/fonts-liberation | fonts-liberation2/fonts-liberation2 | fonts-liberation/")
-expected=("MISSING: /usr/share/qt6/translations/qtbase_de.qm (Qt data, translation or dictionary) comes from qt6-translations-l10n, which Depends does not name"
+expected=("MISSING: /usr/share/qt6/translations/qtbase_de.qm (Qt data or translation) comes from qt6-translations-l10n, which Depends does not name"
           "MISSING: /usr/lib/x86_64-linux-gnu/qt6/plugins/sqldrivers/libqsqlite.so (Qt plugin) comes from libqt6sql6-sqlite, which Depends does not name"
           "every library and file the program opened comes with Depends")
 for i in "${!names[@]}"; do
