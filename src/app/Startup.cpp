@@ -13,18 +13,35 @@ namespace quorta {
 
 Started::~Started() = default;
 
-void installGermanTranslations(QApplication &app)
+QStringList installGermanTranslations(QApplication &app, const QString &folder)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    // Qt's dialogs and buttons, and the text area's context menu.
-    for (const char *name : {"qtbase_de", "qscintilla_de"}) {
+    // Qt's dialogs and buttons, and the text area's context menu. Without one the program still
+    // starts: our own boxes and dialogs are German in their own words, only Qt's own texts stay
+    // English.
+    const struct { const char *name; const char *package; } translations[] = {
+        {"qtbase_de", "qt6-translations-l10n"},
+        {"qscintilla_de", "libqscintilla2-qt6-l10n"},
+    };
+    QStringList missing;
+    for (const auto &translation : translations) {
+        const QString name = QString::fromLatin1(translation.name);
         auto *translator = new QTranslator(&app);
-        if (translator->load(QString::fromLatin1(name), dir))
+        if (translator->load(name, folder)) {
             QApplication::installTranslator(translator);
-        else
-            delete translator;
+            continue;
+        }
+        delete translator;
+        missing << name;
+        qWarning("Quorta: Übersetzung %s fehlt in %s (Paket %s); Qts eigene Texte bleiben englisch.",
+                 translation.name, qUtf8Printable(folder), translation.package);
     }
+    return missing;
+}
+
+QStringList installGermanTranslations(QApplication &app)
+{
+    return installGermanTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 std::unique_ptr<Started> startUp(const QStringList &arguments)

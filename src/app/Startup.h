@@ -10,8 +10,11 @@ namespace quorta {
 
 class MainWindow;
 
-// Makes the whole interface German, Qt's own dialogs and buttons included.
-void installGermanTranslations(QApplication &app);
+// Makes the whole interface German, Qt's own dialogs and buttons included, from Qt's
+// translations folder; returns the names of the translations that were not there.
+QStringList installGermanTranslations(QApplication &app);
+// The same from the given folder.
+QStringList installGermanTranslations(QApplication &app, const QString &folder);
 
 // The splash window, then the main window loaded with the arguments; the splash stays loaded,
 // hidden, as long as the program runs.

@@ -55,3 +55,34 @@ fi
 # The unpacked program finds its help where it looks after its own folder.
 [ -f "$prefix/bin/../share/quorta/quorta.qhc" ] || fail "help collection not beside bin/"
 "$check" "$prefix/bin/quorta" "Quorta HTML Assistent (Unbenannt)" /NEW
+
+# Depends names everything the program opens at run time.
+depends_test=$(dirname "$0")/depends_test.sh
+"$depends_test" "$deb"
+
+# The check itself, on the package with its Depends edited: what it must find, and the virtual
+# packages and alternatives it must accept.
+edited() { # edited NAME SED-SCRIPT: path of the package with the script applied to Depends
+  dpkg-deb -R "$deb" "$work/$1"
+  sed -i "/^Depends:/ { $2 }" "$work/$1/DEBIAN/control"
+  dpkg-deb -b "$work/$1" "$work/$1.deb" >/dev/null
+  echo "$work/$1.deb"
+}
+names=(without-translations without-sqlite virtual-and-alternative)
+edits=("s/qt6-translations-l10n, //"
+       "s/libqt6sql6-sqlite, //"
+       "s/libqt6core6 ([^)]*)/qt6-base-abi/; s/fonts-liberation | fonts-liberation2/fonts-liberation2 | fonts-liberation/")
+expected=("MISSING: /usr/share/qt6/translations/qtbase_de.qm (Qt data or translation) comes from qt6-translations-l10n, which Depends does not name"
+          "MISSING: /usr/lib/x86_64-linux-gnu/qt6/plugins/sqldrivers/libqsqlite.so (Qt plugin) comes from libqt6sql6-sqlite, which Depends does not name"
+          "every library and file the program opened comes with Depends")
+for i in "${!names[@]}"; do
+  variant=$(edited "${names[$i]}" "${edits[$i]}")
+  status=0
+  "$depends_test" "$variant" >"$work/${names[$i]}.log" 2>&1 || status=$?
+  if ! grep -qxF "${expected[$i]}" "$work/${names[$i]}.log" \
+     || { [[ ${expected[$i]} == MISSING* ]] && [ "$status" -eq 0 ]; } \
+     || { [[ ${expected[$i]} != MISSING* ]] && [ "$status" -ne 0 ]; }; then
+    cat "$work/${names[$i]}.log"; fail "the Depends check on the package ${names[$i]}"
+  fi
+  echo "Depends check ${names[$i]}: as expected"
+done

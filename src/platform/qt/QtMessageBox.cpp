@@ -5,6 +5,26 @@
 
 namespace quorta {
 
+namespace {
+
+// The buttons say German in our own words: Qt's standard texts are English wherever
+// qtbase_de.qm is missing. The mnemonics are those of Qt's German translation.
+void labelButtons(QMessageBox &box)
+{
+    const struct { QMessageBox::StandardButton button; const char *text; } labels[] = {
+        {QMessageBox::Yes, "&Ja"},
+        {QMessageBox::No, "&Nein"},
+        {QMessageBox::Ok, "OK"},
+        {QMessageBox::Cancel, "Abbrechen"},
+    };
+    for (const auto &label : labels) {
+        if (QAbstractButton *button = box.button(label.button))
+            button->setText(QString::fromUtf8(label.text));
+    }
+}
+
+} // namespace
+
 int QtMessageBox::show(const QString &text, int style, const QString &title)
 {
     QMessageBox box(m_parent);
@@ -30,6 +50,7 @@ int QtMessageBox::show(const QString &text, int style, const QString &title)
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    labelButtons(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Yes;
     case QMessageBox::No: return No;
