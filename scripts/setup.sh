@@ -14,6 +14,8 @@ packages=(
   xvfb xauth x11-utils poppler-utils libxtst-dev
   clang libclang-rt-14-dev
   qt6-base-private-dev
+  # Printing: CUPS for the queue's state, and the print tests' own daemon with a cups-pdf queue.
+  libcups2-dev cups cups-client printer-driver-cups-pdf ghostscript zlib1g-dev
 )
 
 missing=()
