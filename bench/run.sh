@@ -8,10 +8,14 @@
 #   bench/run.sh longlines  one-line pages of 10 KB to 10 MB, before (the text area's old
 #                           settings, no guard) and after, and typed through the X server beside
 #                           SciTE when it is installed (Debian package scite)
+#   bench/run.sh open       the 100 MB page (Windows-1252) opened from the program's start until it
+#                           answers its first key through the X server, beside the same without a
+#                           page, for this program and SciTE (without wrap) in one run
 #
 # Environment: QUORTA_BENCH_BUILD (build dir, default build-bench, outside build/), QUORTA_BENCH_PAGES (page
 # cache, default /tmp/quorta-bench-pages), QUORTA_BENCH_IDLE_CAP (seconds to wait for Scintilla's
-# idle wrapping, default 8), QUORTA_BENCH_RAW=1 (print the raw key=value lines too).
+# idle wrapping, default 8), QUORTA_BENCH_RAW=1 (print the raw key=value lines too),
+# QUORTA_BENCH_BEFORE (an older quorta_bench_open for a "before" row in the open table).
 #
 # Configurations: "auto"  = the text area as it is: wrap + HTML lexer unless the loader itself
 #                           switches to large-document mode (column "L": 1 = large mode used),
@@ -30,11 +34,12 @@ what=${1:-full}
 if [ -z "${QUORTA_BENCH_INNER:-}" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" --target quorta_bench_open quorta_bench_gen >/dev/null
-  if [ "$what" = longlines ]; then cmake --build "$build" --target quorta_x_key_latency >/dev/null; fi
+  case $what in longlines|open) cmake --build "$build" --target quorta_x_key_latency >/dev/null ;; esac
   mkdir -p "$pages"
   gen() { [ -s "$pages/$2" ] || "$build/bench/quorta_bench_gen" "$1" "$3" "$pages/$2"; }
-  [ "$what" = longlines ] || for mb in 1 2 5 10 50 100; do gen lines "lines-${mb}MB.htm" $((mb * 1000000)); done
-  for kb in 10 100 300 1000 2000 10000; do gen oneline "oneline-${kb}kB.htm" $((kb * 1000)); done
+  [ "$what" = longlines ] || [ "$what" = open ] || for mb in 1 2 5 10 50 100; do gen lines "lines-${mb}MB.htm" $((mb * 1000000)); done
+  [ "$what" != open ] || { gen lines lines-100MB.htm 100000000; printf '<html>\r\n' > "$pages/empty.htm"; }
+  [ "$what" = open ] || for kb in 10 100 300 1000 2000 10000; do gen oneline "oneline-${kb}kB.htm" $((kb * 1000)); done
   export QUORTA_BENCH_INNER=1 QUORTA_BENCH_BUILD="$build" QUORTA_BENCH_PAGES="$pages"
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
@@ -91,18 +96,60 @@ row() {
     }' "$1"
 }
 
-echo "platform: xcb on Xvfb 1920x1080x24, window 1280x960; times in ms; memory as (RSS - RSS before the load) / file bytes"
-echo "open: load = readDocument; paint = first paint done; key = posted key handled; idle = Scintilla idle work done (> = still busy at cap)"
-echo "block = worst wait of a posted event during open / typing; keys: 20 per place at start, middle, end, each with its repaint"
-printf "%-20s %-10s %1s %7s %7s %7s %7s %8s %6s %6s %6s %6s %6s %5s %5s %5s %6s %5s %5s\n" \
-  page config L lines load paint key idle oblock kmed kmax kendmx kblock rss peak pksave save raw dd
-printf -- '-%.0s' {1..150}; echo
+if [ "$what" != open ]; then
+  echo "platform: xcb on Xvfb 1920x1080x24, window 1280x960; times in ms; memory as (RSS - RSS before the load) / file bytes"
+  echo "open: load = readDocument; paint = first paint done; key = posted key handled; idle = Scintilla idle work done (> = still busy at cap)"
+  echo "block = worst wait of a posted event during open / typing; keys: 20 per place at start, middle, end, each with its repaint"
+  printf "%-20s %-10s %1s %7s %7s %7s %7s %8s %6s %6s %6s %6s %6s %5s %5s %5s %6s %5s %5s\n" \
+    page config L lines load paint key idle oblock kmed kmax kendmx kblock rss peak pksave save raw dd
+  printf -- '-%.0s' {1..150}; echo
+fi
 
 # Types keys into a window through the X server and times each to its _NET_WM_PING answer.
 xkeys() { # window-name-part [keys]
   "$build/bench/quorta_x_key_latency" "$1" "${2:-10}" 120 2>/dev/null | awk -F= '{ v[$1] = $2 }
     END { if (v["key_n"]) printf "%7.1f %7.1f", v["key_median_ms"], v["key_max_ms"]; else printf "%7s %7s", "-", "-" }'
 }
+
+# Milliseconds from the start of a program until its window (named like $1) is there and answers
+# the X server (idle), and its resident memory then in MB.
+ready() { # window-name-part command...
+  local name=$1 t0 t1 pid rss
+  shift
+  t0=$(date +%s%N)
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  "$build/bench/quorta_x_key_latency" "$name" 0 120 >/dev/null 2>&1 || true
+  t1=$(date +%s%N)
+  rss=$(awk '/VmRSS/ { print int($2 / 1024) }' "/proc/$pid/status" 2>/dev/null || echo 0)
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  echo "$(( (t1 - t0) / 1000000 )) $rss"
+}
+
+if [ "$what" = open ]; then
+  echo "open of lines-100MB.htm (Windows-1252): from the start until its window answers; net = minus the"
+  echo "same program with a page of one line; memory = resident above that; three rounds, alternating"
+  printf "%-22s %8s %8s %8s %8s\n" program start+page start net "MB above"
+  for round in 1 2 3; do
+    for who in ${QUORTA_BENCH_BEFORE:+before} quorta scite; do
+      if [ "$who" != scite ]; then
+        # The program's own accessible (--a11y plain): QScintilla's costs a walk to the caret.
+        program=$bin
+        [ "$who" = quorta ] || program=$QUORTA_BENCH_BEFORE
+        full=$(ready "quorta_bench_open lines-100MB.htm" "$program" "$pages/lines-100MB.htm" --guard on --a11y plain --serve 600)
+        none=$(ready "quorta_bench_open empty.htm" "$program" "$pages/empty.htm" --guard on --a11y plain --serve 600)
+      elif command -v scite >/dev/null; then
+        full=$(ready lines-100MB.htm scite -wrap=0 -save.session=0 -load.on.activate=0 "$pages/lines-100MB.htm")
+        none=$(ready empty.htm scite -wrap=0 -save.session=0 -load.on.activate=0 "$pages/empty.htm")
+      else
+        continue
+      fi
+      set -- $full $none
+      printf "%-22s %8d %8d %8d %8d\n" "$who (round $round)" "$1" "$3" $(( $1 - $3 )) $(( $2 - $4 ))
+    done
+  done
+  exit 0
+fi
 
 if [ "$what" = longlines ]; then
   for kb in 10 100 300 1000 2000 10000; do

@@ -6,7 +6,7 @@
 //   x_key_latency WINDOW-NAME-PART KEYS [WAIT-SECONDS]
 //
 // Waits for a top-level window whose name contains WINDOW-NAME-PART, clicks into it, then
-// prints key_median_ms, key_max_ms and key_n. Keys are letters; each one goes to the end of
+// prints key_median_ms, key_max_ms and key_n (with KEYS 0 it returns once the window answers). Keys are letters; each one goes to the end of
 // the text first (Ctrl+End is sent once before the keys).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -128,6 +128,12 @@ int main(int argc, char **argv)
     unsigned long serial = 1;
     while (!ping(d, w, protocols, pingAtom, serial++, wait_ms))
         ;
+    /* KEYS 0: only until then, for the time a program takes to open a page. */
+    if (keys == 0) {
+        printf("idle=1\n");
+        XCloseDisplay(d);
+        return 0;
+    }
     XWindowAttributes a;
     XGetWindowAttributes(d, w, &a);
     int x = 0, y = 0;

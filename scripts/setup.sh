@@ -15,6 +15,8 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-private-dev
   strace xdotool
+  # Printing: CUPS for the queue's state, and the print tests' own daemon with a cups-pdf queue.
+  libcups2-dev cups cups-client printer-driver-cups-pdf ghostscript zlib1g-dev
 )
 
 missing=()

@@ -228,7 +228,9 @@ void MainWindow::load(const QStringList &arguments)
     layoutTextArea();
     setEntryEnabled(QStringLiteral("prefs"), false);
     // Over the shown window; a page that came back is not replaced by a new one.
-    const bool restored = RecoveryOffer(journalFolder::defaultPath(), m_messages, m_document).run();
+    const bool restored = RecoveryOffer(journalFolder::defaultPath(), m_messages, m_document,
+                                        [this] { return m_recovery->journalNow(); })
+                              .run();
     if (!restored && arguments.join(QLatin1Char(' ')).toUpper() == QLatin1String("/NEW"))
         m_document.newdoc();
 }

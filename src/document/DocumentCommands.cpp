@@ -73,12 +73,10 @@ void DocumentCommands::newdoc()
     m_notes.newPage();
     m_window.layoutTextArea();
     m_buffer.setVisible(true);
-    m_buffer.setText(QString());
-    {
-        UndoGroup group(m_buffer);
-        m_buffer.setSelText(kTemplateLine1 + kCrLf);
-        m_buffer.setSelText(kTemplateLine2 + kCrLf);
-    }
+    // The template is not the user's typing: it comes as the page's content, with nothing to undo.
+    const QString page = kTemplateLine1 + kCrLf + kTemplateLine2 + kCrLf;
+    m_buffer.setText(page);
+    m_buffer.setSelStart(int(page.size()));
     setDocumentEntries(true);
     m_changed = 0;
     m_docpath.clear();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace quorta::cp1252 {
 namespace {
@@ -15,9 +17,40 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char32_t toUnicode(unsigned char b)
+// Each byte's UTF-8 form, so that decoding looks it up instead of computing it.
+struct Utf8Form
 {
-    return (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : b;
+    char bytes[3];
+    unsigned char length;
+};
+
+constexpr std::array<Utf8Form, 256> makeForms()
+{
+    std::array<Utf8Form, 256> forms{};
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : char32_t(b);
+        Utf8Form &f = forms[b];
+        if (c < 0x80) {
+            f = {{char(c), 0, 0}, 1};
+        } else if (c < 0x800) {
+            f = {{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)), 0}, 2};
+        } else {
+            f = {{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))}, 3};
+        }
+    }
+    return forms;
+}
+
+constexpr std::array<Utf8Form, 256> kForms = makeForms();
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Eight bytes at once: markup is mostly ASCII, which needs no look-up.
+std::uint64_t word(const unsigned char *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
 }
 
 // The byte for a code point, or -1 when the code page has none.
@@ -35,14 +68,22 @@ int toByte(char32_t c)
 
 qsizetype utf8Length(QByteArrayView bytes)
 {
-    qsizetype extra = 0;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        // 0xA0..0xFF and the five undefined bytes take one byte more, the rest of 0x80..0x9F
-        // (characters from U+0152 on) two more.
-        extra += (b >= 0x80) + (b >= 0x80 && b < 0xA0 && toUnicode(b) >= 0x800);
+    // 0xA0..0xFF and the five undefined bytes take one byte more, the rest of 0x80..0x9F
+    // (characters from U+0152 on) two more.
+    qsizetype total = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    for (; end - p >= 8; p += 8) {
+        if (!(word(p) & kHighBits)) {
+            total += 8;
+            continue;
+        }
+        for (int i = 0; i < 8; ++i)
+            total += kForms[p[i]].length;
     }
-    return bytes.size() + extra;
+    for (; p < end; ++p)
+        total += kForms[*p].length;
+    return total;
 }
 
 void decodeToUtf8(QByteArrayView bytes, QByteArray &out)
@@ -53,22 +94,25 @@ void decodeToUtf8(QByteArrayView bytes, QByteArray &out)
     out.resize(start + bytes.size() * 3);
     char *w = out.data() + start;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        const unsigned char b = *p++;
-        if (b < 0x80) {
-            *w++ = char(b);
+    const auto *const end = p + bytes.size();
+    // Every byte has room for three, so each form is copied whole and w moves on by its length.
+    while (end - p >= 8) {
+        if (!(word(p) & kHighBits)) {
+            std::memcpy(w, p, 8);
+            w += 8;
+            p += 8;
             continue;
         }
-        const char32_t c = toUnicode(b);
-        if (c < 0x800) {
-            *w++ = char(0xC0 | (c >> 6));
-            *w++ = char(0x80 | (c & 0x3F));
-        } else {
-            *w++ = char(0xE0 | (c >> 12));
-            *w++ = char(0x80 | ((c >> 6) & 0x3F));
-            *w++ = char(0x80 | (c & 0x3F));
+        for (int i = 0; i < 8; ++i, ++p) {
+            const Utf8Form &f = kForms[*p];
+            std::memcpy(w, f.bytes, 3);
+            w += f.length;
         }
+    }
+    for (; p < end; ++p) {
+        const Utf8Form &f = kForms[*p];
+        std::memcpy(w, f.bytes, 3);
+        w += f.length;
     }
     out.resize(w - out.constData());
 }

@@ -1,24 +1,13 @@
 #include "JournalFormat.h"
 
-#include <array>
 #include <limits>
+
+#include <zlib.h>
 
 namespace quorta::journal {
 namespace {
 
 constexpr quint64 kVersion = 1;
-
-std::array<quint32, 256> makeTable()
-{
-    std::array<quint32, 256> table{};
-    for (quint32 i = 0; i < 256; ++i) {
-        quint32 c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
 
 void putString(QByteArray &out, const QString &text)
 {
@@ -37,11 +26,16 @@ void putLittle32(QByteArray &out, quint32 value)
 
 quint32 crc32(QByteArrayView bytes, quint32 crc)
 {
-    static const std::array<quint32, 256> table = makeTable();
-    crc = ~crc;
-    for (const char b : bytes)
-        crc = table[(crc ^ quint8(b)) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    // zlib's takes uInt lengths; a page of several gigabytes goes in slices.
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    do {
+        const uInt piece = uInt(qMin<qsizetype>(left, std::numeric_limits<uInt>::max() / 2));
+        crc = quint32(::crc32(uLong(crc), reinterpret_cast<const Bytef *>(data), piece));
+        data += piece;
+        left -= piece;
+    } while (left > 0);
+    return crc;
 }
 
 void putVarint(QByteArray &out, quint64 value)

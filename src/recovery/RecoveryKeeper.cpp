@@ -46,6 +46,14 @@ void RecoveryKeeper::catchUp()
         copyPiece();
 }
 
+bool RecoveryKeeper::journalNow()
+{
+    catchUp();
+    m_writer.waitUntilWritten();
+    noteFailure();
+    return m_active && !m_gaveUp;
+}
+
 EditNeeds RecoveryKeeper::needs() const
 {
     // While a snapshot is copied, what an edit removes below the frontier is still to be copied.

@@ -43,6 +43,9 @@ public:
     JournalWriter &writer() { return m_writer; }
     // Does at once what the next turns of the event loop would: for tests and measurements.
     void catchUp();
+    // Journals the changed page at once and waits until it is on the disk: before a journal it
+    // takes over from goes. False when it could not be written.
+    bool journalNow();
     // Nothing left to copy or to write.
     bool idle() const { return !m_copying && !m_timer.isActive() && m_writer.idle(); }
 

@@ -25,8 +25,9 @@ QString pageName(const QString &path)
 
 } // namespace
 
-RecoveryOffer::RecoveryOffer(const QString &folder, MessageBox &messages, DocumentCommands &document)
-    : m_folder(folder), m_messages(messages), m_document(document)
+RecoveryOffer::RecoveryOffer(const QString &folder, MessageBox &messages, DocumentCommands &document,
+                             std::function<bool()> journalNow)
+    : m_folder(folder), m_messages(messages), m_document(document), m_journalNow(std::move(journalNow))
 {
 }
 
@@ -78,7 +79,10 @@ bool RecoveryOffer::run()
             restored, [&text](QByteArray &piece) { piece.swap(text); return true; }, size);
         if (!done)
             continue; // kept for the next start
-        journal.remove();
+        // A crash between the two must still find the page: the old journal stays when the new
+        // one could not be written (the keeper's note says why).
+        if (!m_journalNow || m_journalNow())
+            journal.remove();
         // About the page that came back, so it stays with it.
         m_document.notes().setPage(StatusNotes::Page::Restored, notes.join(QStringLiteral(". ")));
         restoredAny = true;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace quorta {
 
 class DocumentCommands;
@@ -12,7 +14,10 @@ class MessageBox;
 class RecoveryOffer
 {
 public:
-    RecoveryOffer(const QString &folder, MessageBox &messages, DocumentCommands &document);
+    // journalNow writes the restored page's own journal at once and says whether it is on the
+    // disk; only then does the old one go (without it, the old one goes right away).
+    RecoveryOffer(const QString &folder, MessageBox &messages, DocumentCommands &document,
+                  std::function<bool()> journalNow = {});
     // True when a page came back.
     bool run();
 
@@ -22,6 +27,7 @@ private:
     QString m_folder;
     MessageBox &m_messages;
     DocumentCommands &m_document;
+    std::function<bool()> m_journalNow;
 };
 
 } // namespace quorta

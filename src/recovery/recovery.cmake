@@ -10,4 +10,5 @@ add_library(quorta_recovery STATIC
   ${CMAKE_CURRENT_LIST_DIR}/RecoveryKeeper.cpp ${CMAKE_CURRENT_LIST_DIR}/RecoveryKeeper.h
   ${CMAKE_CURRENT_LIST_DIR}/RecoveryOffer.cpp ${CMAKE_CURRENT_LIST_DIR}/RecoveryOffer.h
   ${CMAKE_CURRENT_LIST_DIR}/SystemReason.cpp ${CMAKE_CURRENT_LIST_DIR}/SystemReason.h)
-target_link_libraries(quorta_recovery PUBLIC quorta_document quorta_platform Qt6::Core)
+find_package(ZLIB REQUIRED)
+target_link_libraries(quorta_recovery PUBLIC quorta_document quorta_platform Qt6::Core PRIVATE ZLIB::ZLIB)

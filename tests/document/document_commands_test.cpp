@@ -122,12 +122,19 @@ TEST_F(DocumentTest, SaveAsAsksBeforeReplacingTheFileWithTheAddedExtension)
     EXPECT_EQ(doc.docpath(), path("seite.htm"));
 }
 
-TEST_F(DocumentTest, NewInsertsTheTemplateAsOneUndoStep)
+// The template is not typed: it replaces the content at once, which leaves nothing to undo
+// (fresh_page_undo_test shows it on the text area).
+TEST_F(DocumentTest, NewPutsTheTemplateInAsTheContentNotAsAnEdit)
 {
     QList<int> depths; // the undo grouping at each change
-    buffer.setChangeHandler([&] { depths << buffer.undoDepth(); });
+    QStringList texts;
+    buffer.setChangeHandler([&] {
+        depths << buffer.undoDepth();
+        texts << buffer.text();
+    });
     doc.newdoc();
-    EXPECT_EQ(depths, QList<int>({0, 1, 1})); // the emptying, then both lines in one group
+    EXPECT_EQ(depths, QList<int>({0})); // one replacement of the whole content, in no group
+    EXPECT_EQ(texts, QStringList({QString::fromLatin1(kTemplate)}));
     EXPECT_EQ(buffer.undoDepth(), 0);
 }
 

@@ -169,3 +169,17 @@ TEST_F(JournalTest, AnEditOutsideTheTextIsDamageNotACrash)
 }
 
 } // namespace
+
+namespace {
+
+// Journals written before keep reading: the CRC is the standard CRC-32 (its check value), and one
+// taken in pieces equals the one over the whole.
+TEST(JournalCrc, IsTheStandardCrc32InPiecesOrWhole)
+{
+    EXPECT_EQ(journal::crc32(QByteArrayView("123456789")), 0xCBF43926u);
+    EXPECT_EQ(journal::crc32(QByteArrayView()), 0u);
+    const QByteArray page = QByteArray("<p>Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac</p>\r\n").repeated(1000);
+    EXPECT_EQ(journal::crc32(page.sliced(700), journal::crc32(page.first(700))), journal::crc32(page));
+}
+
+} // namespace

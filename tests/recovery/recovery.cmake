@@ -26,3 +26,11 @@ gtest_discover_tests(quorta_recovery_crash_tests DISCOVERY_TIMEOUT 60
 
 # The main window's wiring: the journal of a changed page and the offer at start.
 quorta_qt_test(main_window_recovery_test ${CMAKE_CURRENT_LIST_DIR}/main_window_recovery_test.cpp quorta_app)
+# On a real X server without a window manager the maximize is never applied: the offer must still
+# come up over where the window is going to be.
+add_test(NAME main_window_recovery_test_x11
+  COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:main_window_recovery_test>
+          theOfferIsCentredOverTheMainWindow)
+set_tests_properties(main_window_recovery_test_x11 PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb;XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/state-x11"
+  TIMEOUT 120 RESOURCE_LOCK xvfb)

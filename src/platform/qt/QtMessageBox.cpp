@@ -2,8 +2,39 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace quorta {
+namespace {
+
+// Over the window that asks, and over where a maximized one is going to be while the window
+// manager has not placed it yet: its geometry is still the small one then, often at the top left.
+// Placed once the box has its final size, which it takes as it is shown, before it is mapped.
+class CentredBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!window || !window->isVisible())
+            return;
+        QScreen *screen = window->screen();
+        const QRect over = window->isMaximized() && screen ? screen->availableGeometry() : window->frameGeometry();
+        QRect frame(QPoint(), frameGeometry().size());
+        frame.moveCenter(over.center());
+        if (screen) {
+            const QRect room = screen->availableGeometry();
+            frame.moveTopLeft(QPoint(qMax(frame.left(), room.left()), qMax(frame.top(), room.top())));
+        }
+        move(frame.topLeft());
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -27,7 +58,7 @@ void labelButtons(QMessageBox &box)
 
 int QtMessageBox::show(const QString &text, int style, const QString &title)
 {
-    QMessageBox box(m_parent);
+    CentredBox box(m_parent);
     box.setWindowTitle(title);
     box.setText(text);
     switch (style & 0x70) {

@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPrintDialog>
 
+#include <cups/cups.h>
+
 namespace quorta {
 
 namespace {
@@ -46,10 +48,17 @@ qsizetype fittingLength(const QFontMetricsF &metrics, const QString &text, doubl
     return low;
 }
 
+QString quoted(const QString &text)
+{
+    return QStringLiteral("\u201E%1\u201C").arg(text);
+}
+
+constexpr auto kTitle = "Drucken";
+
 } // namespace
 
 QtPrinter::QtPrinter(QWidget *parent)
-    : m_parent(parent), m_printer(QPrinter::HighResolution)
+    : m_parent(parent), m_printer(QPrinter::HighResolution), m_ownMessages(parent), m_messages(&m_ownMessages)
 {
     m_askPdfFile = [this](const QString &proposal) { return askPdfFileName(m_parent, proposal); };
 }
@@ -104,6 +113,10 @@ bool QtPrinter::begin()
         }
         m_printer.setOutputFileName(file);
     }
+    if (m_printer.outputFormat() == QPrinter::NativeFormat && !queueTakesJobs()) {
+        m_failed = true;
+        return false;
+    }
     if (!m_painter.begin(&m_printer)) {
         m_failed = true;
         return false;
@@ -115,6 +128,42 @@ bool QtPrinter::begin()
     m_x = m_y = m_lineHeight = 0;
     m_column = 0;
     applyFont();
+    return true;
+}
+
+void QtPrinter::tell(const QString &text, bool stop)
+{
+    m_messages->show(text, MessageBox::OkOnly + (stop ? MessageBox::StopIcon : MessageBox::ExclamationIcon),
+                     QString::fromLatin1(kTitle));
+}
+
+bool QtPrinter::queueTakesJobs()
+{
+    // Asked of CUPS itself: Qt's list of printers is read once and would still hold a queue that
+    // was removed while its dialog was open.
+    const QString name = m_printer.printerName();
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toLocal8Bit().constData(), nullptr);
+    if (!dest) {
+        tell(QStringLiteral("Der Drucker %1 ist nicht mehr vorhanden. Es wurde nichts gedruckt; wählen Sie "
+                            "unter Datei \u203A Drucker einrichten... einen anderen Drucker.")
+                 .arg(quoted(name)),
+             true);
+        return false;
+    }
+    const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool takes = !accepting || qstrcmp(accepting, "false") != 0;
+    // 5: stopped; the job waits in the queue until the printer goes on.
+    m_queueStopped = state && qstrcmp(state, "5") == 0;
+    cupsFreeDests(1, dest);
+    if (!takes) {
+        tell(QStringLiteral("Der Drucker %1 nimmt zurzeit keine Aufträge an. Es wurde nichts gedruckt; die Seite "
+                            "bleibt unverändert. Versuchen Sie es später noch einmal oder wählen Sie unter "
+                            "Datei \u203A Drucker einrichten... einen anderen Drucker.")
+                 .arg(quoted(name)),
+             true);
+        return false;
+    }
     return true;
 }
 
@@ -201,9 +250,27 @@ void QtPrinter::endLine()
 bool QtPrinter::endDocument()
 {
     bool ok = !m_failed;
+    const bool toQueue = m_painter.isActive() && m_printer.outputFormat() == QPrinter::NativeFormat;
     if (m_painter.isActive())
         ok = m_painter.end() && ok;
-    m_begun = m_failed = false;
+    if (toQueue) {
+        // Qt hands the job to CUPS as the painter ends and keeps CUPS's answer to itself; it is
+        // the last call Qt made, so CUPS still holds it.
+        const QString name = m_printer.printerName();
+        if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            tell(QStringLiteral("Der Auftrag konnte nicht an den Drucker %1 übergeben werden. Es wurde nichts "
+                                "gedruckt; die Seite bleibt unverändert.")
+                     .arg(quoted(name)),
+                 true);
+            ok = false;
+        } else if (m_queueStopped) {
+            tell(QStringLiteral("Der Drucker %1 ist angehalten. Der Auftrag wartet in der Warteschlange und wird "
+                                "gedruckt, sobald der Drucker fortgesetzt wird.")
+                     .arg(quoted(name)),
+                 false);
+        }
+    }
+    m_begun = m_failed = m_queueStopped = false;
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Printer.h"
+#include "platform/qt/QtMessageBox.h"
 
 #include <QFont>
 #include <QPainter>
@@ -27,6 +28,9 @@ public:
 
     QPrinter &printer() { return m_printer; }
     void setPdfFileNamePrompt(PdfFileNamePrompt prompt) { m_askPdfFile = std::move(prompt); }
+    // Where a queue that cannot print (or only holds the job) is told; a box over the parent
+    // unless set.
+    void setMessageBox(MessageBox *messages) { m_messages = messages ? messages : &m_ownMessages; }
 
     // The printer set-up dialog; false when cancelled.
     bool setup();
@@ -41,6 +45,9 @@ protected:
 
 private:
     bool begin();
+    // False, with the message shown, when the queue is gone or takes no jobs.
+    bool queueTakesJobs();
+    void tell(const QString &text, bool stop);
     void applyFont();
     void newLine();
     void breakPageIfFull();
@@ -49,6 +56,8 @@ private:
     QPointer<QWidget> m_parent;
     QPrinter m_printer;
     PdfFileNamePrompt m_askPdfFile;
+    QtMessageBox m_ownMessages;
+    MessageBox *m_messages;
     QPainter m_painter;
     int m_points = 10;
     bool m_bold = false;
@@ -56,6 +65,7 @@ private:
     // One document's state.
     bool m_begun = false;
     bool m_failed = false;
+    bool m_queueStopped = false;
     QFont m_font;
     double m_width = 0;
     double m_height = 0;
