@@ -8,6 +8,10 @@ export QUORTA_CMAKE_ARGS="-DQUORTA_SANITIZE=ON ${QUORTA_CMAKE_ARGS:-}"
 "$here/scripts/setup.sh"
 cd "$QUORTA_BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# The web engine does not run under the sanitizers: the preview's window tests (label webengine)
+# are built and run in a second build without them; its logic is tested above.
+QUORTA_BUILD_DIR="$here/build/plain" QUORTA_CMAKE_ARGS="-DQUORTA_SANITIZE=OFF" "$here/scripts/setup.sh"
+(cd "$here/build/plain" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L webengine)
 # Then each fuzz target for a minute from its seed corpus; a crash it finds joins the corpus.
 if command -v clang++ >/dev/null; then
   "$here/fuzz/run.sh" "${QUORTA_FUZZ_SECONDS:-60}"

@@ -3,27 +3,29 @@
 //          beside the same with no preview at all (alternating rounds in one process);
 //   move   arrow keys (small caret moves) with and without the preview, and far jumps
 //          (Ctrl+End / Ctrl+Home) with it, which scroll it;
-//   update one rendering: taking the text, preparing it, the browser's parse and the layout of
-//          what is in sight (what blocks the window), and the layout of the rest after it.
+//   update one rendering: what the hand-over of the text blocks the window for, and the time
+//          from the request to the renderer's finished page (in its own process);
+//   first  from the window's first showing (the web engine starting) to the first page;
+//   rss    of this process and of the web engine's processes, in MB.
 // Prints key=value lines per page; preview.sh runs it under Xvfb and prints the table.
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
-#include "preview/PreviewMarkup.h"
 #include "preview/UpdateSchedule.h"
-#include "preview/qt/PreviewBrowser.h"
+#include "preview/qt/PreviewProfile.h"
 #include "preview/qt/PreviewHost.h"
 #include "preview/qt/PreviewWindow.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -104,6 +106,51 @@ QString hostilePage(qsizetype bytes)
     return page;
 }
 
+// Resident memory of one process, in MB.
+double rssMb(const QString &pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// The web engine's processes: every descendant of this one.
+double childrenRssMb()
+{
+    double sum = 0;
+    QStringList parents{QString::number(QCoreApplication::applicationPid())};
+    for (int depth = 0; depth < 4 && !parents.isEmpty(); ++depth) {
+        QStringList next;
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (parents.contains(QString::fromLatin1(fields.value(1)))) {
+                next << pid;
+                sum += rssMb(pid);
+            }
+        }
+        parents = next;
+    }
+    return sum;
+}
+
+// Waits for the renderer to finish the page handed over; the time it took in ms.
+double waitRendered(PreviewWindow &window, const std::function<void()> &start)
+{
+    QSignalSpy done(&window, &PreviewWindow::rendered);
+    const auto t0 = Clock::now();
+    start();
+    done.wait(60000);
+    return msSince(t0);
+}
+
 struct Editor
 {
     QWidget main;
@@ -179,6 +226,17 @@ void runPage(const char *name, const QString &page, int keys)
     // at all, it renders nothing) and with it shown and rendered. Round 0 only warms up: the
     // text area still colours and wraps the fresh page in the background then.
     std::vector<double> without, with, arrowsWithout, arrowsWith;
+    static bool first = true;
+    if (first) {
+        first = false;
+        std::printf("rss_before_engine_mb=%.0f\n", rssMb(QStringLiteral("self")));
+        const auto t0 = Clock::now();
+        host.toggle();
+        QSignalSpy done(host.window(), &PreviewWindow::rendered);
+        done.wait(60000);
+        std::printf("first_page_ms=%.0f\n", msSince(t0));
+        host.toggle();
+    }
     for (int round = 0; round < 5; ++round) {
         const bool shown = round % 2 == 0 && round > 0;
         if (shown != (host.window() && host.window()->isVisible()))
@@ -209,28 +267,18 @@ void runPage(const char *name, const QString &page, int keys)
         pressKeys(e, {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}}, 5);
     std::printf("jump_median_ms=%.3f\njump_max_ms=%.3f\n", median(jumps), maximum(jumps));
 
-    // One rendering, in its parts, then through the window's own F5.
-    std::vector<double> take, prepare, render, rest;
+    // One rendering: what the hand-over blocks, and the time to the renderer's finished page.
+    std::vector<double> handover, rendered;
     for (int i = 0; i < 5; ++i) {
-        auto t0 = Clock::now();
-        QString text = e.buffer->length() > UpdateSchedule::kRenderLimit
-                           ? e.buffer->textRange(0, int(UpdateSchedule::kRenderLimit))
-                           : e.buffer->text();
-        take.push_back(msSince(t0));
-        t0 = Clock::now();
-        const PreviewMarkup prepared = PreviewMarkup::prepare(text);
-        prepare.push_back(msSince(t0));
-        t0 = Clock::now();
-        emit host.window()->refreshRequested();
-        render.push_back(msSince(t0));
-        t0 = Clock::now();
-        QTextDocument *document = host.window()->browser().document();
-        document->documentLayout()->blockBoundingRect(document->lastBlock());
-        rest.push_back(msSince(t0));
-        settle();
+        settle(200);
+        rendered.push_back(waitRendered(*host.window(), [&] {
+            const auto t0 = Clock::now();
+            emit host.window()->refreshRequested();
+            handover.push_back(msSince(t0));
+        }));
     }
-    std::printf("take_ms=%.2f\nprepare_ms=%.2f\nupdate_ms=%.2f\nlayout_rest_ms=%.2f\n", median(take),
-                median(prepare), median(render), median(rest));
+    std::printf("handover_ms=%.2f\nrendered_ms=%.1f\n", median(handover), median(rendered));
+    std::printf("rss_own_mb=%.0f\nrss_engine_mb=%.0f\n", rssMb(QStringLiteral("self")), childrenRssMb());
     std::printf("note=%s\n\n", qPrintable(host.window()->note()));
     std::fflush(stdout);
 }
@@ -239,6 +287,7 @@ void runPage(const char *name, const QString &page, int keys)
 
 int main(int argc, char **argv)
 {
+    PreviewProfile::registerScheme();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int keys = 100;
@@ -247,9 +296,9 @@ int main(int argc, char **argv)
         runPage("100kB", generatePage(100'000), keys);
     if (want("1MB"))
         runPage("1MB", generatePage(1'000'000), keys);
+    if (want("10MB"))
+        runPage("10MB", generatePage(10'000'000), keys / 2);
     if (want("hostile100kB"))
         runPage("hostile100kB", hostilePage(100'000), keys);
-    if (want("100MB"))
-        runPage("100MB", generatePage(100'000'000), keys / 4);
     return 0;
 }

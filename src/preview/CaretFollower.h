@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     void newAction() { m_edited = false; }
     // Another page (or the same under another name) with the caret at pos.
     void reset(int pos);
+
+    // Whether pos is far from where the preview last followed, for a caret not moved by typing.
+    bool isFar(int pos) const { return !m_edited && std::abs(pos - m_followed) > kFarChars; }
 
     // The caret is at pos now. When this is far from where the preview last followed, the mark
     // to show: the element start nearest before pos, or -1 for the page's top.

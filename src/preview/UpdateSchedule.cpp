@@ -13,7 +13,8 @@ UpdateSchedule::Step UpdateSchedule::changed(qint64 nowMs, qsizetype length)
 UpdateSchedule::Step UpdateSchedule::due(qint64 nowMs, qsizetype length, bool keyBusy)
 {
     m_live = isLive(length);
-    if (!m_stale || onRequest())
+    // The one running asks again when it has finished.
+    if (!m_stale || onRequest() || m_rendering)
         return {};
     const qint64 quiet = nowMs - m_lastChange;
     if (quiet < kDelayMs)
@@ -26,10 +27,36 @@ UpdateSchedule::Step UpdateSchedule::due(qint64 nowMs, qsizetype length, bool ke
 UpdateSchedule::Step UpdateSchedule::shown(qsizetype length, bool keyBusy)
 {
     m_live = isLive(length);
-    if (!m_stale || onRequest())
+    if (!m_stale || onRequest() || m_rendering)
         return {};
     // Showing asks to see the page now, not after a pause.
     return keyBusy ? Step{Step::Wait, kBusyRetryMs} : Step{Step::Render};
+}
+
+UpdateSchedule::Step UpdateSchedule::requested()
+{
+    if (m_rendering) {
+        m_requested = true;
+        return {};
+    }
+    return {Step::Render};
+}
+
+UpdateSchedule::Step UpdateSchedule::finished(qint64 nowMs, qsizetype length, bool keyBusy, bool ok)
+{
+    if (!m_rendering)
+        return {};
+    m_rendering = false;
+    if (!ok)
+        m_stale = true;
+    if (m_requested) {
+        m_requested = false;
+        return {Step::Render};
+    }
+    // A failed rendering waits for the next change or request rather than trying again at once.
+    if (!ok)
+        return {};
+    return due(nowMs, length, keyBusy);
 }
 
 } // namespace quorta

@@ -5,7 +5,8 @@
 namespace quorta {
 
 // When the preview renders the page again: a while after the last change, never while a key
-// is being handled, and for a page too large to render at every pause only when the user asks.
+// is being handled, never two renderings at once (a newer text waits for the one running and
+// then replaces it), and for a page too large to render at every pause only when the user asks.
 class UpdateSchedule
 {
 public:
@@ -13,15 +14,9 @@ public:
     static constexpr int kDelayMs = 300;
     // While a key is being handled the rendering waits this much longer.
     static constexpr int kBusyRetryMs = 50;
-    // Above this many characters the preview renders only on request (measured in bench/).
-    static constexpr qsizetype kLiveLimit = qsizetype(1) << 20;
-    // Above this many characters only the page's start is rendered: beyond it the browser
-    // would be busy for seconds.
-    static constexpr qsizetype kRenderLimit = qsizetype(2) << 20;
-
-    // A page whose rendering took longer than this would stall the typing at every pause: it
-    // too is rendered only on request, until a rendering is quick again.
-    static constexpr int kSlowRenderMs = 500;
+    // Above this many bytes the preview renders only on request: the renderer works in its own
+    // process, but reading and laying out larger pages at every pause keeps it busy for seconds.
+    static constexpr qsizetype kLiveLimit = qsizetype(10) << 20;
 
     static bool isLive(qsizetype length) { return length <= kLiveLimit; }
 
@@ -43,25 +38,34 @@ public:
     // The window has been shown over a text of that length; what it shows may be old.
     Step shown(qsizetype length, bool keyBusy);
 
-    // The page has been rendered as it is now, in tookMs.
-    void rendered(qint64 tookMs)
+    // The user asked for a rendering (F5): now, or once the one running has finished.
+    Step requested();
+
+    // The text as it is now has been handed to the renderer.
+    void started()
     {
         m_stale = false;
-        m_slow = tookMs > kSlowRenderMs;
+        m_rendering = true;
+        m_requested = false;
     }
+
+    // The renderer is done with the text handed over (ok false: it failed or its process ended,
+    // so the page is rendered again at the next update).
+    Step finished(qint64 nowMs, qsizetype length, bool keyBusy, bool ok);
 
     // The shown page is older than the text.
     bool stale() const { return m_stale; }
+    // A rendering is running.
+    bool rendering() const { return m_rendering; }
     // Only the user's request renders this page.
-    bool onRequest() const { return !m_live || m_slow; }
-    // Because its last rendering was slow rather than because of its size.
-    bool slow() const { return m_live && m_slow; }
+    bool onRequest() const { return !m_live; }
 
 private:
     qint64 m_lastChange = 0;
     bool m_stale = true;
     bool m_live = true;
-    bool m_slow = false;
+    bool m_rendering = false;
+    bool m_requested = false;
 };
 
 } // namespace quorta

@@ -1,10 +1,23 @@
 # Included from the CMakeLists.txt one folder up; paths are relative to it.
 add_executable(quorta_preview_tests
   preview/caret_follower_test.cpp preview/picture_folder_test.cpp
-  preview/preview_markup_test.cpp preview/update_schedule_test.cpp)
+  preview/preview_source_test.cpp preview/update_schedule_test.cpp)
 target_include_directories(quorta_preview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quorta_preview_tests PRIVATE quorta_preview GTest::gtest GTest::gtest_main)
 gtest_discover_tests(quorta_preview_tests DISCOVERY_TIMEOUT 60)
 
-quorta_qt_test(preview_window_test preview/preview_window_test.cpp quorta_app)
-quorta_qt_test(preview_menu_test preview/preview_menu_test.cpp quorta_app)
+# The window on the web engine, which does not run under the sanitizers (see test.sh): built and
+# run in a build without them only (label webengine), on Qt's offscreen screen with software
+# rendering, with the renderer's sandbox off because the tests run as root. The program itself
+# never switches the sandbox off.
+if(NOT QUORTA_SANITIZE)
+  set(QUORTA_WEBENGINE_ENV "QT_QPA_PLATFORM=offscreen" "QTWEBENGINE_DISABLE_SANDBOX=1" "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"
+      "XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/state")
+  foreach(name preview_window_test preview_menu_test)
+    add_executable(${name} preview/${name}.cpp)
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE quorta_app Qt6::Test)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QUORTA_WEBENGINE_ENV}" TIMEOUT 400 LABELS webengine)
+  endforeach()
+endif()

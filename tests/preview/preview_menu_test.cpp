@@ -1,7 +1,8 @@
 #include "app/MainWindow.h"
 #include "text/Buffer.h"
 #include "text/qt/TextArea.h"
-#include "preview/qt/PreviewBrowser.h"
+#include "preview/qt/PreviewProfile.h"
+#include "preview/qt/PreviewPage.h"
 #include "preview/qt/PreviewHost.h"
 #include "preview/qt/PreviewWindow.h"
 
@@ -14,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
-#include <QTextDocument>
+#include <QDir>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -35,6 +38,19 @@ private slots:
     }
     void cleanup() { m_window.reset(); }
 
+    // Starting and typing never load the web engine while the preview is not shown.
+    void theEngineStartsOnlyWithThePreview()
+    {
+        m_window->textArea().setFocus();
+        QTest::keyClicks(&m_window->textArea(), QStringLiteral("<p>Hallo</p>"));
+        QTest::qWait(2 * 300);
+        QVERIFY(!preview());
+        QCOMPARE(engineProcesses(), 0);
+        m_window->entry(QStringLiteral("preview"))->trigger();
+        QTRY_COMPARE(shown(), QStringLiteral("Hallo"));
+        QVERIFY(engineProcesses() > 0);
+    }
+
     void f9ShowsAndHidesThePreviewWithTheCheckMark()
     {
         QAction *entry = m_window->entry(QStringLiteral("preview"));
@@ -48,7 +64,7 @@ private slots:
         // The main window's keys work in its tool window too.
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(&window->browser(), Qt::Key_F9);
+        QTest::keyClick(&window->view(), Qt::Key_F9);
         QVERIFY(!window->isVisible());
         QVERIFY(!entry->isChecked());
     }
@@ -62,8 +78,8 @@ private slots:
         const int caret = buffer.selStart();
         preview()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(preview()));
-        QTest::keyClick(&preview()->browser(), Qt::Key_F5);
-        QCOMPARE(preview()->browser().toPlainText(), QStringLiteral("Hallo"));
+        QTest::keyClick(&preview()->view(), Qt::Key_F5);
+        QTRY_COMPARE(shown(), QStringLiteral("Hallo"));
         QCOMPARE(buffer.text(), text);
         QCOMPARE(buffer.selStart(), caret);
         QCOMPARE(buffer.selLength(), 0);
@@ -74,7 +90,7 @@ private slots:
         Buffer &buffer = m_window->buffer();
         buffer.setSelText(QStringLiteral("<p>alt</p>"));
         m_window->entry(QStringLiteral("preview"))->trigger();
-        QCOMPARE(preview()->browser().toPlainText(), QStringLiteral("alt"));
+        QTRY_COMPARE(shown(), QStringLiteral("alt"));
         // The unsaved-changes prompt: "Nein" drops the page.
         bool answered = false;
         QTimer answer;
@@ -88,7 +104,7 @@ private slots:
         m_window->document().closedoc();
         QVERIFY(answered);
         QCOMPARE(buffer.text(), QString());
-        QTRY_COMPARE(preview()->browser().toPlainText(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), QString(), 10000);
         QVERIFY(!m_window->entry(QStringLiteral("display"))->isEnabled());
     }
 
@@ -126,10 +142,47 @@ private slots:
     }
 
 private:
+    // The web engine's processes below this one.
+    static int engineProcesses()
+    {
+        int found = 0;
+        const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.value(1) == self && line.contains("(QtWebEngineProc"))
+                ++found;
+        }
+        return found;
+    }
+
+    // The page's text as the preview shows it.
+    QString shown()
+    {
+        QString result;
+        bool done = false;
+        preview()->page().runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                                        QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+                                            result = v.toString();
+                                            done = true;
+                                        });
+        QTest::qWaitFor([&] { return done; }, 10000);
+        return result;
+    }
+
     PreviewWindow *preview() { return m_window->findChild<PreviewWindow *>(QStringLiteral("preview")); }
 
     std::unique_ptr<MainWindow> m_window;
 };
 
-QTEST_MAIN(PreviewMenuTest)
+int main(int argc, char **argv)
+{
+    PreviewProfile::registerScheme();
+    QApplication app(argc, argv);
+    PreviewMenuTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "preview_menu_test.moc"

@@ -1,21 +1,27 @@
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
 #include "preview/UpdateSchedule.h"
-#include "preview/qt/PreviewBrowser.h"
 #include "preview/qt/PreviewHost.h"
+#include "preview/qt/PreviewPage.h"
+#include "preview/qt/PreviewProfile.h"
 #include "preview/qt/PreviewWindow.h"
 #include "support/FormChecks.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QImage>
-#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
+#include <csignal>
 #include <memory>
 
 using namespace quorta;
@@ -24,15 +30,22 @@ namespace {
 
 QString paragraphs(int count)
 {
-    QString page = QStringLiteral("<html><body bgcolor=\"#FFFFFF\">\r\n");
+    QString page = QStringLiteral("<html><body>\r\n");
     for (int i = 0; i < count; ++i)
         page += QStringLiteral("<p>Absatz %1 mit etwas Text.</p>\r\n").arg(i);
     return page + QStringLiteral("</body></html>\r\n");
 }
 
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 } // namespace
 
-// The preview over a real text area, as the main window holds it.
+// The preview over a real text area, as the main window holds it, on the web engine.
 class PreviewWindowTest : public QObject
 {
     Q_OBJECT
@@ -46,24 +59,27 @@ private slots:
     void captionsFitWithoutOverlap();
     void showingRendersTheTextAtOnce();
     void typingRendersAfterThePauseNotDuringTheKey();
+    void aStylesheetInThePagesFolderIsApplied();
+    void nothingOutsideTheFolderIsRead_data();
+    void nothingOutsideTheFolderIsRead();
+    void anUnsavedPageMakesNoRequests_data();
+    void anUnsavedPageMakesNoRequests();
+    void pageScriptsRunOnlyWhenTicked();
+    void aLinkClickShowsItsAddressAndGoesNowhere();
     void scrollPositionIsKeptAcrossUpdates();
     void aCaretJumpBringsItsElementIntoSight();
-    void typingFarDownDoesNotMoveThePreview();
-    void picturesComeOnlyFromThePagesFolder_data();
-    void picturesComeOnlyFromThePagesFolder();
-    void anUnsavedPageShowsNoPicturesAndSaysWhy();
-    void aLinkClickShowsItsAddressAndGoesNowhere();
+    void aCrashedRendererSaysSoAndComesBackAtTheNextUpdate();
     void aLargePageWaitsForF5AndSaysSo();
-    void junkAndBrokenMarkupRender_data();
-    void junkAndBrokenMarkupRender();
+    void junkRenders();
     void aHiddenPreviewCostsNoRendering();
 
 private:
     void showPage(const QString &html);
-    QString shown() { return preview()->browser().toPlainText(); }
+    // Runs one of our scripts in the isolated world and gives its result.
+    QVariant ours(const QString &script);
+    QString shown() { return ours(QStringLiteral("document.body ? document.body.innerText : ''")).toString(); }
+    bool waitRendered(int ms = 20000);
     PreviewWindow *preview() { return m_host->window(); }
-    int documentPosition(const QString &text) { return preview()->browser().document()->find(text).position(); }
-    bool inSight(const QString &text);
 
     std::unique_ptr<QWidget> m_main;
     TextArea *m_area = nullptr;
@@ -71,6 +87,7 @@ private:
     QAction *m_entry = nullptr;
     QString m_docpath;
     std::unique_ptr<PreviewHost> m_host;
+    std::unique_ptr<QSignalSpy> m_rendered;
 };
 
 void PreviewWindowTest::init()
@@ -90,9 +107,20 @@ void PreviewWindowTest::init()
 
 void PreviewWindowTest::cleanup()
 {
+    m_rendered.reset();
     m_host.reset();
     m_buffer.reset();
     m_main.reset();
+}
+
+bool PreviewWindowTest::waitRendered(int ms)
+{
+    if (!m_rendered)
+        return false;
+    if (m_rendered->isEmpty() && !m_rendered->wait(ms))
+        return false;
+    const bool ok = m_rendered->takeFirst().value(0).toBool();
+    return ok;
 }
 
 void PreviewWindowTest::showPage(const QString &html)
@@ -100,18 +128,32 @@ void PreviewWindowTest::showPage(const QString &html)
     // What a new page or an opened file does: the text, then the caption.
     m_buffer->setText(html);
     m_host->pageReplaced();
-    if (!preview() || !preview()->isVisible())
+    if (!preview() || !preview()->isVisible()) {
+        if (!preview()) {
+            m_host->toggle();
+            m_rendered = std::make_unique<QSignalSpy>(preview(), &PreviewWindow::rendered);
+            QVERIFY(waitRendered());
+            return;
+        }
         m_host->toggle();
+    } else {
+        emit preview()->refreshRequested();
+    }
     QVERIFY(preview()->isVisible());
+    QVERIFY(waitRendered());
 }
 
-bool PreviewWindowTest::inSight(const QString &text)
+QVariant PreviewWindowTest::ours(const QString &script)
 {
-    PreviewBrowser &browser = preview()->browser();
-    QTextCursor cursor(browser.document());
-    cursor.setPosition(documentPosition(text));
-    const QRect rect = browser.cursorRect(cursor);
-    return rect.top() >= 0 && rect.bottom() < browser.viewport()->height();
+    QVariant result;
+    bool done = false;
+    preview()->page().runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        qWarning("script without answer: %s", qPrintable(script));
+    return result;
 }
 
 void PreviewWindowTest::toggleShowsAToolWindowAndTheCheckMarkFollows()
@@ -153,16 +195,20 @@ void PreviewWindowTest::captionsFitWithoutOverlap()
     m_host->toggle();
     QVERIFY(QTest::qWaitForWindowExposed(preview()));
     QCOMPARE(preview()->note(), PreviewHost::kOnRequestNote);
+    QCOMPARE(preview()->findChild<QCheckBox *>(QStringLiteral("scripts"))->text(), PreviewWindow::kScriptsLabel);
     QCOMPARE(testing::cutCaptions(preview()), QStringList());
     QCOMPARE(testing::overlappingControls(preview()), QStringList());
 }
 
 void PreviewWindowTest::showingRendersTheTextAtOnce()
 {
-    showPage(QStringLiteral("<html><body><h1>Titel</h1><table border=1><tr><td>Zelle</td></tr></table></body></html>"));
+    showPage(QStringLiteral("<html><body><h1>Titel</h1><table border=1><tr><td>Zelle</td></tr></table>"
+                            "<p>Grüße – €</p></body></html>"));
     QVERIFY(shown().contains(QStringLiteral("Titel")));
     QVERIFY(shown().contains(QStringLiteral("Zelle")));
+    QVERIFY(shown().contains(QStringLiteral("Grüße – €")));
     QCOMPARE(preview()->note(), QString());
+    QCOMPARE(preview()->failure(), QString());
 }
 
 void PreviewWindowTest::typingRendersAfterThePauseNotDuringTheKey()
@@ -173,170 +219,233 @@ void PreviewWindowTest::typingRendersAfterThePauseNotDuringTheKey()
     QTest::keyClicks(m_area, QStringLiteral("Neu"));
     QCOMPARE(m_buffer->text(), QStringLiteral("<p>AnfangNeu</p>"));
     QCOMPARE(m_buffer->selStart(), 12);
-    // Nothing has run since the keys: the page shown is the old one.
-    QVERIFY(!shown().contains(QStringLiteral("Neu")));
-    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("AnfangNeu")), 5000);
+    QVERIFY(m_rendered->isEmpty());
+    QVERIFY(waitRendered());
+    QCOMPARE(shown(), QStringLiteral("AnfangNeu"));
+}
+
+void PreviewWindowTest::aStylesheetInThePagesFolderIsApplied()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("seite/css")));
+    writeFile(root.filePath(QStringLiteral("seite/css/stil.css")),
+              "p { color: rgb(1, 2, 3); } .raster { display: grid; grid-template-columns: 100px 50px; }");
+    // The page itself is not on disk: its text comes from the editor's memory.
+    m_docpath = root.filePath(QStringLiteral("seite/index.htm"));
+    showPage(QStringLiteral("<link rel=\"stylesheet\" href=\"css/stil.css\"><p>Hallo</p>"
+                            "<div class=\"raster\"><span>a</span><span id=\"b\">b</span></div>"));
+    QCOMPARE(ours(QStringLiteral("getComputedStyle(document.querySelector('p')).color")).toString(),
+             QStringLiteral("rgb(1, 2, 3)"));
+    QCOMPARE(ours(QStringLiteral("document.getElementById('b').getBoundingClientRect().width")).toInt(), 50);
+}
+
+void PreviewWindowTest::nothingOutsideTheFolderIsRead_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::newRow("beside the folder") << "../aussen.css";
+    QTest::newRow("down and out again") << "css/../../aussen.css";
+    QTest::newRow("a file address outside") << "file://ROOT/aussen.css";
+    QTest::newRow("a link leading out") << "hinaus.css";
+    QTest::newRow("the system") << "file:///etc/passwd";
+}
+
+void PreviewWindowTest::nothingOutsideTheFolderIsRead()
+{
+    QFETCH(QString, href);
+    QTemporaryDir root;
+    const QString base = QDir(root.path()).canonicalPath();
+    QVERIFY(QDir(base).mkpath(QStringLiteral("seite/css")));
+    writeFile(base + QStringLiteral("/aussen.css"), "p { color: rgb(9, 8, 7); }");
+    QVERIFY(QFile::link(base + QStringLiteral("/aussen.css"), base + QStringLiteral("/seite/hinaus.css")));
+    m_docpath = base + QStringLiteral("/seite/index.htm");
+    href.replace(QStringLiteral("ROOT"), base);
+    showPage(QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"><p>Hallo</p>").arg(href));
+    QCOMPARE(ours(QStringLiteral("getComputedStyle(document.querySelector('p')).color")).toString(),
+             QStringLiteral("rgb(0, 0, 0)"));
+}
+
+void PreviewWindowTest::anUnsavedPageMakesNoRequests_data()
+{
+    QTest::addColumn<bool>("scripts");
+    QTest::newRow("JavaScript off") << false;
+    QTest::newRow("JavaScript on") << true;
+}
+
+void PreviewWindowTest::anUnsavedPageMakesNoRequests()
+{
+    QFETCH(bool, scripts);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            ++connections;
+            socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>vom Netz</p>");
+            socket->disconnectFromHost();
+        }
+    });
+    const QString at = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    const QString page = QStringLiteral(
+        "<html><head><link rel=\"stylesheet\" href=\"%1/a.css\"><script src=\"%1/a.js\"></script>"
+        "<style>body { background: url(%1/b.png); } @import url(%1/c.css);</style></head><body>"
+        "<p>Seite</p><img src=\"%1/d.png\"><img src=\"bild.png\"><iframe src=\"%1/e.htm\"></iframe>"
+        "<object data=\"%1/f.swf\"></object><video src=\"%1/g.webm\" autoplay></video>"
+        "<link rel=\"prefetch\" href=\"%1/h\"><link rel=\"dns-prefetch\" href=\"%1\">"
+        "<script>fetch('%1/i'); new WebSocket('ws://127.0.0.1:%2/j'); navigator.sendBeacon('%1/k');"
+        "var x = new XMLHttpRequest(); x.open('GET', '%1/l'); x.send(); document.title = 'lief';"
+        "location.href = '%1/m';</script></body></html>")
+                             .arg(at)
+                             .arg(server.serverPort());
+    m_host->toggle();
+    m_rendered = std::make_unique<QSignalSpy>(preview(), &PreviewWindow::rendered);
+    QVERIFY(waitRendered());
+    if (scripts) {
+        preview()->findChild<QCheckBox *>(QStringLiteral("scripts"))->setChecked(true);
+        QVERIFY(waitRendered());
+    }
+    showPage(page);
+    QTest::qWait(1000);
+    QCOMPARE(connections, 0);
+    QCOMPARE(preview()->page().title() == QStringLiteral("lief"), scripts);
+    QCOMPARE(shown(), QStringLiteral("Seite"));
+    QCOMPARE(preview()->note(), PreviewHost::kUnsavedNote);
+}
+
+void PreviewWindowTest::pageScriptsRunOnlyWhenTicked()
+{
+    showPage(QStringLiteral("<p id=\"p\">vorher</p><script>document.getElementById('p').textContent = 'nachher';</script>"));
+    QCOMPARE(shown(), QStringLiteral("vorher"));
+    // Our own scripts see the page from their own world: the page's globals are not theirs.
+    QCOMPARE(ours(QStringLiteral("typeof window.quortaMark")).toString(), QStringLiteral("undefined"));
+    preview()->findChild<QCheckBox *>(QStringLiteral("scripts"))->setChecked(true);
+    QVERIFY(waitRendered());
+    QCOMPARE(shown(), QStringLiteral("nachher"));
+    QCOMPARE(m_buffer->text().contains(QStringLiteral("vorher")), true);
+}
+
+void PreviewWindowTest::aLinkClickShowsItsAddressAndGoesNowhere()
+{
+    const QString page = QStringLiteral("<p style=\"font-size: 40px\"><a id=\"a\" href=\"http://example.org/seite.htm\">Weiter</a></p>");
+    showPage(page);
+    QVERIFY(QTest::qWaitForWindowExposed(preview()));
+    const QVariantList rect =
+        ours(QStringLiteral("(function() { const r = document.getElementById('a').getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()"))
+            .toList();
+    QCOMPARE(rect.size(), 2);
+    const QPoint onLink(rect[0].toInt(), rect[1].toInt());
+    QWidget *target = preview()->view().focusProxy();
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, onLink);
+    QTRY_COMPARE(preview()->message(), QStringLiteral("Link: http://example.org/seite.htm"));
+    QTest::qWait(300);
+    QCOMPARE(preview()->page().url(), PreviewAddress::pageUrl(QString()));
+    QCOMPARE(shown(), QStringLiteral("Weiter"));
+    QCOMPARE(m_buffer->text(), page);
 }
 
 void PreviewWindowTest::scrollPositionIsKeptAcrossUpdates()
 {
     showPage(paragraphs(400));
-    QScrollBar *bar = preview()->browser().verticalScrollBar();
-    QTRY_VERIFY(bar->maximum() > 2000);
-    bar->setValue(bar->maximum() / 2);
-    const int before = bar->value();
+    ours(QStringLiteral("window.scrollTo(0, 3000)"));
+    QTRY_COMPARE(ours(QStringLiteral("window.scrollY")).toInt(), 3000);
+    QTRY_COMPARE(int(preview()->page().scrollPosition().y()), 3000);
     m_buffer->setSelStart(0);
     m_buffer->setSelText(QStringLiteral("x"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown().startsWith(QLatin1Char('x')), 5000);
-    QCOMPARE(bar->value(), before);
+    QVERIFY(waitRendered());
+    QTRY_VERIFY(shown().startsWith(QLatin1Char('x')));
+    QTRY_COMPARE(ours(QStringLiteral("window.scrollY")).toInt(), 3000);
 }
 
 void PreviewWindowTest::aCaretJumpBringsItsElementIntoSight()
 {
     const QString page = paragraphs(400);
     showPage(page);
-    QVERIFY(!inSight(QStringLiteral("Absatz 300 ")));
+    const QString inSight = QStringLiteral(
+        "(function() { const r = document.getElementsByTagName('p')[300].getBoundingClientRect();"
+        " return r.top >= 0 && r.bottom <= window.innerHeight; })()");
+    QVERIFY(!ours(inSight).toBool());
     // Into the middle of the paragraph's text: its start tag is the nearest before the caret.
     m_buffer->setSelStart(int(page.indexOf(QStringLiteral("Absatz 300 "))) + 9);
-    QTRY_VERIFY(inSight(QStringLiteral("Absatz 300 ")));
-    QCOMPARE(m_buffer->selStart(), int(page.indexOf(QStringLiteral("Absatz 300 "))) + 9);
+    QTRY_VERIFY(ours(inSight).toBool());
     QCOMPARE(m_buffer->selLength(), 0);
 
     m_buffer->setSelStart(0);
-    QTRY_COMPARE(preview()->browser().verticalScrollBar()->value(), 0);
+    QTRY_COMPARE(ours(QStringLiteral("window.scrollY")).toInt(), 0);
 }
 
-void PreviewWindowTest::typingFarDownDoesNotMoveThePreview()
+void PreviewWindowTest::aCrashedRendererSaysSoAndComesBackAtTheNextUpdate()
 {
-    const QString page = paragraphs(400);
-    showPage(page);
-    QScrollBar *bar = preview()->browser().verticalScrollBar();
-    // A paste far down: the caret lands there, the preview stays where the user is.
-    m_buffer->setSelStart(int(page.indexOf(QStringLiteral("Absatz 350 "))));
-    QTRY_VERIFY(bar->value() > 0);
-    bar->setValue(0);
-    m_buffer->setSelText(QStringLiteral("eingefügt "));
-    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("eingefügt")), 5000);
-    QTest::qWait(50);
-    QCOMPARE(bar->value(), 0);
-}
-
-void PreviewWindowTest::picturesComeOnlyFromThePagesFolder_data()
-{
-    QTest::addColumn<QString>("src");
-    QTest::addColumn<bool>("loaded");
-    QTest::newRow("besides the page") << "rot.png" << true;
-    QTest::newRow("below it") << "bilder/rot.png" << true;
-    QTest::newRow("Windows separators") << "bilder\\rot.png" << true;
-    QTest::newRow("beside the folder") << "../rot.png" << false;
-    QTest::newRow("the network") << "http://127.0.0.1:9/rot.png" << false;
-    QTest::newRow("missing") << "fehlt.png" << false;
-    QTest::newRow("not a picture") << "kaputt.png" << false;
-}
-
-void PreviewWindowTest::picturesComeOnlyFromThePagesFolder()
-{
-    QFETCH(QString, src);
-    QFETCH(bool, loaded);
-    QTemporaryDir root;
-    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("seite/bilder")));
-    QImage red(12, 8, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    for (const char *name : {"seite/rot.png", "seite/bilder/rot.png", "rot.png"})
-        QVERIFY(red.save(root.filePath(QString::fromLatin1(name))));
-    QFile junk(root.filePath(QStringLiteral("seite/kaputt.png")));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(5000, '\x89'));
-    junk.close();
-    m_docpath = root.filePath(QStringLiteral("seite/index.htm"));
-
-    showPage(QStringLiteral("<body background=\"%1\"><p><img src=\"%1\"></p></body>").arg(src));
-    const QVariant picture =
-        preview()->browser().document()->resource(QTextDocument::ImageResource, QUrl(src));
-    QCOMPARE(picture.typeId() == QMetaType::QImage, loaded);
-    if (loaded)
-        QCOMPARE(picture.value<QImage>().size(), QSize(12, 8));
-    QCOMPARE(preview()->note(), QString());
-}
-
-void PreviewWindowTest::anUnsavedPageShowsNoPicturesAndSaysWhy()
-{
-    QTemporaryDir root;
-    QImage red(12, 8, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    const QString file = root.filePath(QStringLiteral("rot.png"));
-    QVERIFY(red.save(file));
-    showPage(QStringLiteral("<p><img src=\"%1\"></p>").arg(QUrl::fromLocalFile(file).toString()));
-    QCOMPARE(preview()->note(), PreviewHost::kUnsavedNote);
-    const QVariant picture =
-        preview()->browser().document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(file));
-    QVERIFY(picture.typeId() != QMetaType::QImage);
-}
-
-void PreviewWindowTest::aLinkClickShowsItsAddressAndGoesNowhere()
-{
-    const QString page = QStringLiteral("<p><a href=\"http://example.org/seite.htm\">Weiter</a></p>");
-    showPage(page);
-    PreviewBrowser &browser = preview()->browser();
-    QVERIFY(QTest::qWaitForWindowExposed(preview()));
-    QTextCursor cursor(browser.document());
-    cursor.setPosition(documentPosition(QStringLiteral("Weiter")) + 2);
-    const QPoint onLink = browser.cursorRect(cursor).center();
-    QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, onLink);
-    QCOMPARE(preview()->message(), QStringLiteral("Link: http://example.org/seite.htm"));
-    QCOMPARE(browser.source(), QUrl());
-    QCOMPARE(shown(), QStringLiteral("Weiter"));
-    QCOMPARE(m_buffer->text(), page);
+    showPage(QStringLiteral("<p>eins</p>"));
+    const qint64 pid = preview()->page().renderProcessPid();
+    QVERIFY(pid > 0);
+    QSignalSpy ended(&preview()->page(), &QWebEnginePage::renderProcessTerminated);
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    QVERIFY(ended.wait(10000));
+    QVERIFY(preview()->failure().startsWith(QStringLiteral("Die Vorschau konnte nicht gestartet werden: ")));
+    // The editor goes on.
+    m_buffer->setSelStart(m_buffer->length());
+    m_buffer->setSelText(QStringLiteral("<p>zwei</p>"));
+    QCOMPARE(m_buffer->text(), QStringLiteral("<p>eins</p><p>zwei</p>"));
+    QTRY_VERIFY_WITH_TIMEOUT(preview()->failure().isEmpty(), 20000);
+    QCOMPARE(shown(), QStringLiteral("eins\n\nzwei"));
 }
 
 void PreviewWindowTest::aLargePageWaitsForF5AndSaysSo()
 {
     QString page = QStringLiteral("<p>Anfang</p>\r\n");
-    const QString line = QStringLiteral("<br>Eine Zeile mit etwas Text darin.\r\n");
+    const QString line = QStringLiteral("<p>Eine Zeile mit etwas Text darin.\r\n");
+    page.reserve(UpdateSchedule::kLiveLimit + 100);
     while (page.size() <= UpdateSchedule::kLiveLimit)
         page += line;
-    showPage(page);
-    QCOMPARE(shown(), QString());
+    m_buffer->setText(page);
+    m_host->pageReplaced();
+    m_host->toggle();
+    m_rendered = std::make_unique<QSignalSpy>(preview(), &PreviewWindow::rendered);
+    QTest::qWait(2 * UpdateSchedule::kDelayMs);
+    QVERIFY(m_rendered->isEmpty());
     QCOMPARE(preview()->note(), PreviewHost::kOnRequestNote);
 
-    QTest::keyClick(&preview()->browser(), Qt::Key_F5);
+    QTest::keyClick(&preview()->view(), Qt::Key_F5);
+    QVERIFY(waitRendered(60000));
     QVERIFY(shown().startsWith(QStringLiteral("Anfang")));
     QCOMPARE(preview()->note(), PreviewHost::kOnRequestNote);
 
     m_buffer->setSelStart(3);
     m_buffer->setSelText(QStringLiteral("x"));
     QTest::qWait(2 * UpdateSchedule::kDelayMs);
-    QVERIFY(shown().startsWith(QStringLiteral("Anfang")));
-    QTest::keyClick(&preview()->browser(), Qt::Key_F5);
+    QVERIFY(m_rendered->isEmpty());
+    QTest::keyClick(&preview()->view(), Qt::Key_F5);
+    QVERIFY(waitRendered(60000));
     QVERIFY(shown().startsWith(QStringLiteral("xAnfang")));
 }
 
-void PreviewWindowTest::junkAndBrokenMarkupRender_data()
+void PreviewWindowTest::junkRenders()
 {
-    QTest::addColumn<QString>("page");
     QString bytes;
     quint32 seed = 17;
     for (int i = 0; i < 200000; ++i) {
         seed = seed * 1103515245u + 12345u;
         bytes += QChar(char16_t((seed >> 16) & 0xFF));
     }
-    QTest::newRow("every byte value") << bytes;
-    QTest::newRow("tables nested deep") << QStringLiteral("<table><tr><td>x").repeated(60);
-    QTest::newRow("lists nested deep") << QStringLiteral("<ul><li>x").repeated(5000);
-    QTest::newRow("unclosed everything") << QStringLiteral("<b><i><font size=7><center><blockquote>").repeated(3000);
-    QTest::newRow("tags cut off") << QStringLiteral("<p><img src=\"a.gif\" <table <td colspan=\"9999999");
-    QTest::newRow("huge attributes") << QStringLiteral("<table width=99999999 border=99999><tr><td colspan=99999 rowspan=99999>x<font size=99999>y");
-}
-
-void PreviewWindowTest::junkAndBrokenMarkupRender()
-{
-    QFETCH(QString, page);
-    showPage(page);
-    QVERIFY(preview()->isVisible());
-    // Laid out to the end, as scrolling down would need it.
-    QTextDocument *document = preview()->browser().document();
-    document->documentLayout()->blockBoundingRect(document->lastBlock());
-    QCOMPARE(m_buffer->length(), int(page.size()));
+    showPage(QStringLiteral("<p>Anfang</p>"));
+    for (const QString &page : {bytes, QStringLiteral("<table><tr><td>x").repeated(3000),
+                                QStringLiteral("<b><i><font size=7><center><blockquote>").repeated(3000),
+                                QStringLiteral("<p><img src=\"a.gif\" <table <td colspan=\"9999999")}) {
+        m_buffer->setText(page);
+        m_host->pageReplaced();
+        emit preview()->refreshRequested();
+        // Whatever the renderer makes of it (it may even end), the rendering finishes...
+        QVERIFY(m_rendered->wait(60000));
+        m_rendered->clear();
+        QCOMPARE(m_buffer->length(), int(page.size()));
+        QTest::qWait(UpdateSchedule::kDelayMs + 100);
+        m_rendered->clear();
+    }
+    // ...and the next page is shown again.
+    showPage(QStringLiteral("<p>Ende</p>"));
+    QCOMPARE(preview()->failure(), QString());
+    QCOMPARE(shown(), QStringLiteral("Ende"));
 }
 
 void PreviewWindowTest::aHiddenPreviewCostsNoRendering()
@@ -346,10 +455,19 @@ void PreviewWindowTest::aHiddenPreviewCostsNoRendering()
     m_buffer->setSelStart(m_buffer->length());
     m_buffer->setSelText(QStringLiteral("zwei"));
     QTest::qWait(2 * UpdateSchedule::kDelayMs);
+    QVERIFY(m_rendered->isEmpty());
     QCOMPARE(shown(), QStringLiteral("eins"));
     m_host->toggle();
-    QCOMPARE(shown(), QStringLiteral("eins\nzwei"));
+    QVERIFY(waitRendered());
+    QCOMPARE(shown(), QStringLiteral("eins\n\nzwei"));
 }
 
-QTEST_MAIN(PreviewWindowTest)
+int main(int argc, char **argv)
+{
+    PreviewProfile::registerScheme();
+    QApplication app(argc, argv);
+    PreviewWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "preview_window_test.moc"

@@ -28,7 +28,8 @@ TEST(UpdateSchedule, RendersOnlyAfterTheQuietTime)
     EXPECT_EQ(early.kind, Step::Wait);
     EXPECT_EQ(early.waitMs, 200);
     EXPECT_TRUE(renders(s.due(1200 + kDelay, kSmall, false)));
-    s.rendered(10);
+    s.started();
+    EXPECT_EQ(s.finished(1600, kSmall, false, true).kind, Step::Idle);
     EXPECT_EQ(s.due(5000, kSmall, false).kind, Step::Idle);
 }
 
@@ -70,7 +71,8 @@ TEST(UpdateSchedule, ShowingRendersAnOldPageAtOnce)
 {
     UpdateSchedule s;
     EXPECT_TRUE(renders(s.shown(kSmall, false)));
-    s.rendered(10);
+    s.started();
+    s.finished(10, kSmall, false, true);
     EXPECT_EQ(s.shown(kSmall, false).kind, Step::Idle);
     s.changed(100, kSmall);
     EXPECT_TRUE(renders(s.shown(kSmall, false)));
@@ -80,21 +82,64 @@ TEST(UpdateSchedule, ShowingRendersAnOldPageAtOnce)
 
 namespace {
 
-TEST(UpdateSchedule, ASlowPageWaitsForTheRequestUntilARenderingIsQuickAgain)
+TEST(UpdateSchedule, ANewerTextWaitsForTheRenderingRunningAndThenReplacesIt)
 {
     UpdateSchedule s;
     s.changed(0, kSmall);
     ASSERT_TRUE(renders(s.due(kDelay, kSmall, false)));
-    s.rendered(UpdateSchedule::kSlowRenderMs + 1);
-    EXPECT_TRUE(s.onRequest());
-    EXPECT_TRUE(s.slow());
-    EXPECT_EQ(s.changed(1000, kSmall).kind, Step::Idle);
-    EXPECT_EQ(s.due(1000 + kDelay, kSmall, false).kind, Step::Idle);
+    s.started();
+    EXPECT_TRUE(s.rendering());
+    // Typing goes on while the renderer works: no second rendering is started.
+    EXPECT_EQ(s.changed(400, kSmall).kind, Step::Wait);
+    EXPECT_EQ(s.due(400 + kDelay, kSmall, false).kind, Step::Idle);
+    EXPECT_EQ(s.shown(kSmall, false).kind, Step::Idle);
+    EXPECT_EQ(s.requested().kind, Step::Idle);
+    // Done: the newer text follows at once, one rendering for all that waited.
+    EXPECT_TRUE(renders(s.finished(1000, kSmall, false, true)));
+    s.started();
+    EXPECT_EQ(s.finished(1100, kSmall, false, true).kind, Step::Idle);
+}
+
+TEST(UpdateSchedule, ANewerTextStillInItsQuietTimeWaitsForTheRest)
+{
+    UpdateSchedule s;
+    s.changed(0, kSmall);
+    s.started();
+    s.changed(500, kSmall);
+    const Step rest = s.finished(600, kSmall, false, true);
+    EXPECT_EQ(rest.kind, Step::Wait);
+    EXPECT_EQ(rest.waitMs, kDelay - 100);
+}
+
+TEST(UpdateSchedule, AFailedRenderingIsRepeatedAtTheNextUpdateNotAtOnce)
+{
+    UpdateSchedule s;
+    s.changed(0, kSmall);
+    s.started();
+    EXPECT_EQ(s.finished(100, kSmall, false, false).kind, Step::Idle);
     EXPECT_TRUE(s.stale());
-    // The user's F5 renders it; quick this time, the typing is followed again.
-    s.rendered(UpdateSchedule::kSlowRenderMs);
-    EXPECT_FALSE(s.onRequest());
-    EXPECT_EQ(s.changed(2000, kSmall).kind, Step::Wait);
+    EXPECT_FALSE(s.rendering());
+    EXPECT_TRUE(renders(s.requested()));
+    s.started();
+    s.finished(200, kSmall, false, false);
+    EXPECT_EQ(s.changed(300, kSmall).kind, Step::Wait);
+    EXPECT_TRUE(renders(s.due(300 + kDelay, kSmall, false)));
+}
+
+TEST(UpdateSchedule, ALargePageRendersOnRequestAfterTheOneRunning)
+{
+    UpdateSchedule s;
+    s.changed(0, kLarge);
+    EXPECT_TRUE(renders(s.requested()));
+    s.started();
+    s.changed(100, kLarge);
+    EXPECT_EQ(s.requested().kind, Step::Idle);
+    EXPECT_TRUE(renders(s.finished(200, kLarge, false, true)));
+    s.started();
+    EXPECT_EQ(s.finished(300, kLarge, false, true).kind, Step::Idle);
+    // A finish heard twice (the process ended after the load) changes nothing.
+    EXPECT_EQ(s.finished(400, kLarge, false, false).kind, Step::Idle);
+    EXPECT_FALSE(s.stale());
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 #include "PreviewHost.h"
 
-#include "PreviewBrowser.h"
 #include "PreviewWindow.h"
 #include "text/qt/TextArea.h"
-#include "preview/PreviewMarkup.h"
 
 #include <QAction>
 #include <QEvent>
@@ -18,7 +16,7 @@ PreviewHost::PreviewHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, st
     m_clock.start();
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        act(m_schedule.due(m_clock.elapsed(), m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), keyBusy()));
+        act(m_schedule.due(m_clock.elapsed(), length(), keyBusy()));
     });
     m_buffer.edits().add(this);
     connect(&m_area, &QsciScintilla::cursorPositionChanged, this, &PreviewHost::caretMoved);
@@ -69,22 +67,41 @@ void PreviewHost::toggle()
         return;
     }
     if (!m_window) {
+        // The web engine starts here, at the first showing, not with the program.
         m_window = new PreviewWindow(m_mainWindow);
         m_window->placeBeside(m_mainWindow);
         connect(m_window, &PreviewWindow::closed, this, &PreviewHost::hidden);
-        connect(m_window, &PreviewWindow::refreshRequested, this, &PreviewHost::render);
+        connect(m_window, &PreviewWindow::refreshRequested, this, &PreviewHost::refresh);
+        connect(m_window, &PreviewWindow::rendered, this, &PreviewHost::rendered);
+        connect(m_window, &PreviewWindow::unsavedAsked, this, [this] {
+            if (m_docpath().isEmpty() && !m_unsavedAsked) {
+                m_unsavedAsked = true;
+                showNotes();
+            }
+        });
     }
     m_window->show();
     if (m_entry)
         m_entry->setChecked(true);
-    act(m_schedule.shown(m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), keyBusy()));
-    if (m_schedule.onRequest())
-        m_window->setNote(requestNote());
+    act(m_schedule.shown(length(), keyBusy()));
+    showNotes();
 }
 
-QString PreviewHost::requestNote() const
+qsizetype PreviewHost::length() const
 {
-    return m_schedule.slow() ? kSlowNote : kOnRequestNote;
+    return m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+}
+
+void PreviewHost::showNotes()
+{
+    if (!m_window)
+        return;
+    QStringList notes;
+    if (m_schedule.onRequest())
+        notes << kOnRequestNote;
+    if (m_unsavedAsked)
+        notes << kUnsavedNote;
+    m_window->setNote(notes.join(QStringLiteral(" – ")));
 }
 
 void PreviewHost::hidden()
@@ -98,13 +115,13 @@ void PreviewHost::pageReplaced()
 {
     changing();
     m_follower.reset(m_buffer.selStart());
+    m_marksFound = false;
 }
 
 void PreviewHost::changing()
 {
     m_follower.edited();
-    const UpdateSchedule::Step step =
-        m_schedule.changed(m_clock.elapsed(), m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const UpdateSchedule::Step step = m_schedule.changed(m_clock.elapsed(), length());
     if (isShown() && !m_timer.isActive())
         act(step);
 }
@@ -113,8 +130,19 @@ void PreviewHost::caretMoved()
 {
     if (!isShown())
         return;
-    if (const auto mark = m_follower.moved(m_buffer.selStart()))
-        m_window->showMark(*mark);
+    const int pos = m_buffer.selStart();
+    if (!m_marksFound && m_follower.isFar(pos)) {
+        m_marksFound = true;
+        m_marks = ElementMarks::scan(m_buffer.text());
+        m_follower.setMarks(m_marks.positions());
+    }
+    const auto mark = m_follower.moved(pos);
+    if (!mark)
+        return;
+    if (*mark < 0 || size_t(*mark) >= m_marks.marks.size())
+        m_window->showTop();
+    else
+        m_window->showElement(m_marks.marks[size_t(*mark)].name, m_marks.marks[size_t(*mark)].ordinal);
 }
 
 void PreviewHost::act(UpdateSchedule::Step step)
@@ -123,8 +151,7 @@ void PreviewHost::act(UpdateSchedule::Step step)
         return;
     switch (step.kind) {
     case UpdateSchedule::Step::Idle:
-        if (m_schedule.onRequest() && m_schedule.stale())
-            m_window->setNote(requestNote());
+        showNotes();
         break;
     case UpdateSchedule::Step::Wait:
         m_timer.start(step.waitMs);
@@ -135,40 +162,27 @@ void PreviewHost::act(UpdateSchedule::Step step)
     }
 }
 
+void PreviewHost::refresh()
+{
+    act(m_schedule.requested());
+}
+
 void PreviewHost::render()
 {
     if (!isShown())
         return;
     m_timer.stop();
-    QElapsedTimer took;
-    took.start();
-    const int length = m_buffer.length();
-    const bool cut = length > UpdateSchedule::kRenderLimit;
-    QString text;
-    if (cut) {
-        text = m_buffer.textRange(0, int(UpdateSchedule::kRenderLimit));
-        // Ends before a tag rather than inside one.
-        const qsizetype lt = text.lastIndexOf(QLatin1Char('<'));
-        if (lt > text.size() / 2)
-            text.truncate(lt);
-    } else {
-        text = m_buffer.text();
-    }
-    const PreviewMarkup page = PreviewMarkup::prepare(text);
-    text.clear();
-    m_window->browser().setDocpath(m_docpath());
-    m_window->showPage(page);
-    m_follower.setMarks(page.marks);
-    m_schedule.rendered(took.elapsed());
+    // The text is handed over as bytes; the renderer parses and lays it out in its own process.
+    m_window->showPage(m_docpath(), m_buffer.utf8Range(0, m_buffer.utf8Length()));
+    m_schedule.started();
+    m_marksFound = false;
+    m_unsavedAsked = false;
+    showNotes();
+}
 
-    QStringList notes;
-    if (m_schedule.onRequest())
-        notes << requestNote();
-    if (cut)
-        notes << kCutNote;
-    if (page.pictures && m_docpath().isEmpty())
-        notes << kUnsavedNote;
-    m_window->setNote(notes.join(QStringLiteral(" – ")));
+void PreviewHost::rendered(bool ok)
+{
+    act(m_schedule.finished(m_clock.elapsed(), length(), keyBusy(), ok));
 }
 
 } // namespace quorta

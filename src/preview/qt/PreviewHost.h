@@ -3,6 +3,7 @@
 #include "document/DocumentObserver.h"
 #include "text/Buffer.h"
 #include "preview/CaretFollower.h"
+#include "preview/ElementMarks.h"
 #include "preview/UpdateSchedule.h"
 
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ class PreviewWindow;
 class TextArea;
 
 // Shows and hides the preview for View › Vorschaufenster, keeps the entry's check mark in step
-// with it, and renders the page in it when the schedule says so. Hears of each change through the
+// with it, and hands the page to it when the schedule says so. Hears of each change through the
 // buffer's edits and of another page as one of the document's observers.
 class PreviewHost final : public QObject, public EditListener, public DocumentObserver
 {
@@ -28,8 +29,6 @@ class PreviewHost final : public QObject, public EditListener, public DocumentOb
 
 public:
     static inline const QString kOnRequestNote = QStringLiteral("Große Seite: F5 aktualisiert die Vorschau");
-    static inline const QString kSlowNote = QStringLiteral("Aufwendige Seite: F5 aktualisiert die Vorschau");
-    static inline const QString kCutNote = QStringLiteral("Nur der Anfang der Seite ist zu sehen");
     static inline const QString kUnsavedNote = QStringLiteral("Bilder erst nach dem Speichern");
 
     // area and buffer are the main window's text; docpath gives the page's file (empty while
@@ -56,8 +55,11 @@ private:
     void caretMoved();
     void act(UpdateSchedule::Step step);
     void render();
+    void rendered(bool ok);
+    void refresh();
     void hidden();
-    QString requestNote() const;
+    void showNotes();
+    qsizetype length() const;
 
     TextArea &m_area;
     Buffer &m_buffer;
@@ -69,6 +71,10 @@ private:
     CaretFollower m_follower;
     QTimer m_timer;
     QElapsedTimer m_clock;
+    // Found from the text at the first far caret jump after a rendering: most never need them.
+    ElementMarks m_marks;
+    bool m_marksFound = false;
+    bool m_unsavedAsked = false;
     bool m_inKey = false;
 };
 

@@ -1,17 +1,18 @@
 #include "PreviewWindow.h"
 
-#include "PreviewBrowser.h"
+#include "PreviewPage.h"
+#include "PreviewProfile.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStatusBar>
-#include <QTextBlock>
 #include <QVBoxLayout>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 namespace quorta {
 namespace {
@@ -22,43 +23,77 @@ bool isRefreshKey(const QEvent *event)
     return key->key() == Qt::Key_F5 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-// Lays the document out at least down to y: the browser does the rest in steps later, so a
-// scroll position further down would otherwise be cut to what is laid out so far.
-void layOutTo(QTextDocument *document, qreal y)
+QString terminationReason(QWebEnginePage::RenderProcessTerminationStatus status, int code)
 {
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    const int blocks = document->blockCount();
-    for (int step = 64;; step *= 2) {
-        const QTextBlock block = step < blocks ? document->findBlockByNumber(step) : document->lastBlock();
-        if (step >= blocks || layout->blockBoundingRect(block).bottom() > y)
-            return;
+    switch (status) {
+    case QWebEnginePage::CrashedTerminationStatus:
+        return QStringLiteral("Der Darstellungsprozess ist abgestürzt.");
+    case QWebEnginePage::KilledTerminationStatus:
+        return QStringLiteral("Der Darstellungsprozess wurde beendet.");
+    default:
+        return QStringLiteral("Der Darstellungsprozess endete unerwartet (Code %1).").arg(code);
     }
 }
 
 } // namespace
 
 PreviewWindow::PreviewWindow(QWidget *parent)
-    : QWidget(parent, Qt::Tool), m_browser(new PreviewBrowser(this)), m_status(new QStatusBar(this)),
-      m_note(new QLabel(this))
+    : QWidget(parent, Qt::Tool), m_profile(new PreviewProfile(this)), m_view(new QWebEngineView(this)),
+      m_page(new PreviewPage(m_profile, this)), m_failure(new QLabel(this)), m_status(new QStatusBar(this)),
+      m_scripts(new QCheckBox(kScriptsLabel, this)), m_note(new QLabel(this))
 {
     setObjectName(QStringLiteral("preview"));
     setWindowTitle(kCaption);
+    m_view->setObjectName(QStringLiteral("page"));
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_failure->setObjectName(QStringLiteral("failure"));
+    m_failure->setWordWrap(true);
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setMargin(24);
+    m_failure->hide();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_browser, 1);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_failure, 1);
     layout->addWidget(m_status);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setSizeGripEnabled(false);
+    m_scripts->setObjectName(QStringLiteral("scripts"));
+    m_scripts->setFocusPolicy(Qt::TabFocus);
     m_note->setObjectName(QStringLiteral("note"));
+    m_status->addPermanentWidget(m_scripts);
     m_status->addPermanentWidget(m_note);
-    setFocusProxy(m_browser);
-    m_browser->installEventFilter(this);
+    setNote(QString());
+    setFocusProxy(m_view);
+    m_view->installEventFilter(this);
     installEventFilter(this);
-    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
-        m_status->showMessage(QStringLiteral("Link: ") + url.toString());
+    m_profile->setUnsavedAsked([this] { emit unsavedAsked(); });
+    connect(m_page, &PreviewPage::linkClicked, this,
+            [this](const QUrl &url) { m_status->showMessage(QStringLiteral("Link: ") + url.toString()); });
+    connect(m_page, &QWebEnginePage::loadFinished, this, &PreviewWindow::loaded);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                fail(terminationReason(status, code));
+                if (m_loading) {
+                    m_loading = false;
+                    emit rendered(false);
+                }
+            });
+    connect(m_scripts, &QCheckBox::toggled, this, [this](bool on) {
+        m_page->setScripts(on);
+        emit refreshRequested();
     });
     resize(640, 720);
+}
+
+PreviewWindow::~PreviewWindow()
+{
+    // The page goes before its profile.
+    delete m_view;
+    delete m_page;
+    delete m_profile;
 }
 
 void PreviewWindow::placeBeside(const QWidget *mainWindow)
@@ -71,61 +106,63 @@ void PreviewWindow::placeBeside(const QWidget *mainWindow)
     move(room.right() - frameGeometry().width() - 16, room.top() + room.height() / 8);
 }
 
-void PreviewWindow::showPage(const PreviewMarkup &page)
+void PreviewWindow::showPage(const QString &docpath, const QByteArray &utf8)
 {
-    QScrollBar *vertical = m_browser->verticalScrollBar();
-    QScrollBar *horizontal = m_browser->horizontalScrollBar();
-    const int top = vertical->value();
-    const int left = horizontal->value();
-    m_browser->setHtml(page.html);
-    m_anchors.clear();
-    m_anchorsFound = false;
-    if (top > 0)
-        layOutTo(m_browser->document(), top + m_browser->viewport()->height());
-    vertical->setValue(top);
-    horizontal->setValue(left);
+    // Where the user scrolled, unless the last rendering failed and shows nothing.
+    if (m_failure->isHidden())
+        m_scroll = m_page->scrollPosition();
+    m_profile->source().setPage(docpath, utf8);
+    m_loading = true;
+    m_page->show(m_profile->source().pageUrl());
 }
 
-int PreviewWindow::anchorPosition(int mark)
+void PreviewWindow::loaded(bool ok)
 {
-    if (!m_anchorsFound) {
-        m_anchorsFound = true;
-        const QTextDocument *document = m_browser->document();
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                for (const QString &name : fragment.charFormat().anchorNames()) {
-                    const int found = PreviewMarkup::markOfAnchor(name);
-                    if (found >= 0)
-                        m_anchors.insert(found, fragment.position());
-                }
-            }
-        }
+    if (!m_loading)
+        return;
+    m_loading = false;
+    if (ok) {
+        m_failure->hide();
+        m_view->show();
+        if (!m_scroll.isNull())
+            runOurs(QStringLiteral("window.scrollTo(%1, %2);").arg(m_scroll.x()).arg(m_scroll.y()));
+        // The engine's widget that takes the keys may be new after a restart.
+        if (QWidget *keys = m_view->focusProxy())
+            keys->installEventFilter(this);
     }
-    return m_anchors.value(mark, -1);
+    emit rendered(ok);
 }
 
-void PreviewWindow::showMark(int mark)
+void PreviewWindow::fail(const QString &reason)
 {
-    QScrollBar *vertical = m_browser->verticalScrollBar();
-    if (mark < 0) {
-        vertical->setValue(0);
-        return;
-    }
-    // An element without text of its own shows the nearest one before it that has some.
-    int position = -1;
-    for (int m = mark; m >= 0 && position < 0; --m)
-        position = anchorPosition(m);
-    if (position < 0)
-        return;
-    QTextCursor cursor(m_browser->document());
-    cursor.setPosition(position);
-    const QRect rect = m_browser->cursorRect(cursor);
-    const int height = m_browser->viewport()->height();
-    if (rect.top() >= 0 && rect.bottom() < height)
-        return;
-    // A few lines of what comes before stay in sight above it.
-    vertical->setValue(vertical->value() + rect.top() - height / 5);
+    m_failure->setText(kFailedText.arg(reason));
+    m_view->hide();
+    m_failure->show();
+}
+
+void PreviewWindow::runOurs(const QString &script)
+{
+    // Our scripts see the page's DOM from a world of their own: the page's scripts never see them.
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void PreviewWindow::showElement(const QString &name, int ordinal)
+{
+    // The names come from ElementMarks: letters and digits only.
+    runOurs(QStringLiteral("(function() {"
+                           "  const e = document.getElementsByTagName('%1')[%2];"
+                           "  if (!e) return;"
+                           "  const r = e.getBoundingClientRect();"
+                           "  if (r.top >= 0 && r.top < window.innerHeight) return;"
+                           "  window.scrollTo(window.scrollX, window.scrollY + r.top - window.innerHeight / 5);"
+                           "})();")
+                .arg(name)
+                .arg(ordinal));
+}
+
+void PreviewWindow::showTop()
+{
+    runOurs(QStringLiteral("window.scrollTo(window.scrollX, 0);"));
 }
 
 void PreviewWindow::setNote(const QString &note)
@@ -142,6 +179,11 @@ QString PreviewWindow::note() const
 QString PreviewWindow::message() const
 {
     return m_status->currentMessage();
+}
+
+QString PreviewWindow::failure() const
+{
+    return m_failure->isHidden() ? QString() : m_failure->text();
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

@@ -1,65 +1,85 @@
 #pragma once
 
-#include "preview/PreviewMarkup.h"
-
-#include <QHash>
+#include <QPointF>
 #include <QWidget>
 
+class QCheckBox;
 class QCloseEvent;
 class QLabel;
 class QStatusBar;
+class QWebEngineView;
 
 namespace quorta {
 
-class PreviewBrowser;
+class PreviewPage;
+class PreviewProfile;
 
-// The tool window "Vorschau": the rendered page above a status line. It keeps its place and
-// size while hidden, and its scroll position while the page is rendered again.
+// The tool window "Vorschau": the page as the web engine renders it, above a status line with the
+// JavaScript check box. It keeps its place and size while hidden, and its scroll position while
+// the page is rendered again. The web engine starts when this window is made.
 class PreviewWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
     static inline const QString kCaption = QStringLiteral("Vorschau");
+    static inline const QString kScriptsLabel = QStringLiteral("JavaScript ausführen");
+    static inline const QString kFailedText = QStringLiteral("Die Vorschau konnte nicht gestartet werden: %1");
 
     // parent is the main window, so the tool window stays above it.
     explicit PreviewWindow(QWidget *parent);
+    ~PreviewWindow() override;
 
-    PreviewBrowser &browser() { return *m_browser; }
+    QWebEngineView &view() { return *m_view; }
+    PreviewPage &page() { return *m_page; }
+    PreviewProfile &profile() { return *m_profile; }
 
     // The first place: at the right of the main window's screen, beside most of the text.
     void placeBeside(const QWidget *mainWindow);
 
-    // Renders the page; the view stays where the user scrolled it.
-    void showPage(const PreviewMarkup &page);
-    // Scrolls, if needed, so that the element of that mark is in sight; -1 is the page's top.
-    void showMark(int mark);
+    // Hands the page's text (UTF-8) to the renderer; docpath (empty while unsaved) gives its folder.
+    // rendered() follows. The view stays where the user scrolled it.
+    void showPage(const QString &docpath, const QByteArray &utf8);
+    // Scrolls, if needed, so that the ordinal-th element of that tag name is in sight.
+    void showElement(const QString &name, int ordinal);
+    // Scrolls to the page's top.
+    void showTop();
     // The lasting note at the status line's right, empty for none.
     void setNote(const QString &note);
     QString note() const;
     // The status line's passing message (a link's address).
     QString message() const;
+    // The message shown instead of the page, empty while the page is shown.
+    QString failure() const;
 
 signals:
     // The user closed the window.
     void closed();
-    // F5 inside the window.
+    // F5 inside the window, or the page's scripts switched on or off.
     void refreshRequested();
+    // The renderer is done with the text handed over; ok is false when it failed.
+    void rendered(bool ok);
+    // The unsaved page asked for a file of its folder.
+    void unsavedAsked();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The document position of a mark's anchor, -1 when the page has none.
-    int anchorPosition(int mark);
+    void loaded(bool ok);
+    void fail(const QString &reason);
+    void runOurs(const QString &script);
 
-    PreviewBrowser *m_browser;
+    PreviewProfile *m_profile;
+    QWebEngineView *m_view;
+    PreviewPage *m_page;
+    QLabel *m_failure;
     QStatusBar *m_status;
+    QCheckBox *m_scripts;
     QLabel *m_note;
-    // Filled at the first jump after a rendering: most renderings never need it.
-    QHash<int, int> m_anchors;
-    bool m_anchorsFound = false;
+    QPointF m_scroll;
+    bool m_loading = false;
 };
 
 } // namespace quorta

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "PictureFolder.h"
+#include "PreviewAddress.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+namespace quorta {
+
+// What the preview's scheme answers: the page's text from memory at the page's address, a file
+// from the page's folder under the folder's rules, a refusal for anything else.
+class PreviewSource
+{
+public:
+    enum class Kind { Page, File, Refused, Unsaved, Missing };
+
+    struct Answer
+    {
+        Kind kind;
+        // The content type, for Page and File.
+        QByteArray mime;
+        // The page's text, for Page.
+        QByteArray body;
+        // The file to read, for File.
+        QString path;
+    };
+
+    // The page's file (empty while unsaved) and its text as UTF-8; the bytes are shared, not copied.
+    void setPage(const QString &docpath, const QByteArray &utf8);
+
+    QUrl pageUrl() const { return m_pageUrl; }
+
+    Answer answer(const QUrl &url) const;
+
+private:
+    QUrl m_pageUrl = PreviewAddress::pageUrl(QString());
+    QByteArray m_text;
+    PictureFolder m_folder{QString()};
+};
+
+} // namespace quorta

@@ -1,0 +1,139 @@
+#include "preview/ElementMarks.h"
+#include "preview/PreviewAddress.h"
+#include "preview/PreviewSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorta;
+
+namespace {
+
+using Kind = PreviewSource::Kind;
+using Route = PreviewAddress::Route;
+
+// A saved page's folder with a stylesheet in it, a folder beside it, and a link leading out.
+class PreviewSourceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("seite/css")));
+        ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("daneben")));
+        for (const char *name : {"seite/css/stil.css", "seite/rot.png", "daneben/fremd.css"}) {
+            QFile file(path(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("p {}");
+        }
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("daneben/fremd.css")), path(QStringLiteral("seite/hinaus.css"))));
+        m_source.setPage(path(QStringLiteral("seite/index.htm")), QByteArrayLiteral("<p>Text aus dem Speicher</p>"));
+    }
+
+    QString path(const QString &name) const { return QDir(m_root.path()).canonicalPath() + QLatin1Char('/') + name; }
+    // A relative address as the engine resolves it against the page's.
+    QUrl at(const QString &relative) const { return m_source.pageUrl().resolved(QUrl(relative)); }
+
+    QTemporaryDir m_root;
+    PreviewSource m_source;
+};
+
+TEST_F(PreviewSourceTest, ThePageIsServedFromMemoryAtItsPlaceInTheFolder)
+{
+    EXPECT_EQ(m_source.pageUrl().scheme(), PreviewAddress::kScheme);
+    EXPECT_EQ(PreviewAddress::localPath(m_source.pageUrl()), path(QStringLiteral("seite/index.htm")));
+    for (const QString &url : {m_source.pageUrl().toString(), m_source.pageUrl().toString() + QStringLiteral("?x#y")}) {
+        const PreviewSource::Answer page = m_source.answer(QUrl(url));
+        EXPECT_EQ(page.kind, Kind::Page) << url.toStdString();
+        EXPECT_EQ(page.body, QByteArrayLiteral("<p>Text aus dem Speicher</p>"));
+        EXPECT_EQ(page.mime, QByteArrayLiteral("text/html;charset=utf-8"));
+    }
+}
+
+TEST_F(PreviewSourceTest, FilesComeOnlyFromTheFolderAndBelowIt)
+{
+    const struct
+    {
+        const char *address;
+        Kind kind;
+    } cases[] = {
+        {"css/stil.css", Kind::File},
+        {"css\\stil.css", Kind::File},
+        {"rot.png", Kind::File},
+        {"../daneben/fremd.css", Kind::Refused},
+        {"css/../../daneben/fremd.css", Kind::Refused},
+        {"hinaus.css", Kind::Refused},
+        {"fehlt.css", Kind::Missing},
+        {"css", Kind::Missing},
+        {"/etc/passwd", Kind::Refused},
+        {"http://127.0.0.1/stil.css", Kind::Refused},
+        {"file:///etc/passwd", Kind::Refused},
+    };
+    for (const auto &c : cases) {
+        const PreviewSource::Answer answer = m_source.answer(at(QString::fromLatin1(c.address)));
+        EXPECT_EQ(answer.kind, c.kind) << c.address;
+    }
+    const PreviewSource::Answer css = m_source.answer(at(QStringLiteral("css/stil.css")));
+    EXPECT_EQ(css.mime, QByteArrayLiteral("text/css"));
+    EXPECT_EQ(css.path, path(QStringLiteral("seite/css/stil.css")));
+}
+
+TEST_F(PreviewSourceTest, AnUnsavedPageHasNoFolder)
+{
+    m_source.setPage(QString(), QByteArrayLiteral("<img src=rot.png>"));
+    EXPECT_EQ(m_source.answer(m_source.pageUrl()).kind, Kind::Page);
+    EXPECT_EQ(m_source.answer(at(QStringLiteral("rot.png"))).kind, Kind::Unsaved);
+    EXPECT_EQ(m_source.answer(at(path(QStringLiteral("seite/rot.png")))).kind, Kind::Unsaved);
+}
+
+TEST(PreviewAddress, OnlyOurSchemeGoesOnAndLocalFilesMeetTheFolderRules)
+{
+    const struct
+    {
+        const char *address;
+        Route route;
+    } cases[] = {
+        {"quorta://seite/tmp/a.css", Route::Allow},
+        {"quorta://anders/tmp/a.css", Route::Block},
+        {"http://127.0.0.1:8080/a.png", Route::Block},
+        {"https://example.org/", Route::Block},
+        {"ftp://example.org/a", Route::Block},
+        {"ws://127.0.0.1/", Route::Block},
+        {"wss://127.0.0.1/", Route::Block},
+        {"data:text/html,<p>x", Route::Block},
+        {"blob:null/1234", Route::Block},
+        {"c:\\bilder\\a.gif", Route::Block},
+        {"chrome://version", Route::Block},
+        {"file:///tmp/a.css", Route::Redirect},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PreviewAddress::route(QUrl(QString::fromLatin1(c.address))).route, c.route) << c.address;
+    EXPECT_EQ(PreviewAddress::route(QUrl(QStringLiteral("file:///tmp/a%20b.css"))).to,
+              QUrl(QStringLiteral("quorta://seite/tmp/a%20b.css")));
+}
+
+TEST(ElementMarks, ElementsAreFoundByTheirNameAndPlaceAmongThoseOfTheirName)
+{
+    const QString page = QStringLiteral(
+        "<!-- <p>nicht --><P>eins</P><script>if (a<b) x = '<p>';</script><div class=x>"
+        "<p title=\"a>b\">zwei</p></div><style>p{}</style><p>drei<br>");
+    const ElementMarks found = ElementMarks::scan(page);
+    QStringList seen;
+    for (const ElementMarks::Mark &mark : found.marks) {
+        EXPECT_EQ(page[mark.position], QLatin1Char('<'));
+        seen << QStringLiteral("%1 %2").arg(mark.name).arg(mark.ordinal);
+    }
+    EXPECT_EQ(seen, QStringList({"p 0", "div 0", "p 1", "p 2", "br 0"}));
+    EXPECT_EQ(found.positions().front(), page.indexOf(QLatin1String("<P>")));
+}
+
+TEST(ElementMarks, BrokenMarkupEnds)
+{
+    for (const char *page : {"<", "<p", "<p title=\"", "<!--", "<script>", "<!DOCTYPE", "</", "<p><<<>>>"})
+        ElementMarks::scan(QString::fromLatin1(page));
+}
+
+} // namespace
