@@ -95,31 +95,48 @@ Reading read(const QString &page)
         QString name;
         while (letter && j < n && !blank(page[j]) && page[j] != u'/' && page[j] != u'>' && page[j] != u'<')
             name += page[j++].toLower();
-        // To the tag's '>', through quoted values (only after '=').
+        // To the tag's '>', through values: quoted ones, and unquoted ones up to a blank.
+        enum { Between, Name, AfterName, AfterEquals, Unquoted, Quoted } state = Between;
         bool selfClosing = false;
         QChar quote;
-        bool afterEquals = false;
         for (; j < n; ++j) {
             const QChar c = page[j];
-            if (!quote.isNull()) {
+            if (state == Quoted) {
                 if (c == quote)
-                    quote = QChar();
+                    state = Between;
                 continue;
             }
             if (c == u'>')
                 break;
             if (!letter)
                 continue;
-            if (afterEquals && (c == u'"' || c == u'\'')) {
-                quote = c;
-                afterEquals = false;
-                continue;
+            switch (state) {
+            case Between:
+                if (!blank(c) && c != u'/')
+                    state = Name; // '=' too starts a name here
+                break;
+            case Name:
+                state = c == u'=' ? AfterEquals : blank(c) ? AfterName : c == u'/' ? Between : Name;
+                break;
+            case AfterName:
+                state = c == u'=' ? AfterEquals : c == u'/' ? Between : blank(c) ? AfterName : Name;
+                break;
+            case AfterEquals:
+                if (c == u'"' || c == u'\'') {
+                    quote = c;
+                    state = Quoted;
+                } else if (!blank(c)) {
+                    state = Unquoted;
+                }
+                break;
+            case Unquoted:
+                if (blank(c))
+                    state = Between;
+                break;
+            case Quoted:
+                break;
             }
-            if (c == u'=')
-                afterEquals = true;
-            else if (!blank(c))
-                afterEquals = false;
-            selfClosing = c == u'/' ? true : (blank(c) ? selfClosing : false);
+            selfClosing = state == Between && c == u'/';
         }
         if (j >= n) {
             r.where = Where::Tag;

@@ -5,6 +5,7 @@
 #include "text/Buffer.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quorta {
 
@@ -67,11 +68,44 @@ void sortFor(QList<CompletionEntry> &entries, CompletionKind kind)
 {
     // The list finds entries by halving, in its own order: bytes, or bytes of upper case letters.
     const bool ignoreCase = Completion::ignoresCase(kind);
-    std::sort(entries.begin(), entries.end(), [ignoreCase](const CompletionEntry &a, const CompletionEntry &b) {
-        const QByteArray x = a.shown.toUtf8(), y = b.shown.toUtf8();
-        return ignoreCase ? x.toUpper() < y.toUpper() : x < y;
-    });
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    std::vector<std::pair<QByteArray, qsizetype>> keys;
+    keys.reserve(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArray bytes = entries[i].shown.toUtf8();
+        keys.emplace_back(ignoreCase ? bytes.toUpper() : bytes, i);
+    }
+    std::sort(keys.begin(), keys.end());
+    QList<CompletionEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto &key : keys) {
+        if (sorted.isEmpty() || !(sorted.back() == entries[key.second]))
+            sorted.append(entries[key.second]);
+    }
+    entries = std::move(sorted);
+}
+
+// The lists that never change are made once.
+const QList<CompletionEntry> &fixedList(CompletionKind kind)
+{
+    static const QList<CompletionEntry> elements = [] {
+        QList<CompletionEntry> out;
+        for (const html::Element &e : html::elements()) {
+            const QString name = QString::fromLatin1(e.name);
+            out.append({name, name, 0});
+        }
+        sortFor(out, CompletionKind::Elements);
+        return out;
+    }();
+    static const QList<CompletionEntry> references = [] {
+        QList<CompletionEntry> out;
+        for (const html::NamedReference &r : html::namedReferences()) {
+            const QString name = QString::fromLatin1(r.name);
+            out.append({name + QStringLiteral("  ") + QString::fromUtf8(r.text), u'&' + name + u';', 0});
+        }
+        sortFor(out, CompletionKind::References);
+        return out;
+    }();
+    return kind == CompletionKind::Elements ? elements : references;
 }
 
 } // namespace
@@ -138,11 +172,8 @@ QList<CompletionEntry> Completion::entries(const CompletionContext &context)
     case CompletionKind::None:
         return out;
     case CompletionKind::Elements:
-        for (const html::Element &e : html::elements()) {
-            const QString name = QString::fromLatin1(e.name);
-            out.append({name, name, 0});
-        }
-        break;
+    case CompletionKind::References:
+        return fixedList(context.kind);
     case CompletionKind::Attributes:
         for (const QString &a : attributesOf(context.element)) {
             if (!context.taken.contains(a))
@@ -152,13 +183,6 @@ QList<CompletionEntry> Completion::entries(const CompletionContext &context)
     case CompletionKind::Values:
         for (const QString &v : valuesOf(context.element, context.attribute))
             out.append({v, v, 0});
-        break;
-    case CompletionKind::References:
-        for (const html::NamedReference &r : html::namedReferences()) {
-            const QString name = QString::fromLatin1(r.name);
-            out.append({name + QStringLiteral("  ") + QString::fromUtf8(r.text),
-                        u'&' + name + u';', 0});
-        }
         break;
     }
     sortFor(out, context.kind);

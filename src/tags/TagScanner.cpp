@@ -2,8 +2,7 @@
 
 #include "tags/HtmlData.h"
 
-#include <algorithm>
-#include <cstring>
+#include <QHash>
 
 namespace quorta {
 
@@ -19,36 +18,62 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-bool equalsLower(QStringView name, const char *lower)
-{
-    const auto n = qsizetype(std::strlen(lower));
-    if (name.size() != n)
-        return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = name[i].unicode();
-        const char16_t l = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-        if (l != char16_t(lower[i]))
-            return false;
-    }
-    return true;
-}
+// What the tree building needs to know of an element, looked up once per tag.
+enum Kind : unsigned {
+    Void = 1u << 0,
+    ClosesP = 1u << 1,  // its start tag ends an open p (HTML's "close a p element")
+    Raw = 1u << 2,      // script, style, textarea, title
+    Scope = 1u << 3,    // where an implied end stops looking further out
+    List = 1u << 4,     // ol, ul
+    P = 1u << 5,
+    Li = 1u << 6,
+    DtDd = 1u << 7,
+    Dl = 1u << 8,
+    Cell = 1u << 9,     // td, th
+    Tr = 1u << 10,
+    Section = 1u << 11, // tbody, thead, tfoot
+    Table = 1u << 12,   // html, table, template
+    Option = 1u << 13,
+    Optgroup = 1u << 14,
+};
 
-bool inList(QStringView name, std::initializer_list<const char *> names)
+unsigned kindOf(const QString &lower)
 {
-    return std::any_of(names.begin(), names.end(), [name](const char *n) { return equalsLower(name, n); });
+    static const QHash<QString, unsigned> kinds = [] {
+        QHash<QString, unsigned> k;
+        for (const html::Element &e : html::elements()) {
+            if (e.isVoid)
+                k[QString::fromLatin1(e.name)] |= Void;
+        }
+        for (const char *n : {"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir",
+                              "div", "dl", "dd", "dt", "fieldset", "figcaption", "figure", "footer", "form", "h1",
+                              "h2", "h3", "h4", "h5", "h6", "header", "hgroup", "hr", "li", "listing", "main",
+                              "menu", "nav", "ol", "p", "pre", "search", "section", "table", "ul", "xmp"})
+            k[QString::fromLatin1(n)] |= ClosesP;
+        for (const char *n : {"script", "style", "textarea", "title"})
+            k[QString::fromLatin1(n)] |= Raw;
+        for (const char *n : {"html", "table", "td", "th", "caption", "marquee", "object", "applet", "template", "button"})
+            k[QString::fromLatin1(n)] |= Scope;
+        for (const char *n : {"html", "table", "template"})
+            k[QString::fromLatin1(n)] |= Table;
+        const auto add = [&k](std::initializer_list<const char *> names, unsigned kind) {
+            for (const char *n : names)
+                k[QString::fromLatin1(n)] |= kind;
+        };
+        add({"ol", "ul"}, List);
+        add({"p"}, P);
+        add({"li"}, Li);
+        add({"dt", "dd"}, DtDd);
+        add({"dl"}, Dl);
+        add({"td", "th"}, Cell);
+        add({"tr"}, Tr);
+        add({"tbody", "thead", "tfoot"}, Section);
+        add({"option"}, Option);
+        add({"optgroup"}, Optgroup);
+        return k;
+    }();
+    return kinds.value(lower);
 }
-
-// Start tags that end an open p (HTML's "close a p element").
-bool closesParagraph(QStringView name)
-{
-    return inList(name, {"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir",
-                         "div", "dl", "dd", "dt", "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2",
-                         "h3", "h4", "h5", "h6", "header", "hgroup", "hr", "li", "listing", "main", "menu", "nav",
-                         "ol", "p", "pre", "search", "section", "table", "ul", "xmp"});
-}
-
-// Where an implied end stops looking further out.
-#define SCOPE "html", "table", "td", "th", "caption", "marquee", "object", "applet", "template", "button"
 
 // The position of </name (any case) followed by a blank, '/' or '>' or the end, from `from`.
 qsizetype findEndTag(QStringView text, qsizetype from, QStringView lowerName)
@@ -72,30 +97,22 @@ bool TagScanner::isNameChar(QChar c)
     return !isBlank(c) && c != u'/' && c != u'>' && c != u'<';
 }
 
-bool TagScanner::isVoid(QStringView lowerName)
+bool TagScanner::isVoid(QStringView name)
 {
-    static const QStringList names = [] {
-        QStringList out;
-        for (const html::Element &e : html::elements()) {
-            if (e.isVoid)
-                out << QString::fromLatin1(e.name);
-        }
-        return out;
-    }();
-    return names.contains(lowerName, Qt::CaseInsensitive);
+    return kindOf(name.toString().toLower()) & Void;
 }
 
-bool TagScanner::isRawText(QStringView lowerName)
+bool TagScanner::isRawText(QStringView name)
 {
-    return inList(lowerName, {"script", "style", "textarea", "title"});
+    return kindOf(name.toString().toLower()) & Raw;
 }
 
-int TagScanner::findOpen(std::initializer_list<const char *> names, std::initializer_list<const char *> stops) const
+int TagScanner::findOpen(unsigned kinds, unsigned stops) const
 {
     for (int i = int(m_open.size()) - 1; i >= 0; --i) {
-        if (inList(m_open[size_t(i)].name, names))
+        if (m_open[size_t(i)].kind & kinds)
             return i;
-        if (inList(m_open[size_t(i)].name, stops))
+        if (m_open[size_t(i)].kind & stops)
             return -1;
     }
     return -1;
@@ -114,45 +131,46 @@ void TagScanner::popTo(int index, int endNameStart)
 
 void TagScanner::startTag(const QString &name, int tagStart, int nameStart, bool selfClosing)
 {
-    if (closesParagraph(name))
-        popTo(findOpen({"p"}, {SCOPE}));
-    if (equalsLower(name, "li"))
-        popTo(findOpen({"li"}, {SCOPE, "ol", "ul"}));
-    else if (equalsLower(name, "dt") || equalsLower(name, "dd"))
-        popTo(findOpen({"dt", "dd"}, {SCOPE, "dl"}));
-    else if (equalsLower(name, "td") || equalsLower(name, "th"))
-        popTo(findOpen({"td", "th"}, {"html", "table", "tr", "template"}));
-    else if (equalsLower(name, "tr"))
-        popTo(findOpen({"tr"}, {"html", "table", "tbody", "thead", "tfoot", "template"}));
-    else if (inList(name, {"tbody", "thead", "tfoot"})) {
+    QString lower = name.toLower();
+    const unsigned kind = kindOf(lower);
+    if (kind & ClosesP)
+        popTo(findOpen(P, Scope));
+    if (kind & Li) {
+        popTo(findOpen(Li, Scope | List));
+    } else if (kind & DtDd) {
+        popTo(findOpen(DtDd, Scope | Dl));
+    } else if (kind & Cell) {
+        popTo(findOpen(Cell, Table | Tr));
+    } else if (kind & Tr) {
+        popTo(findOpen(Tr, Table | Section));
+    } else if (kind & Section) {
         int outermost = -1;
-        for (int i = int(m_open.size()) - 1; i >= 0; --i) {
-            if (inList(m_open[size_t(i)].name, {"html", "table", "template"}))
-                break;
-            if (inList(m_open[size_t(i)].name, {"tbody", "thead", "tfoot", "tr", "td", "th"}))
+        for (int i = int(m_open.size()) - 1; i >= 0 && !(m_open[size_t(i)].kind & Table); --i) {
+            if (m_open[size_t(i)].kind & (Section | Tr | Cell))
                 outermost = i;
         }
         popTo(outermost);
-    } else if (equalsLower(name, "option") || equalsLower(name, "optgroup")) {
-        if (!m_open.empty() && equalsLower(m_open.back().name, "option"))
+    } else if (kind & (Option | Optgroup)) {
+        if (!m_open.empty() && (m_open.back().kind & Option))
             popTo(int(m_open.size()) - 1);
-        if (equalsLower(name, "optgroup") && !m_open.empty() && equalsLower(m_open.back().name, "optgroup"))
+        if ((kind & Optgroup) && !m_open.empty() && (m_open.back().kind & Optgroup))
             popTo(int(m_open.size()) - 1);
     }
-    if (selfClosing || isVoid(name)) {
+    if (selfClosing || (kind & Void)) {
         if (m_watching && m_open.empty())
             m_watchedEnded = true;
         return;
     }
-    m_open.push_back({name, tagStart, nameStart});
+    m_open.push_back({name, tagStart, nameStart, std::move(lower), kind});
 }
 
-void TagScanner::endTag(QStringView name, int nameStart)
+void TagScanner::endTag(const QString &name, int nameStart)
 {
-    if (isVoid(name))
+    const QString lower = name.toLower();
+    if (kindOf(lower) & Void)
         return;
     for (int i = int(m_open.size()) - 1; i >= 0; --i) {
-        if (m_open[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0) {
+        if (m_open[size_t(i)].lower == lower) {
             popTo(i, nameStart);
             return;
         }
@@ -244,8 +262,8 @@ void TagScanner::scan(QStringView text, int base)
         if (m_watching && m_watchedEnded)
             return;
         // Content of script, style, textarea or title: only its own end tag ends it.
-        if (!m_open.empty() && isRawText(m_open.back().name)) {
-            const qsizetype end = findEndTag(text, i, m_open.back().name.toLower());
+        if (!m_open.empty() && (m_open.back().kind & Raw)) {
+            const qsizetype end = findEndTag(text, i, m_open.back().lower);
             if (end < 0) {
                 m_place = ScanPlace::RawText;
                 return;

@@ -13,6 +13,8 @@ struct OpenElement
     QString name; // as written
     int tagStart = 0;
     int nameStart = 0;
+    QString lower;
+    unsigned kind = 0; // what the tree building knows of it
 };
 
 // Where a stretch of the page left off, for the helps that act at its end.
@@ -59,16 +61,17 @@ public:
     bool watchedEnded() const { return m_watchedEnded; }
     int endNameStart() const { return m_endNameStart; }
 
-    static bool isVoid(QStringView lowerName);
-    static bool isRawText(QStringView lowerName);
+    static bool isVoid(QStringView name);
+    static bool isRawText(QStringView name);
     static bool isNameChar(QChar c);
 
 private:
     void startTag(const QString &name, int tagStart, int nameStart, bool selfClosing);
-    void endTag(QStringView name, int nameStart);
+    void endTag(const QString &name, int nameStart);
     // Pops down to index (inclusive); endNameStart >= 0 when an end tag does it to its own element.
     void popTo(int index, int endNameStart = -1);
-    int findOpen(std::initializer_list<const char *> names, std::initializer_list<const char *> stops) const;
+    // The innermost open element of one of kinds, unless one of stops comes first; -1 for none.
+    int findOpen(unsigned kinds, unsigned stops) const;
     void clearAll() { popTo(0); }
     // Reads a tag's attributes from i; returns where the tag ends (after '>') or -1 at the end.
     qsizetype readAttributes(QStringView text, qsizetype i, int base, bool &selfClosing);

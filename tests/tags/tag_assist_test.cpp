@@ -33,6 +33,7 @@ private slots:
     void ctrlSpaceOpensTheFittingList();
     void noListInScriptOrComment();
     void pairIsMarkedAndCtrlMGoes();
+    void noListOffEveryScreen();
 
 private:
     void setPage(const QString &withCaret);
@@ -221,6 +222,17 @@ void TagAssistTest::pairIsMarkedAndCtrlMGoes()
     m_tags->goToPartner();
     QCOMPARE(m_notes, QStringList{TagAssist::kNoPartner});
     QCOMPARE(m_buffer->selStart(), 2);
+}
+
+void TagAssistTest::noListOffEveryScreen()
+{
+    m_window->move(20000, 20000);
+    setPage(QStringLiteral("<p|"));
+    QTest::keyClick(m_area, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(!listShown());
+    QTest::keyClicks(m_area, QStringLiteral(" <"));
+    QVERIFY(!listShown());
+    QCOMPARE(textWithCaret(), QStringLiteral("<p <|"));
 }
 
 QTEST_MAIN(TagAssistTest)

@@ -6,7 +6,9 @@
 #include "text/Marks.h"
 #include "text/qt/TextArea.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace quorta {
 
@@ -77,13 +79,20 @@ void TagAssist::charAdded(int ch)
     switch (ch) {
     case '<': wanted = CompletionKind::Elements; break;
     case ' ': wanted = CompletionKind::Attributes; break;
-    case '&': wanted = CompletionKind::References; break;
     case '"':
     case '\'': wanted = CompletionKind::Values; break;
-    default: return;
+    default:
+        // The references' list opens at the name's first letter, with the names that begin so:
+        // all of them at once take QScintilla's list longer to fill than a key may take.
+        if (!QChar(ch).isLetterOrNumber() || m_buffer.selStart() < 2
+            || m_buffer.textRange(m_buffer.selStart() - 2, 1) != QLatin1String("&"))
+            return;
+        wanted = CompletionKind::References;
+        break;
     }
     const CompletionContext context = Completion::contextAt(m_buffer, m_buffer.selStart());
-    if (context.kind == wanted)
+    const bool firstLetter = context.typed.size() == 2;
+    if (context.kind == wanted && (wanted != CompletionKind::References || firstLetter))
         show(context);
 }
 
@@ -99,7 +108,20 @@ bool TagAssist::complete()
 void TagAssist::show(const CompletionContext &context)
 {
     m_context = context;
+    m_entries.clear();
+    // Scintilla's Qt platform takes the screen under the caret for the list without asking
+    // whether there is one: the caret comes into view first, and off every screen no list shows.
+    m_area.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    const long caret = m_area.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const QPoint at(int(m_area.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, caret)),
+                    int(m_area.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, caret)));
+    if (!QGuiApplication::screenAt(m_area.viewport()->mapToGlobal(at)))
+        return;
     m_entries = Completion::entries(context);
+    if (context.kind == CompletionKind::References && context.typed.size() > 1) {
+        const QString name = context.typed.mid(1);
+        m_entries.removeIf([&name](const CompletionEntry &e) { return !e.shown.startsWith(name); });
+    }
     if (m_entries.isEmpty())
         return;
     QByteArray list;
