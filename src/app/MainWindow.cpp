@@ -19,7 +19,6 @@
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryOffer.h"
 #include "platform/IniProfile.h"
-#include "tags/LexerWords.h"
 #include "tags/TagSettings.h"
 #include "tags/qt/TagAssist.h"
 #include "text/qt/ScintillaMarks.h"
@@ -160,7 +159,6 @@ MainWindow::MainWindow(QWidget *parent)
     m_document.addObserver(m_preview.get());
     m_recovery = std::make_unique<RecoveryKeeper>(*m_buffer, m_document, journalFolder::defaultPath());
 
-    m_textArea->setMarkupWords(htmlLexerWords());
     m_tagMarks = std::make_unique<ScintillaMarks>(*m_textArea);
     m_tagProfile = std::make_unique<IniProfile>();
     m_tags = std::make_unique<TagAssist>(*m_textArea, *m_buffer, *m_tagMarks,

@@ -34,6 +34,7 @@ private slots:
     void noListInScriptOrComment();
     void pairIsMarkedAndCtrlMGoes();
     void noListOffEveryScreen();
+    void lexerKnowsTodaysNames();
 
 private:
     void setPage(const QString &withCaret);
@@ -233,6 +234,27 @@ void TagAssistTest::noListOffEveryScreen()
     QTest::keyClicks(m_area, QStringLiteral(" <"));
     QVERIFY(!listShown());
     QCOMPARE(textWithCaret(), QStringLiteral("<p <|"));
+}
+
+void TagAssistTest::lexerKnowsTodaysNames()
+{
+    const QString page = QStringLiteral("<header data-x=\"1\" aria-label=\"a\"><my-card>x</my-card><nav bar=\"1\">"
+                                        "<foo>");
+    m_buffer->setText(page);
+    QCoreApplication::processEvents(); // the page's custom elements are read once it has landed
+    const auto styleAt = [this, &page](const char *what) {
+        const int at = int(page.indexOf(QString::fromLatin1(what)));
+        m_area->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        return int(m_area->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+    };
+    // Scintilla's HTML styles: 1 tag, 2 unknown tag, 3 attribute, 4 unknown attribute.
+    QCOMPARE(styleAt("header"), 1);
+    QCOMPARE(styleAt("nav"), 1);
+    QCOMPARE(styleAt("my-card"), 1);
+    QCOMPARE(styleAt("data-x"), 3);
+    QCOMPARE(styleAt("aria-label"), 3);
+    QCOMPARE(styleAt("foo"), 2);
+    QCOMPARE(styleAt("bar"), 4);
 }
 
 QTEST_MAIN(TagAssistTest)

@@ -1,5 +1,6 @@
 #include "tags/qt/TagAssist.h"
 
+#include "tags/LexerWords.h"
 #include "tags/TagCloser.h"
 #include "tags/TagMatcher.h"
 #include "text/Buffer.h"
@@ -20,6 +21,9 @@ constexpr char kSeparator = '\n';
 // A character no entry holds, so that none is taken for an image number.
 constexpr char kTypeSeparator = '\x1f';
 constexpr int kListRows = 12;
+// A page's custom elements the lexer is told of; a name cut between two pieces is in the next.
+constexpr qsizetype kMaxCustomElements = 500;
+constexpr qint64 kNameOverlap = 64;
 
 } // namespace
 
@@ -27,6 +31,8 @@ TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function
     : m_area(area), m_buffer(buffer), m_marks(marks), m_note(std::move(note))
 {
     m_area.installEventFilter(this);
+    m_buffer.edits().add(this);
+    updateLexerWords();
     m_markTimer.setSingleShot(true);
     m_markTimer.setInterval(kMarkPauseMs);
     connect(&m_markTimer, &QTimer::timeout, this, &TagAssist::markNow);
@@ -38,7 +44,30 @@ TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function
 
 TagAssist::~TagAssist()
 {
+    m_buffer.edits().remove(this);
     m_area.removeEventFilter(this);
+}
+
+void TagAssist::replaced()
+{
+    // Read once the new page has landed.
+    QTimer::singleShot(0, this, [this] {
+        m_customElements.clear();
+        // Larger pages go without colours.
+        const qint64 size = std::min<qint64>(m_buffer.utf8Length(), TextArea::kLargeDocumentBytes);
+        constexpr qint64 kPiece = qint64(1) << 20;
+        for (qint64 at = 0; at < size && m_customElements.size() < kMaxCustomElements; at += kPiece)
+            collectCustomElements(m_buffer.utf8Range(at, kPiece + kNameOverlap), m_customElements);
+        updateLexerWords();
+    });
+}
+
+void TagAssist::updateLexerWords()
+{
+    QByteArray words = htmlLexerWords();
+    for (const QByteArray &name : std::as_const(m_customElements))
+        words += ' ' + name;
+    m_area.setMarkupWords(words);
 }
 
 bool TagAssist::eventFilter(QObject *watched, QEvent *event)
@@ -179,6 +208,15 @@ void TagAssist::take(const QString &shown)
 void TagAssist::markNow()
 {
     m_markTimer.stop();
+    // A custom element just typed gets its colour when the caret rests in its name.
+    const TagMatcher::NameAt name = TagMatcher::nameAt(m_buffer, m_buffer.selStart());
+    if (name.tagStart >= 0 && m_customElements.size() < kMaxCustomElements) {
+        const QSet<QByteArray>::size_type known = m_customElements.size();
+        collectCustomElements(m_buffer.textRange(name.tagStart, name.name.end() + 1 - name.tagStart).toUtf8(),
+                              m_customElements);
+        if (m_customElements.size() != known)
+            updateLexerWords();
+    }
     m_marks.clear(MarkPurpose::MatchingTags);
     const auto pair = TagMatcher::find(m_buffer, m_buffer.selStart());
     if (!pair)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "tags/Completion.h"
+#include "text/EditFeed.h"
 
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 
@@ -15,7 +17,7 @@ class TextArea;
 // The tag helps in the text area: '</' closes the open element, the tag pair around the caret is
 // boxed, the completion list opens after '<', a blank in a start tag, '&' and a value's quote, or
 // on Ctrl+Space.
-class TagAssist final : public QObject
+class TagAssist final : public QObject, private EditListener
 {
     Q_OBJECT
 
@@ -41,6 +43,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void replaced() override;
+    // Gives the lexer the HTML names and the page's custom elements.
+    void updateLexerWords();
     bool closeTag();
     void charAdded(int ch);
     void show(const CompletionContext &context);
@@ -54,6 +59,7 @@ private:
     QTimer m_markTimer;
     CompletionContext m_context;
     QList<CompletionEntry> m_entries;
+    QSet<QByteArray> m_customElements;
 };
 
 } // namespace quorta
