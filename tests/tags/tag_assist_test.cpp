@@ -223,6 +223,14 @@ void TagAssistTest::pairIsMarkedAndCtrlMGoes()
     m_tags->goToPartner();
     QCOMPARE(m_notes, QStringList{TagAssist::kNoPartner});
     QCOMPARE(m_buffer->selStart(), 2);
+    // Moving the caret marks the pair after a short pause, and moving out takes the marks away.
+    setPage(QStringLiteral("<em>a</em>|"));
+    QTest::keyClick(m_area, Qt::Key_Left);
+    QTest::keyClick(m_area, Qt::Key_Left);
+    const std::vector<MarkRange> em{{1, 2}, {7, 2}};
+    QTRY_COMPARE(m_marks->ranges(MarkPurpose::MatchingTags), em);
+    QTest::keyClick(m_area, Qt::Key_End);
+    QTRY_VERIFY(m_marks->ranges(MarkPurpose::MatchingTags).empty());
 }
 
 void TagAssistTest::noListOffEveryScreen()
