@@ -39,6 +39,14 @@ private slots:
 private:
     void setPage(const QString &withCaret);
     QString textWithCaret() const;
+    // The tag pair's marks as "start+length ...".
+    QString marked() const
+    {
+        QStringList out;
+        for (const MarkRange &r : m_marks->ranges(MarkPurpose::MatchingTags))
+            out << QStringLiteral("%1+%2").arg(r.start).arg(r.length);
+        return out.join(u' ');
+    }
     bool listShown() { return m_area->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; }
 
     std::unique_ptr<QWidget> m_window;
@@ -227,10 +235,9 @@ void TagAssistTest::pairIsMarkedAndCtrlMGoes()
     setPage(QStringLiteral("<em>a</em>|"));
     QTest::keyClick(m_area, Qt::Key_Left);
     QTest::keyClick(m_area, Qt::Key_Left);
-    const std::vector<MarkRange> em{{1, 2}, {7, 2}};
-    QTRY_COMPARE(m_marks->ranges(MarkPurpose::MatchingTags), em);
+    QTRY_COMPARE(marked(), QStringLiteral("1+2 7+2"));
     QTest::keyClick(m_area, Qt::Key_End);
-    QTRY_VERIFY(m_marks->ranges(MarkPurpose::MatchingTags).empty());
+    QTRY_COMPARE(marked(), QString());
 }
 
 void TagAssistTest::noListOffEveryScreen()
