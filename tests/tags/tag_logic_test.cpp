@@ -91,6 +91,31 @@ TEST(Closing, StopsAtItsBound)
     EXPECT_EQ(TagCloser::closingName(comment.buffer, comment.caret - 1), QString());
 }
 
+TEST(Closing, HalfTypedMarkupOnALongLine)
+{
+    // One 2 MB line of closed elements: what is open near the caret still counts, and the
+    // unfinished things at its end give nothing.
+    QString line;
+    while (line.size() < (2 << 20))
+        line += QStringLiteral("<b>x</b> <img src=\"a.png\"> ");
+    const struct
+    {
+        QString page;
+        const char *closes;
+    } cases[] = {
+        {QStringLiteral("<div>") + line + QStringLiteral("<span>a<|"), "span"},
+        {line + QStringLiteral("<a title=\"<|"), ""},
+        {line + QStringLiteral("<!-- <i><|"), ""},
+        {line + QStringLiteral("<script>x<|"), "script"},
+        {line + QStringLiteral("<|"), ""},
+    };
+    for (const auto &c : cases) {
+        Page page(c.page);
+        EXPECT_EQ(TagCloser::closingName(page.buffer, page.caret - 1), QString::fromLatin1(c.closes)) << c.closes;
+        EXPECT_FALSE(TagMatcher::find(page.buffer, page.caret - 1));
+    }
+}
+
 TEST(Closing, ThousandUnclosedElements)
 {
     QString text;
