@@ -19,6 +19,10 @@
 #include "recovery/JournalFolder.h"
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryOffer.h"
+#include "platform/IniProfile.h"
+#include "tags/TagSettings.h"
+#include "tags/qt/TagAssist.h"
+#include "text/qt/ScintillaMarks.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -159,6 +163,18 @@ MainWindow::MainWindow(QWidget *parent)
     setHandler(QStringLiteral("preview"), [this] { m_preview->toggle(); });
     m_document.addObserver(m_preview.get());
     m_recovery = std::make_unique<RecoveryKeeper>(*m_buffer, m_document, journalFolder::defaultPath());
+
+    m_tagMarks = std::make_unique<ScintillaMarks>(*m_textArea);
+    m_tagProfile = std::make_unique<IniProfile>();
+    m_tags = std::make_unique<TagAssist>(*m_textArea, *m_buffer, *m_tagMarks,
+                                         [this](const QString &note) { m_document.notes().pass(note); });
+    m_tags->setAutoClose(TagSettings::autoClose(*m_tagProfile));
+    entry(QStringLiteral("autoclose"))->setChecked(m_tags->autoClose());
+    setHandler(QStringLiteral("autoclose"), [this] {
+        m_tags->setAutoClose(entry(QStringLiteral("autoclose"))->isChecked());
+        TagSettings::setAutoClose(*m_tagProfile, m_tags->autoClose());
+    });
+    setHandler(QStringLiteral("partner"), [this] { m_tags->goToPartner(); });
 }
 
 MainWindow::~MainWindow()

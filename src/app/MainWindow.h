@@ -30,6 +30,9 @@ class PreviewHost;
 class RecoveryKeeper;
 class ScintillaBuffer;
 class TextArea;
+class TagAssist;
+class ScintillaMarks;
+class IniProfile;
 
 // The program's one lasting window: menu bar, text area and the document it holds.
 class MainWindow final : public QMainWindow, public DocumentWindow
@@ -47,6 +50,7 @@ public:
 
     Buffer &buffer();
     TextArea &textArea() { return *m_textArea; }
+    TagAssist &tags() { return *m_tags; }
     DocumentCommands &document() { return m_document; }
     CommonDialog &fileDialog() { return m_dialog; }
     DialogCommands &dialogs() { return *m_dialogs; }
@@ -108,6 +112,10 @@ private:
     std::unique_ptr<PreviewHost> m_preview;
     // Last, so that it lets go of the buffer and the document before they go.
     std::unique_ptr<RecoveryKeeper> m_recovery;
+    // The tag helps and the tag pair's marks; whether '</' closes is kept in the profile.
+    std::unique_ptr<ScintillaMarks> m_tagMarks;
+    std::unique_ptr<IniProfile> m_tagProfile;
+    std::unique_ptr<TagAssist> m_tags;
 };
 
 } // namespace quorta

@@ -27,6 +27,9 @@ constexpr std::array kRows = {
     R{R::Command, "edit", "findnext", "&Weitersuchen", "Ctrl+G", true},
     R{R::Separator, "edit", "s1", "-", "", true},
     R{R::Command, "edit", "breaklines", "Lange Zeilen umbrechen", "", true},
+    R{R::Separator, "edit", "s2", "-", "", true},
+    R{R::Toggle, "edit", "autoclose", "&Tags automatisch schließen", "", true},
+    R{R::Command, "edit", "partner", "Zum &passenden Tag", "Ctrl+M", true},
 
     R{R::Menu, "", "display", "&Ansicht", "", true},
     R{R::Toggle, "display", "preview", "&Vorschaufenster", "F9", true},

@@ -111,10 +111,17 @@ void TextArea::applyLexerToDocument()
     // pass instead of colouring the whole page at once.
     SendScintilla(SCI_SETLEXERLANGUAGE, m_lexer->lexer());
     for (int k = 0; k < kKeywordSets; ++k) {
-        const char *words = m_lexer->keywords(k + 1);
+        const char *words = (k == 0 && !m_markupWords.isEmpty()) ? m_markupWords.constData() : m_lexer->keywords(k + 1);
         SendScintilla(SCI_SETKEYWORDS, static_cast<unsigned long>(k), words ? words : "");
     }
     m_lexer->refreshProperties();
+}
+
+void TextArea::setMarkupWords(const QByteArray &words)
+{
+    m_markupWords = words;
+    if (!m_large)
+        applyLexerToDocument();
 }
 
 void TextArea::wrapAtWords()

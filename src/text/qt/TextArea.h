@@ -50,6 +50,10 @@ public:
     Utf16Index &index() { return m_index; }
     TextAreaEdits &edits() { return m_edits; }
 
+    // Replaces the HTML lexer's own (HTML 4) element and attribute names with these, blank
+    // separated, for this and every later document.
+    void setMarkupWords(const QByteArray &words);
+
     const QFont &textFont() const { return m_font; }
     QsciLexerHTML *htmlLexer() const { return m_lexer; }
 
@@ -70,6 +74,7 @@ private:
     QFont m_font;
     QList<int> m_freedKeys;
     bool m_large = false;
+    QByteArray m_markupWords;
     Utf16Index m_index{*this};
     TextAreaEdits m_edits{*this, m_index};
 };

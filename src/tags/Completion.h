@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quorta {
+
+class Buffer;
+
+// What the completion list offers at a place of the page.
+enum class CompletionKind { None, Elements, Attributes, Values, References };
+
+// The list that fits the caret: its kind, where the typed part begins and what it knows there.
+struct CompletionContext
+{
+    CompletionKind kind = CompletionKind::None;
+    int start = 0;      // where taking an entry starts replacing
+    QString typed;      // what stands between start and the caret
+    QString element;    // for Attributes and Values
+    QString attribute;  // for Values
+    QStringList taken;  // for Attributes: those already in the tag
+};
+
+// One entry of the list: what it shows, what taking it writes and where the caret goes then.
+struct CompletionEntry
+{
+    QString shown;
+    QString written;
+    int caretFromEnd = 0;
+    friend bool operator==(const CompletionEntry &, const CompletionEntry &) = default;
+};
+
+// The completion's decisions, over the Buffer.
+class Completion
+{
+public:
+    // The list for the caret; None in text, comments, script and style, except after '&' in text.
+    static CompletionContext contextAt(const Buffer &buffer, int caret);
+    // The entries for a context, sorted as the list shows them.
+    static QList<CompletionEntry> entries(const CompletionContext &context);
+    // Whether the list compares what is typed in any letter case (not for references).
+    static bool ignoresCase(CompletionKind kind) { return kind != CompletionKind::References; }
+};
+
+} // namespace quorta

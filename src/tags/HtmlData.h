@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+namespace quorta::html {
+
+// The HTML names the tag helps and the colouring know, generated from licensed data packages by
+// scripts/gen_html_data.py into HtmlData.cpp. All names are lower case ASCII; lists of names are
+// one string, separated by single blanks.
+
+// An element, its content model's one fact the helps need, and its own attributes.
+struct Element
+{
+    const char *name;
+    bool isVoid;
+    const char *attributes;
+};
+
+// The values an attribute takes; element is empty when the set holds for every element.
+struct ValueSet
+{
+    const char *attribute;
+    const char *element;
+    const char *values;
+};
+
+// A named character reference without its '&' and ';', and the text it stands for (UTF-8).
+struct NamedReference
+{
+    const char *name;
+    const char *text;
+};
+
+// Sorted by name.
+const std::vector<Element> &elements();
+// Attributes every element takes, aria-* among them.
+const char *globalAttributes();
+// Sorted by attribute, then element.
+const std::vector<ValueSet> &valueSets();
+// Sorted by name.
+const std::vector<NamedReference> &namedReferences();
+
+} // namespace quorta::html

@@ -1,0 +1,240 @@
+#include "tags/qt/TagAssist.h"
+
+#include "tags/LexerWords.h"
+#include "tags/TagCloser.h"
+#include "tags/TagMatcher.h"
+#include "text/Buffer.h"
+#include "text/Marks.h"
+#include "text/qt/TextArea.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace quorta {
+
+namespace {
+
+// Long enough that holding a key does not search on every repeat.
+constexpr int kMarkPauseMs = 60;
+constexpr char kSeparator = '\n';
+// A character no entry holds, so that none is taken for an image number.
+constexpr char kTypeSeparator = '\x1f';
+constexpr int kListRows = 12;
+// A page's custom elements the lexer is told of; a name cut between two pieces is in the next.
+constexpr qsizetype kMaxCustomElements = 500;
+constexpr qint64 kNameOverlap = 64;
+
+} // namespace
+
+TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function<void(const QString &)> note)
+    : m_area(area), m_buffer(buffer), m_marks(marks), m_note(std::move(note))
+{
+    m_area.installEventFilter(this);
+    m_buffer.edits().add(this);
+    updateLexerWords();
+    m_markTimer.setSingleShot(true);
+    m_markTimer.setInterval(kMarkPauseMs);
+    connect(&m_markTimer, &QTimer::timeout, this, &TagAssist::markNow);
+    connect(&m_area, &QsciScintilla::cursorPositionChanged, this, [this] { m_markTimer.start(); });
+    connect(&m_area, &QsciScintillaBase::SCN_CHARADDED, this, &TagAssist::charAdded);
+    connect(&m_area, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
+            [this](const char *selection, int) { take(QString::fromUtf8(selection)); });
+}
+
+TagAssist::~TagAssist()
+{
+    m_buffer.edits().remove(this);
+    m_area.removeEventFilter(this);
+}
+
+void TagAssist::replaced()
+{
+    // Read once the new page has landed.
+    QTimer::singleShot(0, this, [this] {
+        m_customElements.clear();
+        // Larger pages go without colours.
+        const qint64 size = std::min<qint64>(m_buffer.utf8Length(), TextArea::kLargeDocumentBytes);
+        constexpr qint64 kPiece = qint64(1) << 20;
+        for (qint64 at = 0; at < size && m_customElements.size() < kMaxCustomElements; at += kPiece)
+            collectCustomElements(m_buffer.utf8Range(at, kPiece + kNameOverlap), m_customElements);
+        updateLexerWords();
+    });
+}
+
+void TagAssist::updateLexerWords()
+{
+    QByteArray words = htmlLexerWords();
+    for (const QByteArray &name : std::as_const(m_customElements))
+        words += ' ' + name;
+    m_area.setMarkupWords(words);
+}
+
+bool TagAssist::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_area && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {
+            complete();
+            return true;
+        }
+        if (m_autoClose && key->text() == QLatin1String("/") && closeTag())
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TagAssist::closeTag()
+{
+    if (m_buffer.selLength() != 0 || m_area.isReadOnly())
+        return false;
+    const int caret = m_buffer.selStart();
+    if (caret < 1 || m_buffer.textRange(caret - 1, 1) != QLatin1String("<"))
+        return false;
+    const QString name = TagCloser::closingName(m_buffer, caret - 1);
+    if (name.isEmpty())
+        return false;
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    UndoGroup group(m_buffer);
+    m_buffer.setSelText(u'/' + name + u'>');
+    return true;
+}
+
+void TagAssist::charAdded(int ch)
+{
+    if (m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
+        return;
+    CompletionKind wanted = CompletionKind::None;
+    switch (ch) {
+    case '<': wanted = CompletionKind::Elements; break;
+    case ' ': wanted = CompletionKind::Attributes; break;
+    case '"':
+    case '\'': wanted = CompletionKind::Values; break;
+    default:
+        // The references' list opens at the name's first letter, with the names that begin so:
+        // all of them at once take QScintilla's list longer to fill than a key may take.
+        if (!QChar(ch).isLetterOrNumber() || m_buffer.selStart() < 2
+            || m_buffer.textRange(m_buffer.selStart() - 2, 1) != QLatin1String("&"))
+            return;
+        wanted = CompletionKind::References;
+        break;
+    }
+    const CompletionContext context = Completion::contextAt(m_buffer, m_buffer.selStart());
+    const bool firstLetter = context.typed.size() == 2;
+    if (context.kind == wanted && (wanted != CompletionKind::References || firstLetter))
+        show(context);
+}
+
+bool TagAssist::complete()
+{
+    const CompletionContext context = Completion::contextAt(m_buffer, m_buffer.selStart());
+    if (context.kind == CompletionKind::None)
+        return false;
+    show(context);
+    return !m_entries.isEmpty();
+}
+
+void TagAssist::show(const CompletionContext &context)
+{
+    m_context = context;
+    m_entries.clear();
+    // Scintilla's Qt platform takes the screen under the caret for the list without asking
+    // whether there is one: the caret comes into view first, and off every screen no list shows.
+    m_area.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    const long caret = m_area.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const QPoint at(int(m_area.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, caret)),
+                    int(m_area.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, caret)));
+    if (!QGuiApplication::screenAt(m_area.viewport()->mapToGlobal(at)))
+        return;
+    m_entries = Completion::entries(context);
+    if (context.kind == CompletionKind::References && context.typed.size() > 1) {
+        const QString name = context.typed.mid(1);
+        m_entries.removeIf([&name](const CompletionEntry &e) { return !e.shown.startsWith(name); });
+    }
+    if (m_entries.isEmpty())
+        return;
+    QByteArray list;
+    for (const CompletionEntry &entry : std::as_const(m_entries)) {
+        if (!list.isEmpty())
+            list += kSeparator;
+        list += entry.shown.toUtf8();
+    }
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kSeparator));
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kTypeSeparator));
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, Completion::ignoresCase(context.kind) ? 1UL : 0UL);
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETAUTOHIDE, 1UL);
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETCHOOSESINGLE, 0UL);
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETDROPRESTOFWORD, 0UL);
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(kListRows));
+    // A blank ends nothing: entries of references hold one.
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSTOPS, "");
+    // The typed part counts from the '&' for references, whose entries begin with the name.
+    const QString typed = context.kind == CompletionKind::References ? context.typed.mid(1) : context.typed;
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(typed.toUtf8().size()),
+                         list.constData());
+}
+
+void TagAssist::take(const QString &shown)
+{
+    // Stops Scintilla from writing the entry itself: ours writes more than it shows.
+    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    const auto it = std::find_if(m_entries.cbegin(), m_entries.cend(),
+                                 [&shown](const CompletionEntry &e) { return e.shown == shown; });
+    if (it == m_entries.cend())
+        return;
+    const CompletionEntry entry = *it;
+    const int caret = m_buffer.selStart();
+    const int start = std::min(m_context.start, caret);
+    {
+        UndoGroup group(m_buffer);
+        m_buffer.setSelStart(start);
+        m_buffer.setSelLength(caret - start);
+        m_buffer.setSelText(entry.written);
+    }
+    m_buffer.setSelStart(start + int(entry.written.size()) - entry.caretFromEnd);
+    if (m_context.kind == CompletionKind::Attributes) {
+        const CompletionContext next = Completion::contextAt(m_buffer, m_buffer.selStart());
+        if (next.kind == CompletionKind::Values) {
+            // After Scintilla has closed this list.
+            QTimer::singleShot(0, this, [this] {
+                const CompletionContext again = Completion::contextAt(m_buffer, m_buffer.selStart());
+                if (again.kind == CompletionKind::Values)
+                    show(again);
+            });
+        }
+    }
+}
+
+void TagAssist::markNow()
+{
+    m_markTimer.stop();
+    // A custom element just typed gets its colour when the caret rests in its name.
+    const TagMatcher::NameAt name = TagMatcher::nameAt(m_buffer, m_buffer.selStart());
+    if (name.tagStart >= 0 && m_customElements.size() < kMaxCustomElements) {
+        const QSet<QByteArray>::size_type known = m_customElements.size();
+        collectCustomElements(m_buffer.textRange(name.tagStart, name.name.end() + 1 - name.tagStart).toUtf8(),
+                              m_customElements);
+        if (m_customElements.size() != known)
+            updateLexerWords();
+    }
+    m_marks.clear(MarkPurpose::MatchingTags);
+    const auto pair = TagMatcher::find(m_buffer, m_buffer.selStart());
+    if (!pair)
+        return;
+    m_marks.mark(MarkPurpose::MatchingTags, pair->here.start, pair->here.length);
+    m_marks.mark(MarkPurpose::MatchingTags, pair->partner.start, pair->partner.length);
+}
+
+void TagAssist::goToPartner()
+{
+    const auto pair = TagMatcher::find(m_buffer, m_buffer.selStart());
+    if (!pair) {
+        m_note(kNoPartner);
+        return;
+    }
+    m_buffer.setSelStart(pair->partner.start);
+    m_area.ensureCursorVisible();
+    markNow();
+}
+
+} // namespace quorta

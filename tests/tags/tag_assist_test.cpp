@@ -1,0 +1,276 @@
+#include "tags/qt/TagAssist.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/ScintillaMarks.h"
+#include "text/qt/TextArea.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace quorta;
+
+// The tag helps typed through the real text area.
+class TagAssistTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void slashAfterLessThan_data();
+    void slashAfterLessThan();
+    void closingIsOneUndoStep();
+    void offTypesOnlyTheSlash();
+    void elementListTakesWithEnter();
+    void attributeListWritesQuotesAndOffersValues();
+    void referenceListWithTab();
+    void escapeAndTypingOnChangeNothing();
+    void ctrlSpaceOpensTheFittingList();
+    void noListInScriptOrComment();
+    void pairIsMarkedAndCtrlMGoes();
+    void noListOffEveryScreen();
+    void lexerKnowsTodaysNames();
+
+private:
+    void setPage(const QString &withCaret);
+    QString textWithCaret() const;
+    // The tag pair's marks as "start+length ...".
+    QString marked() const
+    {
+        QStringList out;
+        for (const MarkRange &r : m_marks->ranges(MarkPurpose::MatchingTags))
+            out << QStringLiteral("%1+%2").arg(r.start).arg(r.length);
+        return out.join(u' ');
+    }
+    bool listShown() { return m_area->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; }
+
+    std::unique_ptr<QWidget> m_window;
+    TextArea *m_area = nullptr;
+    std::unique_ptr<ScintillaBuffer> m_buffer;
+    std::unique_ptr<ScintillaMarks> m_marks;
+    std::unique_ptr<TagAssist> m_tags;
+    QStringList m_notes;
+};
+
+void TagAssistTest::init()
+{
+    m_window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(m_window.get());
+    m_area = new TextArea(m_window.get());
+    layout->addWidget(m_area);
+    m_window->resize(500, 300);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_area->setFocus();
+    m_buffer = std::make_unique<ScintillaBuffer>(*m_area);
+    m_marks = std::make_unique<ScintillaMarks>(*m_area);
+    m_notes.clear();
+    m_tags = std::make_unique<TagAssist>(*m_area, *m_buffer, *m_marks, [this](const QString &n) { m_notes << n; });
+}
+
+void TagAssistTest::cleanup()
+{
+    m_tags.reset();
+    m_marks.reset();
+    m_buffer.reset();
+    m_window.reset();
+}
+
+void TagAssistTest::setPage(const QString &withCaret)
+{
+    QString text = withCaret;
+    const int caret = int(text.indexOf(u'|'));
+    text.remove(caret, 1);
+    m_buffer->setText(text);
+    m_buffer->setSelStart(caret);
+}
+
+QString TagAssistTest::textWithCaret() const
+{
+    QString text = m_buffer->text();
+    text.insert(m_buffer->selStart(), u'|');
+    return text;
+}
+
+void TagAssistTest::slashAfterLessThan_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("closes") << "<div>a|" << "</" << "<div>a</div>|";
+    QTest::newRow("case kept") << "<Div>a|" << "</" << "<Div>a</Div>|";
+    QTest::newRow("void skipped") << "<p>a<br>|" << "</" << "<p>a<br></p>|";
+    QTest::newRow("nothing open") << "a|" << "</" << "a</|";
+    QTest::newRow("in script") << "<script>if (a|" << "</" << "<script>if (a</script>|";
+    QTest::newRow("in a value") << "<a title=\"|" << "</" << "<a title=\"</|";
+    QTest::newRow("no end tag on >") << "<div|" << ">" << "<div>|";
+    QTest::newRow("implied end") << "<ul><li>a<li>b|" << "</" << "<ul><li>a<li>b</li>|";
+}
+
+void TagAssistTest::slashAfterLessThan()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    setPage(page);
+    QTest::keyClicks(m_area, typed);
+    if (listShown())
+        QTest::keyClick(m_area, Qt::Key_Escape);
+    QCOMPARE(textWithCaret(), result);
+}
+
+void TagAssistTest::closingIsOneUndoStep()
+{
+    setPage(QStringLiteral("<b>x|"));
+    QTest::keyClicks(m_area, QStringLiteral("<"));
+    QTest::keyClick(m_area, Qt::Key_Escape);
+    QTest::keyClicks(m_area, QStringLiteral("/"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<b>x</b>|"));
+    m_area->undo();
+    QCOMPARE(textWithCaret(), QStringLiteral("<b>x<|"));
+}
+
+void TagAssistTest::offTypesOnlyTheSlash()
+{
+    m_tags->setAutoClose(false);
+    setPage(QStringLiteral("<b>x|"));
+    QTest::keyClicks(m_area, QStringLiteral("</"));
+    QTest::keyClick(m_area, Qt::Key_Escape);
+    QCOMPARE(textWithCaret(), QStringLiteral("<b>x</|"));
+}
+
+void TagAssistTest::elementListTakesWithEnter()
+{
+    setPage(QStringLiteral("<body>|"));
+    QTest::keyClicks(m_area, QStringLiteral("<"));
+    QVERIFY(listShown());
+    QTest::keyClicks(m_area, QStringLiteral("secti"));
+    QVERIFY(listShown());
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QVERIFY(!listShown());
+    QCOMPARE(textWithCaret(), QStringLiteral("<body><section|"));
+    m_area->undo();
+    QCOMPARE(textWithCaret(), QStringLiteral("<body><secti|"));
+}
+
+void TagAssistTest::attributeListWritesQuotesAndOffersValues()
+{
+    setPage(QStringLiteral("<a|"));
+    QTest::keyClicks(m_area, QStringLiteral(" targ"));
+    QVERIFY(listShown());
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QCOMPARE(textWithCaret(), QStringLiteral("<a target=\"|\""));
+    QTRY_VERIFY(listShown());
+    QTest::keyClicks(m_area, QStringLiteral("_b"));
+    QTest::keyClick(m_area, Qt::Key_Tab);
+    QCOMPARE(textWithCaret(), QStringLiteral("<a target=\"_blank|\""));
+}
+
+void TagAssistTest::referenceListWithTab()
+{
+    setPage(QStringLiteral("Gr|"));
+    QTest::keyClicks(m_area, QStringLiteral("&uum"));
+    QVERIFY(listShown());
+    QTest::keyClick(m_area, Qt::Key_Tab);
+    QCOMPARE(textWithCaret(), QStringLiteral("Gr&uuml;|"));
+}
+
+void TagAssistTest::escapeAndTypingOnChangeNothing()
+{
+    setPage(QStringLiteral("|"));
+    QTest::keyClicks(m_area, QStringLiteral("<di"));
+    QVERIFY(listShown());
+    QTest::keyClick(m_area, Qt::Key_Escape);
+    QVERIFY(!listShown());
+    QCOMPARE(textWithCaret(), QStringLiteral("<di|"));
+    setPage(QStringLiteral("|"));
+    QTest::keyClicks(m_area, QStringLiteral("<divx> text"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<divx> text|"));
+}
+
+void TagAssistTest::ctrlSpaceOpensTheFittingList()
+{
+    setPage(QStringLiteral("<p cla|"));
+    QTest::keyClick(m_area, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(listShown());
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QCOMPARE(textWithCaret(), QStringLiteral("<p class=\"|\""));
+    setPage(QStringLiteral("plain|"));
+    QTest::keyClick(m_area, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(!listShown());
+    QCOMPARE(textWithCaret(), QStringLiteral("plain|"));
+}
+
+void TagAssistTest::noListInScriptOrComment()
+{
+    for (const QString &page : {QStringLiteral("<script>|"), QStringLiteral("<!-- |"), QStringLiteral("<style>|")}) {
+        setPage(page);
+        QTest::keyClicks(m_area, QStringLiteral("a < b &c "));
+        QVERIFY2(!listShown(), qPrintable(page));
+    }
+}
+
+void TagAssistTest::pairIsMarkedAndCtrlMGoes()
+{
+    setPage(QStringLiteral("<div><p>x</p></d|iv>"));
+    m_tags->markNow();
+    const std::vector<MarkRange> expected{{1, 3}, {15, 3}};
+    QCOMPARE(m_marks->ranges(MarkPurpose::MatchingTags), expected);
+    m_tags->goToPartner();
+    QCOMPARE(m_buffer->selStart(), 1);
+    QVERIFY(m_notes.isEmpty());
+    setPage(QStringLiteral("<b|r>"));
+    m_tags->markNow();
+    QVERIFY(m_marks->ranges(MarkPurpose::MatchingTags).empty());
+    m_tags->goToPartner();
+    QCOMPARE(m_notes, QStringList{TagAssist::kNoPartner});
+    QCOMPARE(m_buffer->selStart(), 2);
+    // Moving the caret marks the pair after a short pause, and moving out takes the marks away.
+    setPage(QStringLiteral("<em>a</em>|"));
+    QTest::keyClick(m_area, Qt::Key_Left);
+    QTest::keyClick(m_area, Qt::Key_Left);
+    QTRY_COMPARE(marked(), QStringLiteral("1+2 7+2"));
+    QTest::keyClick(m_area, Qt::Key_End);
+    QTRY_COMPARE(marked(), QString());
+}
+
+void TagAssistTest::noListOffEveryScreen()
+{
+    m_window->move(20000, 20000);
+    setPage(QStringLiteral("<p|"));
+    QTest::keyClick(m_area, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(!listShown());
+    QTest::keyClicks(m_area, QStringLiteral(" <"));
+    QVERIFY(!listShown());
+    QCOMPARE(textWithCaret(), QStringLiteral("<p <|"));
+}
+
+void TagAssistTest::lexerKnowsTodaysNames()
+{
+    const QString page = QStringLiteral("<header data-x=\"1\" aria-label=\"a\"><my-card>x</my-card><nav bar=\"1\">"
+                                        "<foo>");
+    m_buffer->setText(page);
+    QCoreApplication::processEvents(); // the page's custom elements are read once it has landed
+    const auto styleAt = [this, &page](const char *what) {
+        const int at = int(page.indexOf(QString::fromLatin1(what)));
+        m_area->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        return int(m_area->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+    };
+    // Scintilla's HTML styles: 1 tag, 2 unknown tag, 3 attribute, 4 unknown attribute.
+    QCOMPARE(styleAt("header"), 1);
+    QCOMPARE(styleAt("nav"), 1);
+    QCOMPARE(styleAt("my-card"), 1);
+    QCOMPARE(styleAt("data-x"), 3);
+    QCOMPARE(styleAt("aria-label"), 3);
+    QCOMPARE(styleAt("foo"), 2);
+    QCOMPARE(styleAt("bar"), 4);
+}
+
+QTEST_MAIN(TagAssistTest)
+#include "tag_assist_test.moc"

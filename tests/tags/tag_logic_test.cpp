@@ -1,0 +1,261 @@
+#include "tags/Completion.h"
+#include "tags/HtmlData.h"
+#include "tags/LexerWords.h"
+#include "tags/TagCloser.h"
+#include "tags/TagMatcher.h"
+#include "tags/TagReach.h"
+#include "text/MemoryBuffer.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorta;
+
+namespace {
+
+// A page with its caret written as '|'.
+struct Page
+{
+    MemoryBuffer buffer;
+    int caret = 0;
+    explicit Page(QString text)
+    {
+        caret = int(text.indexOf(u'|'));
+        text.remove(caret, 1);
+        buffer.setText(text);
+        buffer.setSelStart(caret);
+    }
+};
+
+struct CloseCase
+{
+    const char *page; // the caret stands right behind the typed '<'
+    const char *closes;
+};
+
+class Closing : public testing::TestWithParam<CloseCase>
+{
+};
+
+TEST_P(Closing, ClosesTheInnermostOpenElement)
+{
+    Page page(QString::fromUtf8(GetParam().page));
+    EXPECT_EQ(TagCloser::closingName(page.buffer, page.caret - 1), QString::fromUtf8(GetParam().closes))
+        << GetParam().page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Closing, testing::Values(
+    CloseCase{"<div><|", "div"},
+    CloseCase{"<div><span>a</span><|", "div"},
+    CloseCase{"<ul><li>a<|", "li"},
+    CloseCase{"<ul><li>a<li>b</li><|", "ul"},
+    CloseCase{"<p>a<br><img src=x><wbr/><|", "p"},
+    CloseCase{"<div><p>a<hr><|", "div"},
+    CloseCase{"<div><input type=text><meta charset=utf-8><|", "div"},
+    CloseCase{"<|", ""},
+    CloseCase{"text only <|", ""},
+    CloseCase{"<div></div><|", ""},
+    CloseCase{"<DIV Class=a><|", "DIV"},
+    CloseCase{"<Section><p>x</P><|", "Section"},
+    // Implied ends.
+    CloseCase{"<p>one<p>two<|", "p"},
+    CloseCase{"<div><p>one<div>two</div><|", "div"},
+    CloseCase{"<dl><dt>a<dd>b<|", "dd"},
+    CloseCase{"<dl><dt>a<dd>b<dt>c</dl><|", ""},
+    CloseCase{"<table><tr><td>a<td>b<|", "td"},
+    CloseCase{"<table><tr><td>a<tr><|", "tr"},
+    CloseCase{"<table><tr><th>a</tr><|", "table"},
+    CloseCase{"<select><option>a<option>b<|", "option"},
+    CloseCase{"<div><p>a</div><|", ""},
+    // Comments, values, raw text.
+    CloseCase{"<b><!-- <i> --><|", "b"},
+    CloseCase{"<b><!-- <|", ""},
+    CloseCase{"<b><a title=\"<|", ""},
+    CloseCase{"<b><a title=\"x>y\"><|", "a"},
+    CloseCase{"<b><script>if (a <|", "script"},
+    CloseCase{"<b><script>if (a < b) {}</script><|", "b"},
+    CloseCase{"<style>p > a { }<|", "style"},
+    CloseCase{"<textarea><p><|", "textarea"},
+    CloseCase{"<title>A<|", "title"},
+    CloseCase{"<b>a\r\n<i\r\nclass=x\r\n>c<|", "i"},
+    CloseCase{"<!DOCTYPE html><html><|", "html"},
+    CloseCase{"<b><span/><|", "b"}));
+
+TEST(Closing, StopsAtItsBound)
+{
+    // The element is open further back than the reach: nothing rather than a guess.
+    const QString filler = QString(TagReach::kBound + 10, u'x');
+    Page far(QStringLiteral("<div>") + filler + QStringLiteral("<|"));
+    EXPECT_EQ(TagCloser::closingName(far.buffer, far.caret - 1), QString());
+    // Opened in a comment that began before the reach: not taken for open.
+    Page comment(QStringLiteral("<!--") + filler + QStringLiteral("<b>--><|"));
+    EXPECT_EQ(TagCloser::closingName(comment.buffer, comment.caret - 1), QString());
+}
+
+TEST(Closing, HalfTypedMarkupOnALongLine)
+{
+    // One 2 MB line of closed elements: what is open near the caret still counts, and the
+    // unfinished things at its end give nothing.
+    QString line;
+    while (line.size() < (2 << 20))
+        line += QStringLiteral("<b>x</b> <img src=\"a.png\"> ");
+    const struct
+    {
+        QString page;
+        const char *closes;
+    } cases[] = {
+        {QStringLiteral("<div>") + line + QStringLiteral("<span>a<|"), "span"},
+        {line + QStringLiteral("<a title=\"<|"), ""},
+        {line + QStringLiteral("<!-- <i><|"), ""},
+        {line + QStringLiteral("<script>x<|"), "script"},
+        {line + QStringLiteral("<|"), ""},
+    };
+    for (const auto &c : cases) {
+        Page page(c.page);
+        EXPECT_EQ(TagCloser::closingName(page.buffer, page.caret - 1), QString::fromLatin1(c.closes)) << c.closes;
+        EXPECT_FALSE(TagMatcher::find(page.buffer, page.caret - 1));
+    }
+}
+
+TEST(Closing, ThousandUnclosedElements)
+{
+    QString text;
+    for (int i = 0; i < 1000; ++i)
+        text += QStringLiteral("<e%1>").arg(i);
+    Page page(text + QStringLiteral("<|"));
+    EXPECT_EQ(TagCloser::closingName(page.buffer, page.caret - 1), QStringLiteral("e999"));
+}
+
+struct MatchCase
+{
+    const char *page;    // caret in a name
+    int partner;         // the partner name's start, -1 for none
+};
+
+class Matching : public testing::TestWithParam<MatchCase>
+{
+};
+
+TEST_P(Matching, FindsThePartner)
+{
+    Page page(QString::fromUtf8(GetParam().page));
+    const auto pair = TagMatcher::find(page.buffer, page.caret);
+    if (GetParam().partner < 0) {
+        EXPECT_FALSE(pair) << GetParam().page;
+        return;
+    }
+    ASSERT_TRUE(pair) << GetParam().page;
+    EXPECT_EQ(pair->partner.start, GetParam().partner) << GetParam().page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Matching, testing::Values(
+    MatchCase{"<d|iv><div></div></div>", 18},
+    MatchCase{"<div><div></div></d|iv>", 1},
+    MatchCase{"<div|><div></div></div>", 18},
+    MatchCase{"<div><span>a</span></div|>", 1},
+    MatchCase{"<DIV>a</d|iv>", 1},
+    MatchCase{"<b|r><br></br>", -1},
+    MatchCase{"<ul><l|i>a<li>b</li></ul>", -1},
+    MatchCase{"<ul><li>a<l|i>b</li></ul>", 16},
+    MatchCase{"<p|>a<div>b</div></p>", -1},
+    MatchCase{"<!-- <d|iv> --><div></div>", -1},
+    MatchCase{"<a title=\"<d|iv>\"></div>", -1},
+    MatchCase{"<script>if (a<b|) {}</script>", -1},
+    MatchCase{"<scr|ipt>if (a<b) {}</script>", 21},
+    MatchCase{"<div>a</sp|an></div>", -1},
+    MatchCase{"<div|/>", -1},
+    MatchCase{"te|xt", -1}));
+
+TEST(Matching, StopsAtItsBound)
+{
+    const QString filler = QString(TagReach::kBound + 10, u'x');
+    Page forward(QStringLiteral("<d|iv>") + filler + QStringLiteral("</div>"));
+    EXPECT_FALSE(TagMatcher::find(forward.buffer, forward.caret));
+    Page back(QStringLiteral("<div>") + filler + QStringLiteral("</d|iv>"));
+    EXPECT_FALSE(TagMatcher::find(back.buffer, back.caret));
+}
+
+CompletionEntry entryFor(const CompletionContext &context, const QString &shown)
+{
+    for (const CompletionEntry &e : Completion::entries(context)) {
+        if (e.shown == shown)
+            return e;
+    }
+    return {};
+}
+
+TEST(Completion, ElementsAfterLessThan)
+{
+    Page page(QStringLiteral("<p><se|"));
+    const CompletionContext context = Completion::contextAt(page.buffer, page.caret);
+    EXPECT_EQ(context.kind, CompletionKind::Elements);
+    EXPECT_EQ(context.start, 4);
+    EXPECT_EQ(entryFor(context, QStringLiteral("section")).written, QStringLiteral("section"));
+    for (const char *name : {"font", "center", "header", "nav", "main", "template"})
+        EXPECT_FALSE(entryFor(context, QString::fromLatin1(name)).written.isEmpty()) << name;
+}
+
+TEST(Completion, AttributesWithoutThoseInTheTag)
+{
+    Page page(QStringLiteral("<input type=\"text\" |"));
+    const CompletionContext context = Completion::contextAt(page.buffer, page.caret);
+    ASSERT_EQ(context.kind, CompletionKind::Attributes);
+    EXPECT_EQ(context.element, QStringLiteral("input"));
+    const CompletionEntry name = entryFor(context, QStringLiteral("name"));
+    EXPECT_EQ(name.written, QStringLiteral("name=\"\""));
+    EXPECT_EQ(name.caretFromEnd, 1);
+    EXPECT_TRUE(entryFor(context, QStringLiteral("type")).written.isEmpty());
+    EXPECT_FALSE(entryFor(context, QStringLiteral("class")).written.isEmpty()); // global
+    EXPECT_TRUE(entryFor(context, QStringLiteral("href")).written.isEmpty());
+}
+
+TEST(Completion, ValuesOfFixedSets)
+{
+    struct Case
+    {
+        const char *page;
+        const char *value;
+    };
+    for (const Case &c : {Case{"<input type=\"|", "checkbox"}, Case{"<a target=\"_b|", "_blank"},
+                          Case{"<p dir='|", "rtl"}, Case{"<form method=\"|", "post"},
+                          Case{"<link rel=\"|", "stylesheet"}, Case{"<td align=\"|", "center"}}) {
+        Page page(QString::fromLatin1(c.page));
+        const CompletionContext context = Completion::contextAt(page.buffer, page.caret);
+        ASSERT_EQ(context.kind, CompletionKind::Values) << c.page;
+        EXPECT_EQ(entryFor(context, QString::fromLatin1(c.value)).written, QString::fromLatin1(c.value)) << c.page;
+    }
+    Page open(QStringLiteral("<a href=\"|"));
+    EXPECT_EQ(Completion::contextAt(open.buffer, open.caret).kind, CompletionKind::None);
+}
+
+TEST(Completion, ReferencesWithTheirCharacter)
+{
+    Page page(QStringLiteral("a &au|"));
+    const CompletionContext context = Completion::contextAt(page.buffer, page.caret);
+    ASSERT_EQ(context.kind, CompletionKind::References);
+    EXPECT_EQ(context.start, 2);
+    EXPECT_EQ(context.typed, QStringLiteral("&au"));
+    EXPECT_EQ(entryFor(context, QStringLiteral("auml  ä")).written, QStringLiteral("&auml;"));
+    EXPECT_EQ(Completion::entries(context).size(), qsizetype(html::namedReferences().size()));
+}
+
+TEST(Completion, NothingInCommentsScriptStyleOrText)
+{
+    for (const char *text : {"<!-- <|", "<script>a <|", "<style>a &|", "plain |", "<b>x</b|"}) {
+        Page page(QString::fromLatin1(text));
+        EXPECT_EQ(Completion::contextAt(page.buffer, page.caret).kind, CompletionKind::None) << text;
+    }
+}
+
+TEST(HtmlData, TablesHoldWhatTheHelpsNeed)
+{
+    EXPECT_EQ(html::namedReferences().size(), 2125u); // the "name;" forms of the 2,231 names
+    int voids = 0;
+    for (const html::Element &e : html::elements())
+        voids += e.isVoid;
+    EXPECT_GE(voids, 14);
+    const QByteArray words = htmlLexerWords();
+    for (const char *w : {" header ", " nav ", " main ", " section ", " ^data- ", " ^aria- ", " srcset "})
+        EXPECT_TRUE((u' ' + QString::fromLatin1(words) + u' ').contains(QString::fromLatin1(w))) << w;
+}
+
+} // namespace
