@@ -42,7 +42,8 @@ private slots:
     void theEngineStartsOnlyWithThePreview()
     {
         m_window->textArea().setFocus();
-        QTest::keyClicks(&m_window->textArea(), QStringLiteral("<p>Hallo</p>"));
+        // "</" would be closed by the tag help: the end tag is left out.
+        QTest::keyClicks(&m_window->textArea(), QStringLiteral("<p>Hallo"));
         QTest::qWait(2 * 300);
         QVERIFY(!preview());
         QCOMPARE(engineProcesses(), 0);
