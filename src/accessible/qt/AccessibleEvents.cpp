@@ -27,6 +27,8 @@ AccessibleEvents &AccessibleEvents::of(TextArea &area)
 
 AccessibleEvents::AccessibleEvents(TextArea &area) : QObject(&area), m_area(area)
 {
+    // Gone before the text area's feed, which the destructor leaves.
+    m_area.adoptListener(this);
     QAccessible::installActivationObserver(this);
     m_area.edits().feed().add(this);
     listen(QAccessible::isActive());

@@ -63,6 +63,12 @@ TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
     configureDocument();
 }
 
+TextArea::~TextArea()
+{
+    for (const QPointer<QObject> &listener : std::as_const(m_listeners))
+        delete listener.data();
+}
+
 void TextArea::configureDocument()
 {
     // Code page first: Scintilla builds the UTF-16 index only for a UTF-8 document.

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QKeySequence>
 #include <QList>
+#include <QPointer>
 #include <Qsci/qsciscintilla.h>
 
 class QsciLexerHTML;
@@ -20,6 +21,11 @@ class TextArea : public QsciScintilla
 
 public:
     explicit TextArea(QWidget *parent = nullptr);
+    ~TextArea() override;
+
+    // Takes a child that listens to the edit feed (an accessible's events, say) and deletes it
+    // while the feed is still there: QObject deletes children only once these members are gone.
+    void adoptListener(QObject *listener) { m_listeners.push_back(listener); }
 
     // Frees these keys from QScintilla's own bindings so that the window's menu shortcuts get
     // them while the text area has the focus. Undo and redo keep a key of their own.
@@ -61,6 +67,7 @@ private:
     bool m_large = false;
     Utf16Index m_index{*this};
     TextAreaEdits m_edits{*this, m_index};
+    QList<QPointer<QObject>> m_listeners;
 };
 
 } // namespace quorta
