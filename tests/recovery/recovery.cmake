@@ -32,5 +32,7 @@ add_test(NAME main_window_recovery_test_x11
   COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:main_window_recovery_test>
           theOfferIsCentredOverTheMainWindow)
 set_tests_properties(main_window_recovery_test_x11 PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=xcb;XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/state-x11"
+  # Qt's xcb platform leaves a D-Bus allocation behind at its end; the offscreen run of the same
+  # test checks for leaks.
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb;XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/state-x11;ASAN_OPTIONS=detect_leaks=0"
   TIMEOUT 120 RESOURCE_LOCK xvfb)
