@@ -10,7 +10,9 @@ cd "$QUORTA_BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 # The web engine does not run under the sanitizers: the preview's window tests (label webengine)
 # are built and run in a second build without them; its logic is tested above.
-QUORTA_BUILD_DIR="$here/build/plain" QUORTA_CMAKE_ARGS="-DQUORTA_SANITIZE=OFF" "$here/scripts/setup.sh"
+# Only what those tests need is built there.
+cmake -S "$here" -B "$here/build/plain" -G Ninja -DQUORTA_SANITIZE=OFF -DQUORTA_BENCH=OFF
+cmake --build "$here/build/plain" --parallel "$(nproc)" --target preview_window_test preview_menu_test
 (cd "$here/build/plain" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L webengine)
 # Then each fuzz target for a minute from its seed corpus; a crash it finds joins the corpus.
 if command -v clang++ >/dev/null; then

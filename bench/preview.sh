@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the preview benchmark under Xvfb (real X painting) and prints its table.
-#   bench/preview.sh [100kB] [1MB] [hostile100kB] [100MB]     (default: all; about 2 minutes)
+#   bench/preview.sh [100kB] [1MB] [10MB] [hostile100kB]     (default: all; about 3 minutes)
+# As root the renderer's sandbox cannot start: set QTWEBENGINE_DISABLE_SANDBOX=1 for this run.
 # Environment: QUORTA_BENCH_BUILD (build dir, default build-bench, outside build/ so that its
 # configure never overwrites the main build's bench/ folder).
 set -euo pipefail
@@ -11,17 +12,18 @@ cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Rel
 cmake --build "$build" --target quorta_bench_preview >/dev/null
 raw=$(xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/quorta_bench_preview" "$@")
 [ -n "${QUORTA_BENCH_RAW:-}" ] && echo "$raw" >&2
-echo "times in ms, medians; key = one key typed in the middle of the page with its repaint"
-echo "update = what one rendering blocks (text, preparation, parse, layout in sight); rest = layout after it"
-printf "%-13s %9s %4s %7s %7s %7s %7s %7s %7s %6s %6s %7s %7s %7s %s\n" page bytes live key-no key-pv kmax-no kmax-pv \
-  arr-no arr-pv jump take prep update rest note
+echo "times in ms, medians; key = one key typed in the middle of the page with its repaint (in the process)"
+echo "hand = what handing the text to the renderer blocks; rendered = request to the renderer's finished page"
+echo "first = first showing to the first page (the engine starting); rss in MB: ours, the engine's processes"
+printf "%-13s %9s %4s %7s %7s %7s %7s %7s %7s %6s %6s %8s %6s %5s %6s %s\n" page bytes live key-no key-pv kmax-no kmax-pv \
+  arr-no arr-pv jump hand rendered first rss eng-rss note
 echo "$raw" | awk -F= '
   function row() {
-    if (p != "") printf "%-13s %9d %4d %7.3f %7.3f %7.2f %7.2f %7.3f %7.3f %6.2f %6.1f %7.1f %7.1f %7.1f %s\n",
+    if (p != "") printf "%-13s %9d %4d %7.3f %7.3f %7.2f %7.2f %7.3f %7.3f %6.2f %6.2f %8.1f %6s %5d %6d %s\n",
       p, v["bytes"], v["live"], v["key_median_without_ms"], v["key_median_with_ms"], v["key_max_without_ms"],
       v["key_max_with_ms"], v["arrow_median_without_ms"], v["arrow_median_with_ms"], v["jump_median_ms"],
-      v["take_ms"], v["prepare_ms"], v["update_ms"], v["layout_rest_ms"], v["note"]
-    p = ""
+      v["handover_ms"], v["rendered_ms"], v["first_page_ms"], v["rss_own_mb"], v["rss_engine_mb"], v["note"]
+    p = ""; delete v
   }
   /^$/ { row(); next }
   { v[$1] = substr($0, length($1) + 2); if ($1 == "page") p = v["page"] }

@@ -3,11 +3,13 @@
 // answers only once it has handled the key. Works for any toolkit that answers the ping (Qt,
 // GTK), so that two editors are measured alike.
 //
-//   x_key_latency WINDOW-NAME-PART KEYS [WAIT-SECONDS]
+//   x_key_latency WINDOW-NAME-PART KEYS [WAIT-SECONDS [GAP-SECONDS]]
 //
 // Waits for a top-level window whose name contains WINDOW-NAME-PART, clicks into it, then
-// prints key_median_ms, key_max_ms and key_n (with KEYS 0 it returns once the window answers). Keys are letters; each one goes to the end of
-// the text first (Ctrl+End is sent once before the keys).
+// prints key_median_ms, key_max_ms and key_n (with KEYS 0 it returns once the window answers).
+// Keys are letters; each one goes to the end of the text first (Ctrl+End is sent once before the
+// keys). GAP-SECONDS apart (default: none), so that work a program does after a pause (a
+// preview's update) falls between the keys.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -100,6 +102,7 @@ int main(int argc, char **argv)
     }
     const int keys = atoi(argv[2]);
     const double wait_ms = (argc > 3 ? atof(argv[3]) : 60) * 1000;
+    const double gap_s = argc > 4 ? atof(argv[4]) : 0;
     Display *d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "no display\n");
@@ -151,6 +154,10 @@ int main(int argc, char **argv)
     double *ms = static_cast<double *>(calloc(size_t(keys > 0 ? keys : 1), sizeof *ms));
     int n = 0;
     for (int i = 0; i < keys; ++i) {
+        if (gap_s > 0) {
+            struct timespec gap = {(time_t)gap_s, (long)((gap_s - (time_t)gap_s) * 1e9)};
+            nanosleep(&gap, NULL);
+        }
         const double t = now_ms();
         key(d, XK_a + i % 26, 0);
         if (!ping(d, w, protocols, pingAtom, serial++, wait_ms))
