@@ -10,6 +10,7 @@
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
 #include "find/qt/FindWindowHost.h"
+#include "check/qt/CheckHost.h"
 #include "markup/LongLines.h"
 #include "markup/TextCommands.h"
 #include "files/PageGuard.h"
@@ -154,6 +155,12 @@ MainWindow::MainWindow(QWidget *parent)
     setHandler(QStringLiteral("preview"), [this] { m_preview->toggle(); });
     m_document.addObserver(m_preview.get());
     m_recovery = std::make_unique<RecoveryKeeper>(*m_buffer, m_document, journalFolder::defaultPath());
+
+    m_check = std::make_unique<CheckHost>(*m_textArea, *m_buffer, this, m_checkProfile,
+                                          [this] { return m_document.encoding(); }, entry(QStringLiteral("checkrunning")));
+    statusBar()->insertPermanentWidget(0, m_check->label());
+    setHandler(QStringLiteral("checklist"), [this] { m_check->openList(); });
+    setHandler(QStringLiteral("checkrunning"), [this] { m_check->toggleRunning(); });
 }
 
 MainWindow::~MainWindow()
