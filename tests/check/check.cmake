@@ -4,3 +4,5 @@ target_include_directories(quorta_check_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR
 target_link_libraries(quorta_check_tests PRIVATE quorta_check quorta_markup quorta_settings quorta_document
   GTest::gtest GTest::gtest_main)
 gtest_discover_tests(quorta_check_tests DISCOVERY_TIMEOUT 60)
+
+quorta_qt_test(check_host_test check/check_host_test.cpp quorta_check_widgets)
