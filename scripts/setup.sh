@@ -14,6 +14,7 @@ packages=(
   xvfb xauth x11-utils poppler-utils libxtst-dev
   clang libclang-rt-14-dev
   qt6-base-private-dev
+  libtidy-dev
 )
 
 missing=()
