@@ -19,7 +19,7 @@ constexpr Row kRows[] = {
     // The page renders differently from what was written.
     {"MISSING_ENDTAG_FOR", L::Error, u"Das End-Tag </%1> fehlt"},
     {"MISSING_ENDTAG_BEFORE", L::Error, u"Vor %2 fehlt das End-Tag </%1>"},
-    {"NON_MATCHING_ENDTAG", L::Error, u"Tags in falscher Reihenfolge geschlossen: </%2> kommt, bevor dieses Tag geschlossen ist"},
+    {"NON_MATCHING_ENDTAG", L::Error, u"Falsch verschachtelt: dieses Tag ist noch offen, als </%2> kommt"},
     {"UNEXPECTED_ENDTAG", L::Error, u"Unerwartetes End-Tag </%1>"},
     {"UNEXPECTED_ENDTAG_ERR", L::Error, u"Unerwartetes End-Tag </%1>"},
     {"UNEXPECTED_ENDTAG_IN", L::Error, u"Unerwartetes End-Tag </%1> in <%2>"},

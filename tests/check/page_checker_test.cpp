@@ -41,7 +41,7 @@ std::vector<Expected> cases()
         {"unclosed", u"<p><b>fett</p>"_qs, 3, 4, L::Error, u"Vor </p> fehlt das End-Tag </b>"_qs, u"<b>"_qs},
         {"unclosed at the end", u"<div>x"_qs, 3, 1, L::Error, u"Das End-Tag </div> fehlt"_qs, u"<div>"_qs},
         {"misnested", u"<b><i>x</b></i>"_qs, 3, 4, L::Error,
-         u"Tags in falscher Reihenfolge geschlossen: </b> kommt, bevor dieses Tag geschlossen ist"_qs, u"<i>"_qs},
+         u"Falsch verschachtelt: dieses Tag ist noch offen, als </b> kommt"_qs, u"<i>"_qs},
         {"stray end tag", u"<div>a</span></div>"_qs, 3, 7, L::Error, u"Unerwartetes </span> ohne passendes Gegenstück"_qs,
          u"</span>"_qs},
         {"unknown element", u"<blub>x</blub>"_qs, 3, 1, L::Error, u"<blub> ist kein HTML-Element, Browser kennen es nicht"_qs,

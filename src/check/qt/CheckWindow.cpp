@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorta {
 
 CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(const CheckMessage &)> jump)
@@ -39,7 +41,7 @@ CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(const CheckMess
     connect(m_notes, &QCheckBox::toggled, this, [this] { fill(); });
     connect(m_list, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { jumpTo(m_list->indexOfTopLevelItem(item)); });
-    resize(620, 300);
+    resize(760, 300);
 }
 
 void CheckWindow::setMessages(const std::vector<CheckMessage> &messages, const QString &note)
@@ -96,7 +98,7 @@ void CheckWindow::open(const QWidget *mainWindow)
 {
     if (!m_placed && mainWindow) {
         const QRect frame = mainWindow->frameGeometry();
-        move(frame.right() - width() - 40, frame.bottom() - height() - 60);
+        move(std::max(frame.left(), frame.right() - width() - 40), std::max(frame.top(), frame.bottom() - height() - 120));
         m_placed = true;
     }
     show();
