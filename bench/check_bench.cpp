@@ -166,8 +166,6 @@ int keysOn(const char *path)
                 host.check().messages().size());
     std::printf("key_median_off_ms=%.3f\nkey_median_on_ms=%.3f\nkey_max_off_ms=%.3f\nkey_max_on_ms=%.3f\n",
                 median(off), median(on), maximum(off), maximum(on));
-    // Wait for the worker before the page goes.
-    host.check().setEnabled(false);
     return 0;
 }
 

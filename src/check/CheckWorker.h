@@ -7,42 +7,48 @@
 #include <QThread>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
-#include <optional>
 
 namespace quorta {
 
-// The one thread the page check runs tidy on, with a stack large enough for tidy's recursion.
-// A job handed in while another waits replaces it; the running one finishes.
+// The process's one thread for page checks, with a stack large enough for tidy's recursion, so
+// that one check runs at a time. A job handed in while an older one of the same owner waits
+// replaces it; the running one finishes. It lives as long as the process: an owner that goes
+// never waits for a run over a large page to end.
 class CheckWorker final : public QThread
 {
 public:
+    // Called on the worker thread with the job's result.
+    using Done = std::function<void(quint64 generation, CheckResult result)>;
     struct Job
     {
+        const void *owner = nullptr;
         quint64 generation = 0;
         QString text; // a copy of the page
         PageEncoding encoding = PageEncoding::Windows1252;
+        Done done;
     };
-    // Called on the worker thread with each job's result.
-    using Done = std::function<void(quint64 generation, CheckResult result)>;
 
     static constexpr uint kStackBytes = 256u << 20;
 
-    explicit CheckWorker(Done done);
-    ~CheckWorker() override;
+    static CheckWorker &instance();
 
     void submit(Job job);
+    // The owner's waiting job goes; a running one ends unheard.
+    void forget(const void *owner);
 
 protected:
     void run() override;
 
 private:
-    Done m_done;
+    CheckWorker();
+
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::optional<Job> m_pending;
-    bool m_stop = false;
+    std::deque<Job> m_pending;
+    const void *m_running = nullptr;
 };
 
 } // namespace quorta

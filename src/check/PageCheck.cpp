@@ -1,5 +1,6 @@
 #include "check/PageCheck.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -35,24 +36,13 @@ PageCheck::PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()>
         m_busy = m_running;
         emit updated();
     });
-    QPointer<PageCheck> self(this);
-    m_worker = std::make_unique<CheckWorker>([self](quint64 generation, CheckResult result) {
-        // Back on the GUI thread; a check that went meanwhile gets nothing.
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, generation, result = std::move(result)]() mutable {
-                if (self)
-                    self->finished(generation, std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
     m_buffer.edits().add(this);
 }
 
 PageCheck::~PageCheck()
 {
     m_buffer.edits().remove(this);
-    m_worker.reset();
+    CheckWorker::instance().forget(this);
 }
 
 bool PageCheck::isLarge() const
@@ -92,7 +82,20 @@ void PageCheck::start()
 {
     if (!m_enabled)
         return;
-    m_worker->submit({m_generation, m_buffer.text(), m_encoding ? m_encoding() : PageEncoding::Windows1252});
+    QPointer<PageCheck> self(this);
+    const auto done = [self](quint64 generation, CheckResult result) {
+        // Back on the GUI thread, through the application, which outlives any check; a check
+        // that went meanwhile gets nothing.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, result = std::move(result)]() mutable {
+                if (self)
+                    self->finished(generation, std::move(result));
+            },
+            Qt::QueuedConnection);
+    };
+    CheckWorker::instance().submit(
+        {this, m_generation, m_buffer.text(), m_encoding ? m_encoding() : PageEncoding::Windows1252, done});
     m_running = true;
     if (!m_busyTimer.isActive() && !m_busy)
         m_busyTimer.start();
@@ -149,10 +152,13 @@ void PageCheck::edited(const Edit &edit)
         }
     }
     if (isLarge()) {
-        const bool was = m_stale;
+        // Whatever runs now is for an older text; the next run waits for F8.
+        const bool changed = !m_stale || m_running;
         m_stale = true;
         m_running = false;
-        if (!was)
+        m_busy = false;
+        m_busyTimer.stop();
+        if (changed)
             emit updated();
         return;
     }

@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 namespace quorta {
 
@@ -79,8 +78,6 @@ private:
     CheckResult m_result;
     QTimer m_delay;
     QTimer m_busyTimer;
-    // Last, so that it stops before the rest goes.
-    std::unique_ptr<CheckWorker> m_worker;
 };
 
 } // namespace quorta

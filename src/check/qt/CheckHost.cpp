@@ -98,7 +98,8 @@ void CheckHost::update()
 {
     const QString text = m_check.label();
     m_label->setText(text);
-    m_label->setVisible(!text.isEmpty());
+    // Without a page the text area is hidden, and there is nothing to count.
+    m_label->setVisible(!text.isEmpty() && m_buffer.isVisible());
     if (m_window)
         m_window->setMessages(m_check.messages(), note());
 }
