@@ -1,7 +1,6 @@
 #include "check/TidyRunner.h"
 
 #include <tidy/tidy.h>
-#include <tidy/tidybuffio.h>
 
 #include <mutex>
 
@@ -58,6 +57,36 @@ Bool TIDY_CALL collect(TidyMessage message)
     return no;
 }
 
+// The page for tidy to read. Once the messages are past the limit the page ends here: tidy
+// formats every message it finds, and a page of a million faults would take it minutes.
+struct Feed
+{
+    const unsigned char *data = nullptr;
+    qsizetype size = 0;
+    qsizetype at = 0;
+    const Collected *collected = nullptr;
+
+    bool ended() const { return at >= size || collected->more; }
+};
+
+int TIDY_CALL getByte(void *source)
+{
+    auto *feed = static_cast<Feed *>(source);
+    return feed->ended() ? int(EndOfStream) : feed->data[feed->at++];
+}
+
+void TIDY_CALL ungetByte(void *source, byte)
+{
+    auto *feed = static_cast<Feed *>(source);
+    if (feed->at > 0)
+        --feed->at;
+}
+
+Bool TIDY_CALL atEnd(void *source)
+{
+    return static_cast<Feed *>(source)->ended() ? yes : no;
+}
+
 std::mutex &turns()
 {
     static std::mutex mutex;
@@ -102,15 +131,14 @@ std::vector<TidyReport> run(QByteArrayView bytes, bool utf8, int limit, bool *mo
     // A tab counts one column, as the text area counts characters.
     tidyOptSetBool(doc, TidyKeepTabs, yes);
     tidySetInCharEncoding(doc, utf8 ? "utf8" : "win1252");
-    TidyBuffer input;
-    tidyBufInit(&input);
-    tidyBufAttach(&input, reinterpret_cast<byte *>(const_cast<char *>(bytes.data())), uint(bytes.size()));
-    if (tidyParseBuffer(doc, &input) >= 0) {
+    Feed feed{reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), 0, &collected};
+    TidyInputSource source;
+    tidyInitSource(&source, &feed, getByte, ungetByte, atEnd);
+    if (tidyParseSource(doc, &source) >= 0) {
         // Only its tree changes: the HTML5 reports on elements and attributes come from here.
         tidyCleanAndRepair(doc);
         tidyRunDiagnostics(doc);
     }
-    tidyBufDetach(&input);
     tidyRelease(doc);
     if (more)
         *more = collected.more;
