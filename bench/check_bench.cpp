@@ -125,7 +125,11 @@ int keysOn(const char *path)
     NoProfile profile;
     QAction entry;
     entry.setCheckable(true);
-    buffer.setText(page);
+    buffer.setVisible(true);
+    // As a page is opened: the text area takes its large-page settings from the size.
+    QByteArray utf8 = page.toUtf8();
+    const qsizetype size = utf8.size();
+    buffer.loadContent([&utf8](QByteArray &piece) { piece.swap(utf8); return true; }, size);
     CheckHost host(*area, buffer, &main, profile, [] { return PageEncoding::Windows1252; }, &entry);
     host.check().setEnabled(false);
     settle(300);
@@ -142,30 +146,38 @@ int keysOn(const char *path)
         std::printf("marks_1000_ms=%.2f\n", ms);
     }
 
-    // Rounds off and on in turn, 200 keys each way in all; with the check on a run is under way
-    // or its marks are on the page while the keys come.
-    std::vector<double> off, on;
+    // Rounds off and on in turn, 200 keys each way in all. With the check on, its result is on
+    // the page first, so that its marks and places follow every key. A last round types while a
+    // run is under way, to show that the keys never wait for tidy.
+    const auto waitForRun = [&host] {
+        for (int i = 0; i < 1200 && host.check().isRunning(); ++i)
+            settle(50);
+    };
+    std::vector<double> off, on, during;
     for (int round = 0; round < 5; ++round) {
         const bool checking = round % 2 == 0 && round > 0;
         host.check().setEnabled(checking);
         if (checking) {
             host.check().checkNow();
-            settle(20);
+            waitForRun();
         }
         const std::vector<double> t = typeKeys(*area, buffer, 100);
         if (round == 0)
             continue;
         (checking ? on : off).insert((checking ? on : off).end(), t.begin(), t.end());
-        if (checking) {
-            // Let a run finish before the next round, so that marks follow the next keys.
-            for (int i = 0; i < 600 && host.check().isRunning(); ++i)
-                settle(50);
-        }
+        waitForRun();
     }
+    host.check().checkNow();
+    settle(20);
+    during = typeKeys(*area, buffer, 100);
+    const bool stillRunning = host.check().isRunning();
     std::printf("page=%s\nbytes=%lld\nmessages=%zu\n", path, static_cast<long long>(page.size()),
                 host.check().messages().size());
+    std::printf("large_mode=%d\n", int(area->isLargeDocumentMode()));
     std::printf("key_median_off_ms=%.3f\nkey_median_on_ms=%.3f\nkey_max_off_ms=%.3f\nkey_max_on_ms=%.3f\n",
                 median(off), median(on), maximum(off), maximum(on));
+    std::printf("key_median_during_run_ms=%.3f\nkey_max_during_run_ms=%.3f\nrun_outlasted_the_keys=%d\n",
+                median(during), maximum(during), int(stillRunning));
     return 0;
 }
 

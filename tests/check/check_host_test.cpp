@@ -118,6 +118,27 @@ private slots:
         QCOMPARE(m_host->label()->text(), QStringLiteral("Keine Fehler"));
     }
 
+    void aLargePageIsCheckedOnceAndThenOnRequest()
+    {
+        const QString line = QStringLiteral("<p>Ein Absatz mit etwas Text darin.</p>\r\n");
+        QString page = kPage;
+        page.insert(page.indexOf(QStringLiteral("</body>")), line.repeated(PageCheck::kLargeBytes / line.size() + 10));
+        m_buffer->setText(page);
+        waitForResult();
+        QCOMPARE(m_host->label()->text(), QStringLiteral("1 Fehler, 1 Warnung"));
+        m_buffer->setSelStart(kPage.indexOf(QStringLiteral("&foo;")));
+        m_buffer->setSelText(QStringLiteral("<blab>"));
+        QTRY_COMPARE(m_host->label()->text(), QStringLiteral("1 Fehler, 1 Warnung (große Seite: mit F8 neu prüfen)"));
+        QTest::qWait(PageCheck::kDelayMs + 300);
+        QVERIFY(!m_host->check().isRunning());
+        QVERIFY(m_host->check().isStale());
+
+        m_host->openList();
+        waitForResult();
+        QVERIFY(!m_host->check().isStale());
+        QCOMPARE(m_host->label()->text(), QStringLiteral("2 Fehler, 1 Warnung"));
+    }
+
     void theListJumpsToThePlace()
     {
         m_buffer->setText(kPage);
