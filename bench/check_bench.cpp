@@ -167,6 +167,28 @@ int keysOn(const char *path)
         (checking ? on : off).insert((checking ? on : off).end(), t.begin(), t.end());
         waitForRun();
     }
+    // What the check itself adds to a key on the GUI thread, apart from the text area's noise:
+    // its edit listener with the last result's places to move (one character typed and taken
+    // back in the middle of the page).
+    std::vector<double> listener;
+    {
+        Edit typed;
+        typed.position = buffer.length() / 2;
+        typed.removedUnits = 0;
+        typed.insertedUnits = 1;
+        Edit back = typed;
+        back.removedUnits = 1;
+        back.insertedUnits = 0;
+        for (int i = 0; i < 200; ++i) {
+            const auto t0 = Clock::now();
+            host.check().changing();
+            host.check().edited(i % 2 ? back : typed);
+            (void)host.check().needs();
+            listener.push_back(msSince(t0) * 1000.0);
+        }
+        settle(PageCheck::kDelayMs + 100);
+        waitForRun();
+    }
     host.check().checkNow();
     settle(20);
     during = typeKeys(*area, buffer, 100);
@@ -176,6 +198,7 @@ int keysOn(const char *path)
     std::printf("large_mode=%d\n", int(area->isLargeDocumentMode()));
     std::printf("key_median_off_ms=%.3f\nkey_median_on_ms=%.3f\nkey_max_off_ms=%.3f\nkey_max_on_ms=%.3f\n",
                 median(off), median(on), maximum(off), maximum(on));
+    std::printf("listener_median_us=%.2f\nlistener_max_us=%.2f\n", median(listener), maximum(listener));
     std::printf("key_median_during_run_ms=%.3f\nkey_max_during_run_ms=%.3f\nrun_outlasted_the_keys=%d\n",
                 median(during), maximum(during), int(stillRunning));
     return 0;

@@ -6,3 +6,4 @@ target_link_libraries(quorta_check_tests PRIVATE quorta_check quorta_markup quor
 gtest_discover_tests(quorta_check_tests DISCOVERY_TIMEOUT 60)
 
 quorta_qt_test(check_host_test check/check_host_test.cpp quorta_check_widgets)
+quorta_qt_test(check_main_window_test check/check_main_window_test.cpp quorta_app)
