@@ -130,6 +130,9 @@ int keysOn(const char *path)
     QByteArray utf8 = page.toUtf8();
     const qsizetype size = utf8.size();
     buffer.loadContent([&utf8](QByteArray &piece) { piece.swap(utf8); return true; }, size);
+    // The text area alone, before the check exists at all.
+    settle(300);
+    const std::vector<double> bare = typeKeys(*area, buffer, 100);
     CheckHost host(*area, buffer, &main, profile, [] { return PageEncoding::Windows1252; }, &entry);
     host.check().setEnabled(false);
     settle(300);
@@ -196,6 +199,7 @@ int keysOn(const char *path)
     std::printf("page=%s\nbytes=%lld\nmessages=%zu\n", path, static_cast<long long>(page.size()),
                 host.check().messages().size());
     std::printf("large_mode=%d\n", int(area->isLargeDocumentMode()));
+    std::printf("key_median_without_check_ms=%.3f\nkey_max_without_check_ms=%.3f\n", median(bare), maximum(bare));
     std::printf("key_median_off_ms=%.3f\nkey_median_on_ms=%.3f\nkey_max_off_ms=%.3f\nkey_max_on_ms=%.3f\n",
                 median(off), median(on), maximum(off), maximum(on));
     std::printf("listener_median_us=%.2f\nlistener_max_us=%.2f\n", median(listener), maximum(listener));

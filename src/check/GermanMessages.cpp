@@ -97,6 +97,8 @@ constexpr Row kRows[] = {
     {"ENCODING_MISMATCH", L::Warning, u"Die Codierung der Seite (%1) passt nicht zu ihren Zeichen (%2)"},
     {"XML_DECLARATION_DETECTED", L::Warning, u"Die Seite beginnt mit einer XML-Deklaration"},
     {"SPACE_PRECEDING_XMLDECL", L::Warning, u"Vor der XML-Deklaration steht Leerraum"},
+    {"ATTRIBUTE_IS_NOT_ALLOWED", L::Warning, u"%1: das Attribut „is“ ist an eigenen Elementen nicht erlaubt"},
+    {"PREVIOUS_LOCATION", L::Warning, u"<%1> steht schon weiter oben"},
     {"MISSING_IMAGEMAP", L::Warning, u"%1 sollte eine Image-Map auf der Seite verwenden"},
 
     // Valid for the browsers that show it, only not HTML5.
