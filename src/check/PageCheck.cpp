@@ -1,5 +1,7 @@
 #include "check/PageCheck.h"
 
+#include "check/PageChecker.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -192,7 +194,7 @@ QString PageCheck::label() const
     if (!m_hasResult)
         return QString();
     if (m_result.tooDeep)
-        return QStringLiteral("Zu tief verschachtelt");
+        return pageChecker::tooDeepText();
     int errors = 0;
     int warnings = 0;
     for (const CheckMessage &message : m_result.messages) {

@@ -116,6 +116,11 @@ private slots:
         m_buffer->setText(QStringLiteral("<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>"));
         waitForResult();
         QCOMPARE(m_host->label()->text(), QStringLiteral("Keine Fehler"));
+
+        m_buffer->setText(QStringLiteral("<div>").repeated(3000));
+        waitForResult();
+        QCOMPARE(m_host->label()->text(), QStringLiteral("Die Seite ist zu tief verschachtelt, um sie zu prüfen"));
+        QVERIFY(marks().ranges(MarkPurpose::PageCheckError).empty());
     }
 
     void aLargePageIsCheckedOnceAndThenOnRequest()
