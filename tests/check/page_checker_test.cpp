@@ -72,6 +72,7 @@ struct Encoded
 {
     PageEncoding encoding;
     const char *lineEnd;
+    const char *name;
 };
 
 class Findings : public ::testing::TestWithParam<Encoded>
@@ -100,8 +101,11 @@ TEST_P(Findings, EachPageGivesItsMessageAtItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, Findings,
-                         ::testing::Values(Encoded{PageEncoding::Utf8, "\n"}, Encoded{PageEncoding::Windows1252, "\r\n"},
-                                           Encoded{PageEncoding::Utf8WithBom, "\r"}, Encoded{PageEncoding::Windows1252, "\n"}));
+                         ::testing::Values(Encoded{PageEncoding::Utf8, "\n", "Utf8_LF"},
+                                           Encoded{PageEncoding::Windows1252, "\r\n", "Windows1252_CRLF"},
+                                           Encoded{PageEncoding::Utf8WithBom, "\r", "Utf8WithBom_CR"},
+                                           Encoded{PageEncoding::Windows1252, "\n", "Windows1252_LF"}),
+                         [](const ::testing::TestParamInfo<Encoded> &info) { return std::string(info.param.name); });
 
 TEST(PageChecker, MissingTitleAndDoctypeAreWarnings)
 {
