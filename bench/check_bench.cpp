@@ -164,6 +164,9 @@ int keysOn(const char *path)
             host.check().checkNow();
             waitForRun();
         }
+        // The same rest before every round, so that the text area's own catching up after the
+        // last keys falls on neither side.
+        settle(1500);
         const std::vector<double> t = typeKeys(*area, buffer, 100);
         if (round == 0)
             continue;
