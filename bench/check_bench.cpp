@@ -160,13 +160,13 @@ int keysOn(const char *path)
     for (int round = 0; round < 5; ++round) {
         const bool checking = round % 2 == 0 && round > 0;
         host.check().setEnabled(checking);
+        // The same rest before every round, so that the text area's own catching up after the
+        // last keys (and the edits it tells late) falls on neither side and before the check.
+        settle(1500);
         if (checking) {
             host.check().checkNow();
             waitForRun();
         }
-        // The same rest before every round, so that the text area's own catching up after the
-        // last keys falls on neither side.
-        settle(1500);
         const std::vector<double> t = typeKeys(*area, buffer, 100);
         if (round == 0)
             continue;
