@@ -18,6 +18,7 @@ packages=(
   # Printing: CUPS for the queue's state, and the print tests' own daemon with a cups-pdf queue.
   libcups2-dev cups cups-client printer-driver-cups-pdf ghostscript zlib1g-dev
   qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data
+  libtidy-dev
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
 #include "find/qt/FindWindowHost.h"
+#include "check/qt/CheckHost.h"
 #include "markup/LongLines.h"
 #include "markup/TextCommands.h"
 #include "files/PageGuard.h"
@@ -175,6 +176,11 @@ MainWindow::MainWindow(QWidget *parent)
         TagSettings::setAutoClose(*m_tagProfile, m_tags->autoClose());
     });
     setHandler(QStringLiteral("partner"), [this] { m_tags->goToPartner(); });
+    m_check = std::make_unique<CheckHost>(*m_textArea, *m_buffer, this, m_checkProfile,
+                                          [this] { return m_document.encoding(); }, entry(QStringLiteral("checkrunning")));
+    statusBar()->insertPermanentWidget(0, m_check->label());
+    setHandler(QStringLiteral("checklist"), [this] { m_check->openList(); });
+    setHandler(QStringLiteral("checkrunning"), [this] { m_check->toggleRunning(); });
 }
 
 MainWindow::~MainWindow()

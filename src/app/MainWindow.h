@@ -10,6 +10,7 @@
 #include "platform/qt/QtFileChooser.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/IniProfile.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -24,6 +25,7 @@ class QToolBar;
 namespace quorta {
 
 class AboutBox;
+class CheckHost;
 class DialogCommands;
 class FindWindowHost;
 class PreviewHost;
@@ -55,6 +57,7 @@ public:
     CommonDialog &fileDialog() { return m_dialog; }
     DialogCommands &dialogs() { return *m_dialogs; }
     QToolBar *toolbar() const { return m_toolbar; }
+    CheckHost *pageCheck() const { return m_check.get(); }
     QString helpFilePath() const { return m_helpFilePath; }
 
     // The menu entry (command, submenu or separator) of that object name, or nullptr.
@@ -116,6 +119,9 @@ private:
     std::unique_ptr<ScintillaMarks> m_tagMarks;
     std::unique_ptr<IniProfile> m_tagProfile;
     std::unique_ptr<TagAssist> m_tags;
+    // The page check (Ansicht › Fehlerliste, Seite laufend prüfen); goes before the buffer.
+    IniProfile m_checkProfile;
+    std::unique_ptr<CheckHost> m_check;
 };
 
 } // namespace quorta

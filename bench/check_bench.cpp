@@ -1,0 +1,228 @@
+// The page check's costs: one check of the generator's pages (time, peak memory), putting 1,000
+// marks into the text area, and what a typed key costs with the check on beside off, on the same
+// page in the same run (median and max over 200 keys each).
+//
+//   quorta_bench_check tidy PAGE    one check of a Windows-1252 page; run once per process, so
+//                                   that the peak is this page's
+//   quorta_bench_check keys PAGE    keys with the check off and on, and the 1,000 marks
+#include "check/PageChecker.h"
+#include "check/qt/CheckHost.h"
+#include "encoding/Cp1252.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+using namespace quorta;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double msSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double maximum(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+// kB from /proc/self/status.
+long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+QString readPage(const char *path)
+{
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return cp1252::decode(file.readAll());
+}
+
+class NoProfile final : public Profile
+{
+public:
+    QString read(const QString &, const QString &, const QString &defaultValue, int) const override
+    {
+        return defaultValue;
+    }
+    void write(const QString &, const QString &, const QString &) override {}
+};
+
+int tidyPage(const char *path)
+{
+    const QString page = readPage(path);
+    const long before = statusKb("VmRSS:");
+    const auto t0 = Clock::now();
+    const CheckResult result = pageChecker::check(page, PageEncoding::Windows1252);
+    const double ms = msSince(t0);
+    const long peak = statusKb("VmHWM:");
+    std::printf("page=%s\nbytes=%lld\ncheck_ms=%.1f\npeak_over_page_MB=%.1f\nmessages=%zu\n", path,
+                static_cast<long long>(page.size()), ms, double(peak - before) / 1024.0, result.messages.size());
+    return 0;
+}
+
+void settle(int ms)
+{
+    QTest::qWait(ms);
+    QCoreApplication::processEvents();
+}
+
+std::vector<double> typeKeys(TextArea &area, ScintillaBuffer &buffer, int keys)
+{
+    area.setFocus();
+    buffer.setSelStart(buffer.length() / 2);
+    settle(50);
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i) {
+        const auto t0 = Clock::now();
+        QTest::keyClick(&area, Qt::Key_A);
+        QCoreApplication::processEvents();
+        times.push_back(msSince(t0));
+    }
+    for (int i = 0; i < keys; ++i)
+        QTest::keyClick(&area, Qt::Key_Backspace);
+    return times;
+}
+
+int keysOn(const char *path)
+{
+    const QString page = readPage(path);
+    QWidget main;
+    auto *layout = new QVBoxLayout(&main);
+    auto *area = new TextArea(&main);
+    layout->addWidget(area);
+    ScintillaBuffer buffer(*area);
+    main.setGeometry(0, 0, 1000, 900);
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        std::fprintf(stderr, "window not exposed\n");
+    NoProfile profile;
+    QAction entry;
+    entry.setCheckable(true);
+    buffer.setVisible(true);
+    // As a page is opened: the text area takes its large-page settings from the size.
+    QByteArray utf8 = page.toUtf8();
+    const qsizetype size = utf8.size();
+    buffer.loadContent([&utf8](QByteArray &piece) { piece.swap(utf8); return true; }, size);
+    // The text area alone, before the check exists at all.
+    settle(300);
+    const std::vector<double> bare = typeKeys(*area, buffer, 100);
+    CheckHost host(*area, buffer, &main, profile, [] { return PageEncoding::Windows1252; }, &entry);
+    host.check().setEnabled(false);
+    settle(300);
+
+    // 1,000 marks spread over the page.
+    {
+        ScintillaMarks marks(*area);
+        const int step = std::max(1, int(buffer.length() / 1000));
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 1000; ++i)
+            marks.mark(MarkPurpose::PageCheckWarning, i * step, 5);
+        const double ms = msSince(t0);
+        marks.clear(MarkPurpose::PageCheckWarning);
+        std::printf("marks_1000_ms=%.2f\n", ms);
+    }
+
+    // Rounds off and on in turn, 200 keys each way in all. With the check on, its result is on
+    // the page first, so that its marks and places follow every key. A last round types while a
+    // run is under way, to show that the keys never wait for tidy.
+    const auto waitForRun = [&host] {
+        for (int i = 0; i < 1200 && host.check().isRunning(); ++i)
+            settle(50);
+    };
+    std::vector<double> off, on, during;
+    for (int round = 0; round < 5; ++round) {
+        const bool checking = round % 2 == 0 && round > 0;
+        host.check().setEnabled(checking);
+        // The same rest before every round, so that the text area's own catching up after the
+        // last keys (and the edits it tells late) falls on neither side and before the check.
+        settle(1500);
+        if (checking) {
+            host.check().checkNow();
+            waitForRun();
+        }
+        const std::vector<double> t = typeKeys(*area, buffer, 100);
+        if (round == 0)
+            continue;
+        (checking ? on : off).insert((checking ? on : off).end(), t.begin(), t.end());
+        waitForRun();
+    }
+    // What the check itself adds to a key on the GUI thread, apart from the text area's noise:
+    // its edit listener with the last result's places to move (one character typed and taken
+    // back in the middle of the page).
+    std::vector<double> listener;
+    {
+        Edit typed;
+        typed.position = buffer.length() / 2;
+        typed.removedUnits = 0;
+        typed.insertedUnits = 1;
+        Edit back = typed;
+        back.removedUnits = 1;
+        back.insertedUnits = 0;
+        for (int i = 0; i < 200; ++i) {
+            const auto t0 = Clock::now();
+            host.check().changing();
+            host.check().edited(i % 2 ? back : typed);
+            (void)host.check().needs();
+            listener.push_back(msSince(t0) * 1000.0);
+        }
+        settle(PageCheck::kDelayMs + 100);
+        waitForRun();
+    }
+    host.check().checkNow();
+    settle(20);
+    during = typeKeys(*area, buffer, 100);
+    const bool stillRunning = host.check().isRunning();
+    std::printf("page=%s\nbytes=%lld\nmessages=%zu\n", path, static_cast<long long>(page.size()),
+                host.check().messages().size());
+    std::printf("large_mode=%d\n", int(area->isLargeDocumentMode()));
+    std::printf("key_median_without_check_ms=%.3f\nkey_max_without_check_ms=%.3f\n", median(bare), maximum(bare));
+    std::printf("key_median_off_ms=%.3f\nkey_median_on_ms=%.3f\nkey_max_off_ms=%.3f\nkey_max_on_ms=%.3f\n",
+                median(off), median(on), maximum(off), maximum(on));
+    std::printf("listener_median_us=%.2f\nlistener_max_us=%.2f\n", median(listener), maximum(listener));
+    std::printf("key_median_during_run_ms=%.3f\nkey_max_during_run_ms=%.3f\nrun_outlasted_the_keys=%d\n",
+                median(during), maximum(during), int(stillRunning));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3 || (std::strcmp(argv[1], "tidy") != 0 && std::strcmp(argv[1], "keys") != 0)) {
+        std::fprintf(stderr, "usage: %s tidy|keys PAGE\n", argv[0]);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "tidy") == 0) {
+        QCoreApplication app(argc, argv);
+        return tidyPage(argv[2]);
+    }
+    QApplication app(argc, argv);
+    return keysOn(argv[2]);
+}

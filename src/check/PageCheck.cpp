@@ -1,0 +1,224 @@
+#include "check/PageCheck.h"
+
+#include "check/PageChecker.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+namespace quorta {
+namespace {
+
+// Where p lands after the edit: a place inside the removed text goes to its start.
+int moved(int p, const Edit &edit)
+{
+    if (p < edit.position)
+        return p;
+    if (p >= edit.position + edit.removedUnits)
+        return p + edit.insertedUnits - edit.removedUnits;
+    return edit.position;
+}
+
+QString counted(int n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
+} // namespace
+
+PageCheck::PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()> encoding)
+    : m_buffer(buffer), m_marks(marks), m_encoding(std::move(encoding))
+{
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(kDelayMs);
+    connect(&m_delay, &QTimer::timeout, this, [this] { start(); });
+    m_busyTimer.setSingleShot(true);
+    m_busyTimer.setInterval(kBusyMs);
+    connect(&m_busyTimer, &QTimer::timeout, this, [this] {
+        m_busy = m_running;
+        emit updated();
+    });
+    m_buffer.edits().add(this);
+}
+
+PageCheck::~PageCheck()
+{
+    m_buffer.edits().remove(this);
+    CheckWorker::instance().forget(this);
+}
+
+bool PageCheck::isLarge() const
+{
+    return m_buffer.utf8Length() > kLargeBytes;
+}
+
+void PageCheck::setEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    ++m_generation;
+    m_delay.stop();
+    m_busyTimer.stop();
+    m_busy = false;
+    m_stale = false;
+    if (on) {
+        m_delay.start(0);
+    } else {
+        clearMarks();
+        m_result = CheckResult();
+        m_hasResult = false;
+    }
+    emit updated();
+}
+
+void PageCheck::checkNow()
+{
+    if (!m_enabled)
+        return;
+    m_delay.stop();
+    start();
+}
+
+void PageCheck::start()
+{
+    if (!m_enabled)
+        return;
+    QPointer<PageCheck> self(this);
+    const auto done = [self](quint64 generation, CheckResult result) {
+        // Back on the GUI thread, through the application, which outlives any check; a check
+        // that went meanwhile gets nothing.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, result = std::move(result)]() mutable {
+                if (self)
+                    self->finished(generation, std::move(result));
+            },
+            Qt::QueuedConnection);
+    };
+    CheckWorker::instance().submit(
+        {this, m_generation, m_buffer.text(), m_encoding ? m_encoding() : PageEncoding::Windows1252, done});
+    m_running = true;
+    if (!m_busyTimer.isActive() && !m_busy)
+        m_busyTimer.start();
+}
+
+void PageCheck::finished(quint64 generation, CheckResult result)
+{
+    // An older text's result: a newer run is due or under way.
+    if (generation != m_generation || !m_enabled)
+        return;
+    m_running = false;
+    m_busy = false;
+    m_busyTimer.stop();
+    m_stale = false;
+    m_result = std::move(result);
+    m_hasResult = true;
+    applyMarks();
+    emit updated();
+}
+
+void PageCheck::clearMarks()
+{
+    m_marks.clear(MarkPurpose::PageCheckError);
+    m_marks.clear(MarkPurpose::PageCheckWarning);
+}
+
+void PageCheck::applyMarks()
+{
+    clearMarks();
+    for (const CheckMessage &message : m_result.messages) {
+        if (message.length <= 0 || message.level == CheckLevel::Note)
+            continue;
+        m_marks.mark(message.level == CheckLevel::Error ? MarkPurpose::PageCheckError : MarkPurpose::PageCheckWarning,
+                     message.start, message.length);
+    }
+}
+
+void PageCheck::changing()
+{
+    // Whatever is under way now reads an older text.
+    ++m_generation;
+}
+
+void PageCheck::edited(const Edit &edit)
+{
+    ++m_generation;
+    if (!m_enabled)
+        return;
+    if (edit.position >= 0) {
+        for (CheckMessage &message : m_result.messages) {
+            const int end = moved(message.start + message.length, edit);
+            message.start = moved(message.start, edit);
+            message.length = std::max(end - message.start, 0);
+        }
+    }
+    if (isLarge()) {
+        // Whatever runs now is for an older text; the next run waits for F8.
+        const bool changed = !m_stale || m_running;
+        m_stale = true;
+        m_running = false;
+        m_busy = false;
+        m_busyTimer.stop();
+        if (changed)
+            emit updated();
+        return;
+    }
+    m_delay.start(kDelayMs);
+}
+
+void PageCheck::replaced()
+{
+    ++m_generation;
+    m_result = CheckResult();
+    m_hasResult = false;
+    m_stale = false;
+    if (!m_enabled)
+        return;
+    // Once for every page, a large one too; after the page is in place.
+    m_delay.start(0);
+    emit updated();
+}
+
+EditNeeds PageCheck::needs() const
+{
+    return {!m_result.messages.empty(), 0};
+}
+
+QString PageCheck::label() const
+{
+    if (!m_enabled)
+        return QString();
+    if (m_busy)
+        return QStringLiteral("Prüfung läuft…");
+    if (!m_hasResult)
+        return QString();
+    if (m_result.tooDeep)
+        return pageChecker::tooDeepText();
+    int errors = 0;
+    int warnings = 0;
+    for (const CheckMessage &message : m_result.messages) {
+        errors += message.level == CheckLevel::Error;
+        warnings += message.level == CheckLevel::Warning;
+    }
+    QString text = errors ? counted(errors, "Fehler", "Fehler") : QStringLiteral("Keine Fehler");
+    if (warnings)
+        text += QStringLiteral(", ") + counted(warnings, "Warnung", "Warnungen");
+    if (m_stale)
+        text += QStringLiteral(" (große Seite: mit F8 neu prüfen)");
+    return text;
+}
+
+QString PageCheck::messageAt(int pos) const
+{
+    QStringList lines;
+    for (const CheckMessage &message : m_result.messages) {
+        if (message.level == CheckLevel::Note || message.length <= 0)
+            continue;
+        if (pos >= message.start && pos < message.start + message.length)
+            lines << levelName(message.level) + QStringLiteral(": ") + message.text;
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace quorta

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "check/CheckMessage.h"
+#include "check/CheckWorker.h"
+#include "encoding/PageEncoding.h"
+#include "text/Buffer.h"
+#include "text/Marks.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace quorta {
+
+// Checks the page as it is typed: about kDelayMs after the last change a copy of the text goes
+// to the worker, and the newest result that still fits the text marks its faults and warnings.
+// The marks, and the places this keeps for the list and the tooltips, follow the edits until the
+// next result replaces them. The check reads the text only.
+class PageCheck final : public QObject, public EditListener
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDelayMs = 500;
+    // A run that takes longer says so in the label.
+    static constexpr int kBusyMs = 1000;
+    // Larger pages are checked once when they come and then only when asked.
+    static constexpr qint64 kLargeBytes = qint64(5) << 20;
+
+    PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()> encoding);
+    ~PageCheck() override;
+
+    // "Seite laufend prüfen": off stops the runs and takes the marks and the label away.
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+    // F8 or the list opened: checks now whatever the page's size, when the check is on.
+    void checkNow();
+
+    // The last result's messages with their places as the text stands now.
+    const std::vector<CheckMessage> &messages() const { return m_result.messages; }
+    const CheckResult &result() const { return m_result; }
+    bool hasResult() const { return m_hasResult; }
+    // A run is under way.
+    bool isRunning() const { return m_running; }
+    // A large page changed since its last check.
+    bool isStale() const { return m_stale; }
+    // The status bar's label; empty when there is nothing to say.
+    QString label() const;
+    // The tooltip for the character at pos: the faults and warnings marked there.
+    QString messageAt(int pos) const;
+
+    void changing() override;
+    void edited(const Edit &edit) override;
+    void replaced() override;
+    EditNeeds needs() const override;
+
+signals:
+    // The result, the label or the state changed.
+    void updated();
+
+private:
+    void start();
+    void finished(quint64 generation, CheckResult result);
+    void applyMarks();
+    void clearMarks();
+    bool isLarge() const;
+
+    Buffer &m_buffer;
+    Marks &m_marks;
+    std::function<PageEncoding()> m_encoding;
+    bool m_enabled = true;
+    quint64 m_generation = 0;
+    bool m_running = false;
+    bool m_busy = false;
+    bool m_stale = false;
+    bool m_hasResult = false;
+    CheckResult m_result;
+    QTimer m_delay;
+    QTimer m_busyTimer;
+};
+
+} // namespace quorta

@@ -1,0 +1,165 @@
+#include "check/PageChecker.h"
+
+#include "check/GermanMessages.h"
+#include "check/NestingGuard.h"
+#include "check/TextPlaces.h"
+#include "check/TidyRunner.h"
+#include "encoding/Cp1252.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace quorta::pageChecker {
+namespace {
+
+// The tag name inside tidy's "<name>" or "</name>" argument, in lower case.
+QString tagName(const QString &arg)
+{
+    QString name = arg;
+    if (name.startsWith(u'<'))
+        name.remove(0, 1);
+    if (name.startsWith(u'/'))
+        name.remove(0, 1);
+    if (name.endsWith(u'>'))
+        name.chop(1);
+    return name.toLower();
+}
+
+// Tags that this program's own commands write and that browsers pass over: what they hold
+// shows as plain text. They are worth a word, not a fault.
+QString ignoredTagText(const QString &name)
+{
+    if (name == u"left" || name == u"right")
+        return QStringLiteral("<%1> ist kein HTML-Element: Browser übergehen es, der Text bleibt ohne Ausrichtung")
+            .arg(name);
+    if (name == u"list")
+        return QStringLiteral("<list> ist kein HTML-Element: Browser übergehen es und zeigen die Einträge trotzdem");
+    return QString();
+}
+
+// Attributes the browsers that show classic pages know though no HTML version has them, such as
+// the height of a table, which the table assistant writes.
+bool isClassicAttribute(const QString &element, const QString &attribute)
+{
+    static const QSet<QString> kClassic{
+        QStringLiteral("table:height"), QStringLiteral("td:bordercolor"), QStringLiteral("table:bordercolor"),
+        QStringLiteral("body:leftmargin"), QStringLiteral("body:topmargin"), QStringLiteral("body:marginwidth"),
+        QStringLiteral("body:marginheight"), QStringLiteral("td:background"), QStringLiteral("table:background"),
+    };
+    return kClassic.contains(tagName(element) + u':' + attribute.toLower());
+}
+
+struct Classified
+{
+    bool keep = true;
+    germanMessages::Text text;
+};
+
+Classified classify(const TidyReport &report, QSet<QString> &unknown)
+{
+    Classified out;
+    const QByteArray &key = report.key;
+    const QString first = report.args.value(0);
+    if (key == "UNKNOWN_ELEMENT" || key == "UNKNOWN_ELEMENT_LOOKS_CUSTOM") {
+        const QString name = tagName(first);
+        unknown.insert(name);
+        const QString ignored = ignoredTagText(name);
+        if (!ignored.isEmpty()) {
+            out.text = {CheckLevel::Warning, ignored, true};
+            return out;
+        }
+    }
+    // Its start and end tags are dropped because the element is unknown: said once already.
+    if (key == "DISCARDING_UNEXPECTED" && unknown.contains(tagName(first))) {
+        out.keep = false;
+        return out;
+    }
+    out.text = germanMessages::lookup(key, report.args);
+    if (!out.text.known && tidyRunner::isTidyError(report.tidyLevel))
+        out.text.level = CheckLevel::Error;
+    const bool html5 = report.args.value(2).contains(QLatin1String("HTML5"));
+    if ((key == "MISMATCHED_ATTRIBUTE_WARN" || key == "MISMATCHED_ATTRIBUTE_ERROR") && html5) {
+        out.text = {CheckLevel::Note,
+                    QStringLiteral("%1: das Attribut „%2“ gibt es in HTML5 nicht mehr; Browser verstehen es weiterhin")
+                        .arg(first, report.args.value(1)),
+                    true};
+    }
+    if (key == "PROPRIETARY_ATTRIBUTE" && isClassicAttribute(first, report.args.value(1))) {
+        out.text = {CheckLevel::Note,
+                    QStringLiteral("%1: das Attribut „%2“ ist kein HTML; Browser verstehen es trotzdem")
+                        .arg(first, report.args.value(1)),
+                    true};
+    }
+    return out;
+}
+
+} // namespace
+
+QString tooDeepText()
+{
+    return QStringLiteral("Die Seite ist zu tief verschachtelt, um sie zu prüfen");
+}
+
+CheckResult check(const QString &text, PageEncoding encoding)
+{
+    CheckResult result;
+    if (!nestingGuard::allows(text)) {
+        result.tooDeep = true;
+        return result;
+    }
+    const bool utf8 = isUtf8(encoding);
+    // tidy loses count of its lines after a CR that is no CR LF; an LF ends the same line.
+    QString page = text;
+    for (qsizetype i = page.indexOf(u'\r'); i >= 0; i = page.indexOf(u'\r', i + 1)) {
+        if (i + 1 >= page.size() || page[i + 1] != u'\n')
+            page[i] = u'\n';
+    }
+    const QByteArray bytes = utf8 ? page.toUtf8() : cp1252::encode(page);
+    page = QString();
+    bool more = false;
+    std::vector<TidyReport> reports = tidyRunner::run(bytes, utf8, kTidyLimit, &more);
+    result.cut = more;
+    // tidy reports some findings after the parse (the HTML5 ones, missing alt): text order.
+    std::stable_sort(reports.begin(), reports.end(), [](const TidyReport &a, const TidyReport &b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+
+    TextPlaces places(text, utf8);
+    QSet<QString> unknown;
+    int shownCount = 0;
+    int noteCount = 0;
+    for (const TidyReport &report : reports) {
+        // What tidy says about the page as a whole ("looks like HTML5") is no finding.
+        if (report.key.startsWith("STRING_"))
+            continue;
+        const Classified classified = classify(report, unknown);
+        if (!classified.keep)
+            continue;
+        // The marked faults and the notes are cut apart, so that many notes hide no fault.
+        int &count = classified.text.level == CheckLevel::Note ? noteCount : shownCount;
+        if (count >= CheckResult::kMaxMessages) {
+            result.cut = true;
+            continue;
+        }
+        ++count;
+        if (!classified.text.known && !result.keysWithoutText.contains(QString::fromLatin1(report.key)))
+            result.keysWithoutText << QString::fromLatin1(report.key);
+        CheckMessage message;
+        message.line = report.line;
+        message.column = report.column;
+        message.level = classified.text.level;
+        message.key = report.key;
+        message.text = classified.text.text;
+        const int pos = places.position(report.line, report.column);
+        if (pos >= 0) {
+            message.start = pos;
+            message.length = places.markLength(pos);
+        }
+        result.messages.push_back(std::move(message));
+    }
+    return result;
+}
+
+} // namespace quorta::pageChecker
+

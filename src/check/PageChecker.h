@@ -1,0 +1,21 @@
+#pragma once
+
+#include "check/CheckMessage.h"
+#include "encoding/PageEncoding.h"
+
+#include <QString>
+
+namespace quorta::pageChecker {
+
+// How many of tidy's messages one run takes in before it counts the rest only.
+constexpr int kTidyLimit = 20000;
+
+// Checks the page as it would be saved: its text in its encoding through tidy, the messages in
+// German with their levels and marks, in text order. Blocks for as long as tidy takes; the page
+// check calls it on its worker. A page that nests too deeply is not given to tidy.
+CheckResult check(const QString &text, PageEncoding encoding);
+
+// The German sentence for a page too deep to check.
+QString tooDeepText();
+
+} // namespace quorta::pageChecker

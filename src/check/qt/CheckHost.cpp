@@ -1,0 +1,132 @@
+#include "check/qt/CheckHost.h"
+
+#include "check/PageChecker.h"
+#include "check/qt/CheckWindow.h"
+#include "text/qt/TextArea.h"
+
+#include <QAction>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QToolTip>
+
+namespace quorta {
+namespace {
+
+// The status bar's label, which opens the list when clicked.
+class ClickLabel final : public QLabel
+{
+public:
+    explicit ClickLabel(std::function<void()> clicked) : m_clicked(std::move(clicked)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+} // namespace
+
+CheckHost::CheckHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, Profile &profile,
+                     std::function<PageEncoding()> encoding, QAction *running)
+    : m_area(area), m_buffer(buffer), m_mainWindow(mainWindow), m_profile(profile), m_running(running),
+      m_marks(area), m_check(buffer, m_marks, std::move(encoding)),
+      m_label(new ClickLabel([this] { openList(); }))
+{
+    m_label->setObjectName(QStringLiteral("check"));
+    m_label->setToolTip(QStringLiteral("Klicken öffnet die Fehlerliste"));
+    const bool on = m_profile.read(kSection, kKey, QStringLiteral("1"), 8) != QLatin1String("0");
+    m_check.setEnabled(on);
+    if (m_running)
+        m_running->setChecked(on);
+    connect(&m_check, &PageCheck::updated, this, [this] { update(); });
+    m_area.viewport()->installEventFilter(this);
+    update();
+}
+
+CheckHost::~CheckHost()
+{
+    m_area.viewport()->removeEventFilter(this);
+    delete m_window.data();
+    // The main window's status bar may still hold the label; it goes with it otherwise.
+    if (!m_label->parent())
+        delete m_label;
+}
+
+void CheckHost::toggleRunning()
+{
+    const bool on = !m_check.isEnabled();
+    m_check.setEnabled(on);
+    m_profile.write(kSection, kKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (m_running)
+        m_running->setChecked(on);
+}
+
+void CheckHost::openList()
+{
+    if (!m_window)
+        m_window = new CheckWindow(m_mainWindow, [this](const CheckMessage &message) { jump(message); });
+    update();
+    m_window->open(m_mainWindow);
+    m_check.checkNow();
+}
+
+QString CheckHost::note() const
+{
+    if (!m_check.isEnabled())
+        return QStringLiteral("Die laufende Prüfung ist ausgeschaltet (Ansicht › Seite laufend prüfen).");
+    const CheckResult &result = m_check.result();
+    if (result.tooDeep)
+        return pageChecker::tooDeepText() + u'.';
+    QStringList lines;
+    if (m_check.isStale())
+        lines << QStringLiteral("Die Seite ist groß: nach Änderungen prüft F8 sie neu.");
+    if (result.cut)
+        lines << QStringLiteral("Es gab mehr als %1 Meldungen; die übrigen sind abgeschnitten.")
+                     .arg(QLocale(QLocale::German).toString(CheckResult::kMaxMessages));
+    if (!result.keysWithoutText.isEmpty())
+        lines << QStringLiteral("Ohne deutschen Text: %1").arg(result.keysWithoutText.join(QStringLiteral(", ")));
+    return lines.join(u'\n');
+}
+
+void CheckHost::update()
+{
+    const QString text = m_check.label();
+    m_label->setText(text);
+    // Without a page the text area is hidden, and there is nothing to count.
+    m_label->setVisible(!text.isEmpty() && m_buffer.isVisible());
+    if (m_window)
+        m_window->setMessages(m_check.messages(), note());
+}
+
+void CheckHost::jump(const CheckMessage &message)
+{
+    m_buffer.setSelStart(message.start);
+    m_area.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    m_mainWindow->activateWindow();
+    m_buffer.setFocus();
+}
+
+bool CheckHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && watched == m_area.viewport()) {
+        const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+        const long byte = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, at.x(), at.y());
+        const QString text = byte < 0 ? QString() : m_check.messageAt(m_area.index().unitsOf(byte));
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text, m_area.viewport());
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace quorta

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "check/PageCheck.h"
+#include "check/qt/CheckWindow.h"
+#include "platform/Profile.h"
+#include "text/qt/ScintillaMarks.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+
+namespace quorta {
+
+class TextArea;
+
+// The page check in the main window: its marks on the text area, their tooltips, the status
+// bar's label, the "Fehlerliste" window and the two Ansicht entries' state in the profile.
+class CheckHost final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kSection = QStringLiteral("Quorta");
+    static inline const QString kKey = QStringLiteral("SeiteLaufendPruefen");
+
+    // running is the "Seite laufend prüfen" entry, whose check mark this keeps.
+    CheckHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, Profile &profile,
+              std::function<PageEncoding()> encoding, QAction *running);
+    ~CheckHost() override;
+
+    // Fehlerliste (F8): opens the list and checks the page now.
+    void openList();
+    // Seite laufend prüfen: on or off, remembered in the profile.
+    void toggleRunning();
+
+    // The status bar's label; the main window places it, a click on it opens the list.
+    QLabel *label() const { return m_label; }
+    CheckWindow *window() const { return m_window; }
+    PageCheck &check() { return m_check; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void update();
+    void jump(const CheckMessage &message);
+    QString note() const;
+
+    TextArea &m_area;
+    Buffer &m_buffer;
+    QWidget *m_mainWindow;
+    Profile &m_profile;
+    QPointer<QAction> m_running;
+    ScintillaMarks m_marks;
+    PageCheck m_check;
+    QLabel *m_label;
+    QPointer<CheckWindow> m_window;
+};
+
+} // namespace quorta

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "check/CheckMessage.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QTreeWidget;
+
+namespace quorta {
+
+// The "Fehlerliste" tool window: the check's messages as Zeile, Spalte, Art, Meldung in text
+// order. Enter or a double click on a row asks for a jump to its place.
+class CheckWindow final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // jump gets the message's place in the text as it stands now.
+    CheckWindow(QWidget *mainWindow, std::function<void(const CheckMessage &)> jump);
+
+    // Shows the messages; note is a line under them (cut, keys without text, too deep, off).
+    void setMessages(const std::vector<CheckMessage> &messages, const QString &note);
+    // Opens over the main window; placed beside it the first time, then where the user left it.
+    void open(const QWidget *mainWindow);
+
+    QTreeWidget *list() const { return m_list; }
+    QCheckBox *notesBox() const { return m_notes; }
+    QLabel *noteLine() const { return m_note; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void fill();
+    void jumpTo(int row);
+
+    std::function<void(const CheckMessage &)> m_jump;
+    QTreeWidget *m_list;
+    QCheckBox *m_notes;
+    QLabel *m_note;
+    std::vector<CheckMessage> m_messages;
+    // The rows' messages, as the box lets them through.
+    std::vector<int> m_rows;
+    bool m_placed = false;
+};
+
+} // namespace quorta

@@ -1,0 +1,204 @@
+// The page check on the real text area: marks after an edit during a run, off and on, the
+// list's jump, the status label and the tooltip.
+#include "check/qt/CheckHost.h"
+#include "check/qt/CheckWindow.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+#include <QTreeWidget>
+
+using namespace quorta;
+
+namespace {
+
+class TableProfile final : public Profile
+{
+public:
+    QString read(const QString &section, const QString &key, const QString &defaultValue, int) const override
+    {
+        return m_values.value(section + u'/' + key, defaultValue);
+    }
+    void write(const QString &section, const QString &key, const QString &value) override
+    {
+        m_values.insert(section + u'/' + key, value);
+    }
+    QHash<QString, QString> m_values;
+};
+
+const QString kPage = QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>t</title></head><body>\r\n"
+                                     "<p>\U0001F600 <blub>x</blub> &foo;</p>\r\n</body></html>\r\n");
+
+} // namespace
+
+class CheckHostTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_main = std::make_unique<QWidget>();
+        m_main->resize(800, 500);
+        m_area = new TextArea(m_main.get());
+        m_area->resize(800, 500);
+        m_buffer = std::make_unique<ScintillaBuffer>(*m_area);
+        m_entry = new QAction(m_main.get());
+        m_entry->setCheckable(true);
+        m_host = std::make_unique<CheckHost>(*m_area, *m_buffer, m_main.get(), m_profile,
+                                             [] { return PageEncoding::Utf8; }, m_entry);
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_buffer.reset();
+        m_main.reset();
+    }
+
+    void marksLandOnTheirPlacesAfterAnEditDuringTheRun()
+    {
+        m_buffer->setText(kPage);
+        m_host->check().checkNow();
+        // Typed before the run's result is back: that result is for an older text.
+        m_buffer->setSelStart(0);
+        m_buffer->setSelText(QStringLiteral("<!-- neu -->"));
+        waitForResult();
+        const QString text = m_buffer->text();
+        const std::vector<MarkRange> errors = marks().ranges(MarkPurpose::PageCheckError);
+        QCOMPARE(errors.size(), size_t(1));
+        QCOMPARE(text.mid(errors[0].start, errors[0].length), QStringLiteral("<blub>"));
+        const std::vector<MarkRange> warnings = marks().ranges(MarkPurpose::PageCheckWarning);
+        QCOMPARE(warnings.size(), size_t(1));
+        QCOMPARE(text.mid(warnings[0].start, warnings[0].length), QStringLiteral("&foo;"));
+        QCOMPARE(m_host->label()->text(), QStringLiteral("1 Fehler, 1 Warnung"));
+
+        // The marks and the places follow a later edit until the next result.
+        m_buffer->setSelStart(0);
+        m_buffer->setSelText(QStringLiteral("xy"));
+        const MarkRange moved = marks().ranges(MarkPurpose::PageCheckError).at(0);
+        QCOMPARE(m_buffer->text().mid(moved.start, moved.length), QStringLiteral("<blub>"));
+        QVERIFY(m_host->check().messageAt(moved.start + 2).startsWith(QStringLiteral("Fehler: <blub> ist kein")));
+    }
+
+    void offTakesMarksAndLabelAwayAndOnBringsThemBack()
+    {
+        m_buffer->setText(kPage);
+        waitForResult();
+        QVERIFY(!marks().ranges(MarkPurpose::PageCheckError).empty());
+        m_host->toggleRunning();
+        QVERIFY(!m_entry->isChecked());
+        QCOMPARE(m_profile.read(CheckHost::kSection, CheckHost::kKey, {}, 8), QStringLiteral("0"));
+        QVERIFY(marks().ranges(MarkPurpose::PageCheckError).empty());
+        QVERIFY(m_host->label()->text().isEmpty());
+        QVERIFY(m_host->label()->isHidden());
+        m_buffer->setSelStart(kPage.indexOf(QStringLiteral("&foo;")));
+        m_buffer->setSelText(QStringLiteral("<blab>"));
+        QTest::qWait(PageCheck::kDelayMs + 200);
+        QVERIFY(!m_host->check().hasResult());
+
+        m_host->toggleRunning();
+        QCOMPARE(m_profile.read(CheckHost::kSection, CheckHost::kKey, {}, 8), QStringLiteral("1"));
+        waitForResult();
+        QCOMPARE(marks().ranges(MarkPurpose::PageCheckError).size(), size_t(2));
+        QCOMPARE(m_host->label()->text(), QStringLiteral("2 Fehler, 1 Warnung"));
+    }
+
+    void aCleanPageSaysSo()
+    {
+        m_buffer->setText(QStringLiteral("<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>"));
+        waitForResult();
+        QCOMPARE(m_host->label()->text(), QStringLiteral("Keine Fehler"));
+
+        m_buffer->setText(QStringLiteral("<div>").repeated(3000));
+        waitForResult();
+        QCOMPARE(m_host->label()->text(), QStringLiteral("Die Seite ist zu tief verschachtelt, um sie zu prüfen"));
+        QVERIFY(marks().ranges(MarkPurpose::PageCheckError).empty());
+    }
+
+    void aLargePageIsCheckedOnceAndThenOnRequest()
+    {
+        const QString line = QStringLiteral("<p>Ein Absatz mit etwas Text darin.</p>\r\n");
+        QString page = kPage;
+        page.insert(page.indexOf(QStringLiteral("</body>")), line.repeated(PageCheck::kLargeBytes / line.size() + 10));
+        m_buffer->setText(page);
+        waitForResult();
+        QCOMPARE(m_host->label()->text(), QStringLiteral("1 Fehler, 1 Warnung"));
+        m_buffer->setSelStart(kPage.indexOf(QStringLiteral("&foo;")));
+        m_buffer->setSelText(QStringLiteral("<blab>"));
+        QTRY_COMPARE(m_host->label()->text(), QStringLiteral("1 Fehler, 1 Warnung (große Seite: mit F8 neu prüfen)"));
+        QTest::qWait(PageCheck::kDelayMs + 300);
+        QVERIFY(!m_host->check().isRunning());
+        QVERIFY(m_host->check().isStale());
+
+        m_host->openList();
+        waitForResult();
+        QVERIFY(!m_host->check().isStale());
+        QCOMPARE(m_host->label()->text(), QStringLiteral("2 Fehler, 1 Warnung"));
+    }
+
+    void theListJumpsToThePlace()
+    {
+        m_buffer->setText(kPage);
+        waitForResult();
+        m_host->openList();
+        CheckWindow *window = m_host->window();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Fehlerliste"));
+        QTreeWidget *list = window->list();
+        QCOMPARE(list->headerItem()->text(0), QStringLiteral("Zeile"));
+        QCOMPARE(list->headerItem()->text(3), QStringLiteral("Meldung"));
+        // Without notes: the fault, then the warning, in text order.
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("3"));
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("6"));
+        QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("Fehler"));
+        QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("Warnung"));
+        list->setCurrentItem(list->topLevelItem(1));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(m_buffer->selStart(), kPage.indexOf(QStringLiteral("&foo;")));
+        QCOMPARE(m_buffer->selLength(), 0);
+
+        window->notesBox()->setChecked(true);
+        QVERIFY(list->topLevelItemCount() >= 2);
+    }
+
+    void hoveringAMarkShowsItsMessage()
+    {
+        m_buffer->setText(kPage);
+        waitForResult();
+        const int at = kPage.indexOf(QStringLiteral("<blub>")) + 2;
+        const long byte = m_area->index().bytesOf(at);
+        const QPoint point(int(m_area->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, byte)) + 2,
+                           int(m_area->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, byte)) + 4);
+        QHelpEvent event(QEvent::ToolTip, point, m_area->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(m_area->viewport(), &event);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Fehler: <blub> ist kein HTML-Element, Browser kennen es nicht"));
+    }
+
+private:
+    void waitForResult()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_host->check().hasResult() && !m_host->check().isRunning(), 10000);
+    }
+    ScintillaMarks marks() { return ScintillaMarks(*m_area); }
+
+    TableProfile m_profile;
+    std::unique_ptr<QWidget> m_main;
+    TextArea *m_area = nullptr;
+    std::unique_ptr<ScintillaBuffer> m_buffer;
+    QAction *m_entry = nullptr;
+    std::unique_ptr<CheckHost> m_host;
+};
+
+QTEST_MAIN(CheckHostTest)
+#include "check_host_test.moc"
