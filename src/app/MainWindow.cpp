@@ -18,6 +18,8 @@
 #include "recovery/JournalFolder.h"
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryOffer.h"
+#include "platform/IniProfile.h"
+#include "spelling/qt/SpellingHost.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -154,10 +156,27 @@ MainWindow::MainWindow(QWidget *parent)
     setHandler(QStringLiteral("preview"), [this] { m_preview->toggle(); });
     m_document.addObserver(m_preview.get());
     m_recovery = std::make_unique<RecoveryKeeper>(*m_buffer, m_document, journalFolder::defaultPath());
+
+    // Ansicht › Rechtschreibung prüfen: on unless the profile says it was switched off.
+    m_spelling = std::make_unique<SpellingHost>(*m_textArea, *m_buffer, [this](const QString &note) {
+        m_document.notes().setPage(StatusNotes::Page::Spelling, note);
+    });
+    m_document.addObserver(m_spelling.get());
+    const bool spellingOn = IniProfile().read(QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"),
+                                              QStringLiteral("1"), 4) != QLatin1String("0");
+    m_spelling->setEnabled(spellingOn);
+    entry(QStringLiteral("spelling"))->setChecked(spellingOn);
+    setHandler(QStringLiteral("spelling"), [this] {
+        const bool on = entry(QStringLiteral("spelling"))->isChecked();
+        m_spelling->setEnabled(on);
+        IniProfile().write(QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"),
+                           on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 MainWindow::~MainWindow()
 {
+    m_document.removeObserver(m_spelling.get());
     m_document.removeObserver(m_preview.get());
 }
 

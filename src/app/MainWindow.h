@@ -29,6 +29,7 @@ class FindWindowHost;
 class PreviewHost;
 class RecoveryKeeper;
 class ScintillaBuffer;
+class SpellingHost;
 class TextArea;
 
 // The program's one lasting window: menu bar, text area and the document it holds.
@@ -50,6 +51,7 @@ public:
     DocumentCommands &document() { return m_document; }
     CommonDialog &fileDialog() { return m_dialog; }
     DialogCommands &dialogs() { return *m_dialogs; }
+    SpellingHost &spelling() { return *m_spelling; }
     QToolBar *toolbar() const { return m_toolbar; }
     QString helpFilePath() const { return m_helpFilePath; }
 
@@ -108,6 +110,8 @@ private:
     std::unique_ptr<PreviewHost> m_preview;
     // Last, so that it lets go of the buffer and the document before they go.
     std::unique_ptr<RecoveryKeeper> m_recovery;
+    // The spell check; goes before the buffer it follows.
+    std::unique_ptr<SpellingHost> m_spelling;
 };
 
 } // namespace quorta

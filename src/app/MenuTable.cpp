@@ -30,6 +30,7 @@ constexpr std::array kRows = {
 
     R{R::Menu, "", "display", "&Ansicht", "", true},
     R{R::Toggle, "display", "preview", "&Vorschaufenster", "F9", true},
+    R{R::Toggle, "display", "spelling", "&Rechtschreibung prüfen", "F7", true},
 
     R{R::Menu, "", "words", "&Text", "", true},
     R{R::Menu, "words", "size", "Text&größe", "", true},
