@@ -213,10 +213,16 @@ void SpellChecker::replace(const PageWord &word, const QString &suggestion)
     m_buffer.setSelText(change->text);
 }
 
-void SpellChecker::unmarkEverywhere(const QString &word)
+void SpellChecker::unmarkEverywhere(const PageWord &word)
 {
+    // Only marks that start as this word's do are read again, so that a page full of marks
+    // costs a comparison each.
+    const auto first = word.pieces().front();
+    const QString start = m_buffer.textRange(first.first, first.second);
     for (const MarkRange &r : m_marks.ranges(MarkPurpose::MisspeltWord)) {
-        if (std::optional<PageWord> w = markedWordAt(r.start); w && w->text == word)
+        if (r.length != start.size() || m_buffer.textRange(r.start, r.length) != start)
+            continue;
+        if (std::optional<PageWord> w = markedWordAt(r.start); w && w->text == word.text)
             for (const auto &[at, length] : w->pieces())
                 m_marks.clear(MarkPurpose::MisspeltWord, at, length);
     }
@@ -225,13 +231,13 @@ void SpellChecker::unmarkEverywhere(const QString &word)
 void SpellChecker::addToList(const PageWord &word)
 {
     m_words.add(word.text);
-    unmarkEverywhere(word.text);
+    unmarkEverywhere(word);
 }
 
 void SpellChecker::ignore(const PageWord &word)
 {
     m_ignored.insert(word.text);
-    unmarkEverywhere(word.text);
+    unmarkEverywhere(word);
 }
 
 } // namespace quorta

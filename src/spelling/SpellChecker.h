@@ -63,7 +63,7 @@ public:
 private:
     std::vector<PageWord> wordsIn(int start, int end) const;
     void check(CheckQueue::Piece piece);
-    void unmarkEverywhere(const QString &word);
+    void unmarkEverywhere(const PageWord &word);
     void queueAll();
     std::pair<int, int> visibleRange() const;
 

@@ -36,8 +36,8 @@ std::optional<QStringList> SuggestionWorker::suggest(const QString &word, std::c
 
 void SuggestionWorker::run()
 {
-    std::unique_ptr<SpellEngine> engine;
-    bool opened = false;
+    // Opened at once, so that the first menu does not wait for it.
+    std::unique_ptr<SpellEngine> engine = m_open();
     for (;;) {
         std::unique_ptr<Job> job;
         {
@@ -50,10 +50,6 @@ void SuggestionWorker::run()
             }
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
-        }
-        if (!opened) {
-            engine = m_open();
-            opened = true;
         }
         QStringList words;
         // Hunspell's time grows steeply with the length of a word.

@@ -22,7 +22,7 @@ class SuggestionWorker
 {
 public:
     using Opener = std::function<std::unique_ptr<SpellEngine>()>;
-    // The dictionary is opened in the worker's thread, at the first word.
+    // The dictionary is opened in the worker's thread as it starts.
     explicit SuggestionWorker(Opener open);
     ~SuggestionWorker();
     SuggestionWorker(const SuggestionWorker &) = delete;

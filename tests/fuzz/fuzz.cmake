@@ -16,3 +16,4 @@ quorta_fuzz_replay(command_sequences quorta_text_widgets quorta_markup quorta_di
 quorta_fuzz_replay(page_settings quorta_settings quorta_markup)
 quorta_fuzz_replay(preview_markup quorta_preview)
 quorta_fuzz_replay(journal_reader quorta_recovery)
+quorta_fuzz_replay(word_splitter quorta_spelling)
