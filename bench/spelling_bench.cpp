@@ -166,8 +166,8 @@ int main(int argc, char **argv)
                 words.size(), splitMs, words.size() / splitMs * 1000, lookMs, words.size() / lookMs * 1000, unknown);
     engine.reset();
 
-    if (argc > 1 && !std::strcmp(argv[1], "end")) {
-        keys("end of 100 MB page", 100000000, false, true, list);
+    if (argc > 1 && !std::strcmp(argv[1], "oneline")) {
+        keys("2 MB page of one line", 2000000, true, true, list);
         return 0;
     }
     keys("1 MB page", 1000000, false, false, list);

@@ -71,8 +71,13 @@ void SpellChecker::replaced()
 
 void SpellChecker::edited(const Edit &edit)
 {
-    if (!m_enabled || edit.position < 0)
+    if (!m_enabled)
         return;
+    // Switched on between the question and the edit: its places are unknown, so all of it.
+    if (edit.position < 0) {
+        queueAll();
+        return;
+    }
     m_queue.shift(edit.position, edit.removedUnits, edit.insertedUnits);
     // The lines touched, or only the neighbourhood of the change on a long line.
     const int lastLine = edit.line + edit.linesInserted;
@@ -90,7 +95,15 @@ void SpellChecker::edited(const Edit &edit)
 std::pair<int, int> SpellChecker::visibleRange() const
 {
     const LineSpan lines = m_marks.visibleLines();
-    return {m_buffer.lineStart(lines.first), m_buffer.lineEnd(lines.last)};
+    int from = m_buffer.lineStart(lines.first);
+    int to = m_buffer.lineEnd(lines.last);
+    // A line too long for the screen shows only a part of itself, the caret's as a rule.
+    if (to - from > 2 * kScreenReach) {
+        const int caret = m_buffer.selStart();
+        from = std::max(from, caret - kScreenReach);
+        to = std::min(to, caret + kScreenReach);
+    }
+    return {from, to};
 }
 
 bool SpellChecker::hasVisibleWork() const

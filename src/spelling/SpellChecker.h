@@ -55,6 +55,8 @@ public:
     static constexpr int kPiece = 4096;
     // How far back the state (text, tag, comment, script, style) of a piece's start is read.
     static constexpr int kContext = 16384;
+    // On a very long line, what counts as on screen: this far on either side of the caret.
+    static constexpr int kScreenReach = 16384;
 
     void edited(const Edit &edit) override;
     void replaced() override;

@@ -2,6 +2,7 @@
 
 #include "spelling/Entities.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quorta {
@@ -89,6 +90,9 @@ public:
             i = character(i);
         }
         flush();
+        // A title inside a word's markup (Haus<span title="...">tür) is read before the word ends.
+        std::stable_sort(m_words.begin(), m_words.end(),
+                         [](const PageWord &a, const PageWord &b) { return a.start < b.start; });
         return std::move(m_words);
     }
 

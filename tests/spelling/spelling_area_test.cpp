@@ -79,6 +79,37 @@ private slots:
         QVERIFY(marks.ranges(MarkPurpose::MisspeltWord).empty());
     }
 
+    void pageLanguageChoosesTheDictionaryAndTheListKeepsWords()
+    {
+        TextArea area;
+        ScintillaBuffer buffer(area);
+        const QString listPath = m_dir.filePath(QStringLiteral("liste/woerterbuch.txt"));
+        SpellingHost host(area, buffer, [](const QString &) {}, listPath);
+        const struct
+        {
+            const char *page;
+            const char *name;
+        } cases[] = {{"<html lang=\"de-CH\"><body>Strasse</body></html>", "de_CH"},
+                     {"<html lang=\"en\"><body>Street</body></html>", "en_US"},
+                     {"<html lang=\"fr\"><body>Rue</body></html>", "de_DE"}};
+        for (const auto &c : cases) {
+            buffer.setText(QString::fromUtf8(c.page));
+            host.pageReplaced();
+            QVERIFY(host.settle(10000));
+            QCOMPARE(host.dictionaryName(), QString::fromLatin1(c.name));
+        }
+        ScintillaMarks marks(area);
+        QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).size(), size_t(1)); // "Rue"
+        std::unique_ptr<QMenu> menu(area.contextMenuFor(23));
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String("addword"))
+                a->trigger();
+        QVERIFY(marks.ranges(MarkPurpose::MisspeltWord).empty());
+        QFile list(listPath);
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(list.readAll(), QByteArray("Rue\n"));
+    }
+
     void noDictionarySaysSo()
     {
         qputenv("QUORTA_HUNSPELL_DIR", m_dir.filePath(QStringLiteral("none")).toUtf8());

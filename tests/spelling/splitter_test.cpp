@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"„Zitat“ (Klammer) – Strich; Ende.", "Zitat@1 Klammer@9 Strich@20 Ende@28"},
         Case{"Silben&shy;trennung x", "Silbentrennung@0"},
         Case{"<P ALT=\"nichts\">Groß</P>", "nichts@8 Groß@16"},
-        Case{"a < b und c > d", "und@6"}));
+        Case{"a < b und c > d", "und@6"},
+        Case{"Haus<span title=\"Hallo\">tür", "Haustür@0 Hallo@17"}));
 
 TEST(Splitter, StateBeforeAPlace)
 {
