@@ -166,8 +166,14 @@ int main(int argc, char **argv)
                 words.size(), splitMs, words.size() / splitMs * 1000, lookMs, words.size() / lookMs * 1000, unknown);
     engine.reset();
 
-    if (argc > 1 && !std::strcmp(argv[1], "oneline")) {
-        keys("2 MB page of one line", 2000000, true, true, list);
+    // One case alone: "1mb", "end" or "oneline".
+    if (argc > 1) {
+        if (!std::strcmp(argv[1], "1mb"))
+            keys("1 MB page", 1000000, false, false, list);
+        else if (!std::strcmp(argv[1], "end"))
+            keys("end of 100 MB page", 100000000, false, true, list);
+        else if (!std::strcmp(argv[1], "oneline"))
+            keys("2 MB page of one line", 2000000, true, true, list);
         return 0;
     }
     keys("1 MB page", 1000000, false, false, list);
@@ -199,7 +205,8 @@ int main(int argc, char **argv)
                 break;
         }
         std::printf("5 MB page: screen checked %.0f ms after opening (dictionary included), whole page %.0f ms, "
-                    "longest wait of an event %.1f ms\n", firstScreen, msSince(whole), longest);
+                    "longest slice %.1f ms, longest wait of an event %.1f ms (the text area's own work included)\n",
+                    firstScreen, msSince(whole), host.longestSliceMs(), longest);
         // A scroll to lines not yet checked: switch off and on, so that all is to be done again.
         host.setEnabled(false);
         host.setEnabled(true);

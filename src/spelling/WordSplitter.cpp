@@ -321,7 +321,9 @@ std::vector<PageWord> WordSplitter::split(QStringView text, int base, ScanState 
 
 ScanState WordSplitter::stateAfter(QStringView before)
 {
-    const auto last = [&](QLatin1String what) { return before.lastIndexOf(what, -1, Qt::CaseInsensitive); };
+    // Lowered once: a search in any letter case costs several times as much, on every key.
+    const QString lower = before.toString().toLower();
+    const auto last = [&](QLatin1String what) { return lower.lastIndexOf(what); };
     struct Open
     {
         qsizetype at;
@@ -336,8 +338,8 @@ ScanState WordSplitter::stateAfter(QStringView before)
     consider(QLatin1String("<script"), QLatin1String("</script"), ScanState::Script);
     consider(QLatin1String("<style"), QLatin1String("</style"), ScanState::Style);
     consider(QLatin1String("<!--"), QLatin1String("-->"), ScanState::Comment);
-    const qsizetype lt = before.lastIndexOf(u'<');
-    const bool inTag = lt > before.lastIndexOf(u'>') && lt + 1 < before.size() && startsTag(before[lt + 1]);
+    const qsizetype lt = lower.lastIndexOf(u'<');
+    const bool inTag = lt > lower.lastIndexOf(u'>') && lt + 1 < lower.size() && startsTag(lower[lt + 1]);
     if (open.at >= 0)
         return open.state;
     return inTag ? ScanState::Tag : ScanState::Text;

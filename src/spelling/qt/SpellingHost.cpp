@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace quorta {
 namespace {
 
@@ -119,9 +121,18 @@ void SpellingHost::schedule()
     m_idle.start(kQuietMs);
 }
 
+bool SpellingHost::timedSlice(bool onlyVisible)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const bool more = m_checker.slice(kSliceMs, onlyVisible);
+    m_longestSliceMs = std::max(m_longestSliceMs, double(timer.nsecsElapsed()) / 1e6);
+    return more;
+}
+
 void SpellingHost::urgentSlice()
 {
-    m_checker.slice(kSliceMs, true);
+    timedSlice(true);
     if (m_checker.hasVisibleWork())
         m_urgent.start(0);
 }
@@ -129,7 +140,7 @@ void SpellingHost::urgentSlice()
 void SpellingHost::idleSlice()
 {
     // A key in the meantime has put the rest off again (schedule()).
-    if (m_checker.slice(kSliceMs, false))
+    if (timedSlice(false))
         m_idle.start(0);
 }
 

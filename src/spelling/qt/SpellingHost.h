@@ -45,6 +45,8 @@ public:
     bool settle(int ms);
     SpellChecker &checker() { return m_checker; }
     QString dictionaryName() const { return m_dictionary; }
+    // The longest slice of checking so far, for the benchmark.
+    double longestSliceMs() const { return m_longestSliceMs; }
 
     // Puts the entries for the word at position in front of the menu's own.
     void fillMenu(QMenu &menu, int position);
@@ -58,6 +60,7 @@ private:
     void urgentSlice();
     void idleSlice();
     void updateNote();
+    bool timedSlice(bool onlyVisible);
 
     TextArea &m_area;
     Buffer &m_buffer;
@@ -73,6 +76,7 @@ private:
     QTimer m_urgent;
     QTimer m_idle;
     QTimer m_poll;
+    double m_longestSliceMs = 0;
 };
 
 } // namespace quorta
