@@ -121,12 +121,13 @@ bool SpellChecker::slice(int budgetMs, bool onlyVisible)
     QElapsedTimer timer;
     timer.start();
     const auto [from, to] = visibleRange();
-    while (timer.elapsed() < budgetMs) {
+    // At least one piece, so that every slice gets on.
+    do {
         const std::optional<CheckQueue::Piece> piece = m_queue.take(from, to, kPiece, onlyVisible);
         if (!piece)
             break;
         check(*piece);
-    }
+    } while (timer.elapsed() < budgetMs);
     return !m_queue.isEmpty();
 }
 
