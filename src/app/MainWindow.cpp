@@ -7,6 +7,7 @@
 #include "Toolbar.h"
 #include "ToolbarTable.h"
 #include "accessible/qt/AccessibleEvents.h"
+#include "accessible/qt/TextAreaAccessible.h"
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
 #include "find/qt/FindWindowHost.h"
@@ -56,7 +57,11 @@ int twipsToPixels(int twips, int dpi)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent),
       m_textHost(new TextHost([this] { layoutTextArea(); }, this)),
-      m_textArea(new TextArea(m_textHost)),
+      // The text area's accessible is ours from its first query on.
+      m_textArea([this] {
+          TextAreaAccessible::installFactory();
+          return new TextArea(m_textHost);
+      }()),
       m_buffer(std::make_unique<ScintillaBuffer>(*m_textArea)),
       m_chooser(this),
       m_dialog(m_chooser),

@@ -144,6 +144,8 @@ struct DiskChange
 {
     const char *name;
     std::function<void(const QString &file)> change;
+    // What the file holds after the change; the restore leaves it so.
+    QByteArray after;
     friend void PrintTo(const DiskChange &c, std::ostream *os) { *os << c.name; }
 };
 
@@ -167,17 +169,18 @@ TEST_P(ChangedSince, ThePageComesBackUnnamed)
     EXPECT_EQ(page.window.caption, "Quorta HTML Assistent (Unbenannt)");
     EXPECT_EQ(page.window.status, QStringLiteral("\u201Eseite.htm\u201C wurde inzwischen außerhalb von Quorta "
                                                  "geändert; die Seite ist unbenannt wiederhergestellt"));
-    EXPECT_EQ(quorta::testing::readBytes(file).isEmpty(), false);
+    EXPECT_EQ(quorta::testing::readBytes(file), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, ChangedSince,
-    ::testing::Values(DiskChange{"Size", [](const QString &f) { writeBytes(f, "neuer Inhalt"); }},
+    ::testing::Values(DiskChange{"Size", [](const QString &f) { writeBytes(f, "neuer Inhalt"); }, "neuer Inhalt"},
                       DiskChange{"Time",
                                  [](const QString &f) {
                                      const struct timespec t[2] = {{0, UTIME_OMIT}, {1234567, 89}};
                                      ::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), t, 0);
-                                 }},
+                                 },
+                                 "alt"},
                       DiskChange{"Inode",
                                  [](const QString &f) {
                                      // Same bytes and time under a new inode: a save by another editor.
@@ -188,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      ::utimensat(AT_FDCWD, QFile::encodeName(f + ".neu").constData(), t, 0);
                                      ::rename(QFile::encodeName(f + ".neu").constData(),
                                               QFile::encodeName(f).constData());
-                                 }}),
+                                 },
+                                 "alt"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(OfferTest, ADamagedJournalGivesWhatIsIntactAndSaysSo)

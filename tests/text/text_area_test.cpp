@@ -1,6 +1,7 @@
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
@@ -37,6 +38,7 @@ private slots:
     void windowShortcutWins();
     void undoStaysOnAltBackspace();
     void undoGroupUndoneInOneStep();
+    void neverQScintillasOwnAccessible();
 
 private:
     long send(unsigned int msg, unsigned long w = 0, long l = 0) { return m_area->SendScintilla(msg, w, l); }
@@ -259,6 +261,16 @@ void TextAreaTest::undoGroupUndoneInOneStep()
     QVERIFY(!m_area->isUndoAvailable());
     QTest::keyClick(m_area, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(buffer.text(), QStringLiteral("<p>Text</p>"));
+}
+
+void TextAreaTest::neverQScintillasOwnAccessible()
+{
+    // QScintilla's own accessible counts the characters from the start of the text at every caret
+    // move (seconds a key on 100 MB); a text area without the program's accessible gets a plain one.
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(m_area);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QVERIFY(!iface->textInterface());
 }
 
 QTEST_MAIN(TextAreaTest)

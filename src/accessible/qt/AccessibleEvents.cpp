@@ -29,12 +29,17 @@ AccessibleEvents::AccessibleEvents(TextArea &area) : QObject(&area), m_area(area
 {
     QAccessible::installActivationObserver(this);
     m_area.edits().feed().add(this);
+    connect(&m_area, &TextArea::destroying, this, [this] {
+        m_area.edits().feed().remove(this);
+        m_areaGone = true;
+    });
     listen(QAccessible::isActive());
 }
 
 AccessibleEvents::~AccessibleEvents()
 {
-    m_area.edits().feed().remove(this);
+    if (!m_areaGone)
+        m_area.edits().feed().remove(this);
     QAccessible::removeActivationObserver(this);
 }
 

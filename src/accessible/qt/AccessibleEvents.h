@@ -48,6 +48,8 @@ private:
     TextArea &m_area;
     bool m_listening = false;
     bool m_caretQueued = false;
+    // The text area is being destroyed, its feed with it.
+    bool m_areaGone = false;
     int m_caret = -1;
     int m_selStart = -1;
     int m_selEnd = -1;

@@ -11,11 +11,8 @@ namespace quorta {
 
 namespace {
 
-QAccessibleInterface *textAreaFactory(const QString &, QObject *object)
+QAccessibleInterface *makeAccessible(TextArea *area)
 {
-    auto *area = qobject_cast<TextArea *>(object);
-    if (!area)
-        return nullptr;
     return new TextAreaAccessible(area, AccessibleEvents::of(*area));
 }
 
@@ -28,10 +25,7 @@ void none(int *startOffset, int *endOffset)
 
 void TextAreaAccessible::installFactory()
 {
-    // Qt asks the factory installed last first; QScintilla installs its own with the first
-    // QScintilla widget, before any text area exists.
-    static const bool installed = (QAccessible::installFactory(textAreaFactory), true);
-    Q_UNUSED(installed);
+    TextArea::setAccessibleMaker(makeAccessible);
 }
 
 TextAreaAccessible::TextAreaAccessible(QsciScintillaBase *area, AccessibleEvents &accessibility)

@@ -18,8 +18,8 @@ class TextAreaAccessible final : public QAccessibleWidget,
 public:
     TextAreaAccessible(QsciScintillaBase *area, AccessibleEvents &accessibility);
 
-    // Answers for every text area before QScintilla's own accessible, which counts the characters
-    // from the start of the text on every query.
+    // Answers for every text area from now on, in place of QScintilla's own accessible, which
+    // counts the characters from the start of the text on every query.
     static void installFactory();
 
     using QAccessibleWidget::text;

@@ -2,6 +2,7 @@
 
 #include "text/qt/LongLineSettings.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -18,6 +19,18 @@ constexpr int kRedoKey = (Qt::CTRL | Qt::Key_Y).toCombined();
 // Scintilla keeps keyword sets 0..8 per lexer instance.
 constexpr int kKeywordSets = 9;
 
+TextArea::AccessibleMaker g_accessibleMaker = nullptr;
+
+QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
+{
+    auto *area = qobject_cast<TextArea *>(object);
+    if (!area)
+        return nullptr;
+    if (g_accessibleMaker)
+        return g_accessibleMaker(area);
+    return new QAccessibleWidget(area, QAccessible::EditableText);
+}
+
 int combined(const QKeySequence &seq)
 {
     return seq.isEmpty() ? 0 : seq[0].toCombined();
@@ -25,9 +38,18 @@ int combined(const QKeySequence &seq)
 
 } // namespace
 
+void TextArea::setAccessibleMaker(AccessibleMaker maker)
+{
+    g_accessibleMaker = maker;
+}
+
 TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
 {
     setObjectName(QStringLiteral("Text1"));
+    // Qt asks the factory installed last first; QScintilla installs its own with the first
+    // QScintilla widget, so this one, installed once the first text area is built, comes before.
+    static const bool installed = (QAccessible::installFactory(accessibleFactory), true);
+    Q_UNUSED(installed);
     // Shown annotations make Scintilla lay out every wrapped line whenever the styles are
     // cleared or the document changes; the program has none to show.
     setAnnotationDisplay(AnnotationHidden);
@@ -63,6 +85,11 @@ TextArea::TextArea(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     applyLongLineSettings(*this);
     configureDocument();
+}
+
+TextArea::~TextArea()
+{
+    emit destroying();
 }
 
 void TextArea::configureDocument()

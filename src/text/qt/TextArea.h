@@ -9,6 +9,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <functional>
 
+class QAccessibleInterface;
 class QMenu;
 class QsciLexerHTML;
 
@@ -22,6 +23,13 @@ class TextArea : public QsciScintilla
 
 public:
     explicit TextArea(QWidget *parent = nullptr);
+    ~TextArea() override;
+
+    // Makes the accessible of a text area. Until one is set, a plain one answers: QScintilla's
+    // own would count the characters from the start of the text at every caret move, listened
+    // to or not. Set it before the first text area exists, as Qt keeps a widget's first one.
+    using AccessibleMaker = QAccessibleInterface *(*)(TextArea *area);
+    static void setAccessibleMaker(AccessibleMaker maker);
 
     // Frees these keys from QScintilla's own bindings so that the window's menu shortcuts get
     // them while the text area has the focus. Undo and redo keep a key of their own.
@@ -56,6 +64,9 @@ public:
 
 signals:
     void largeDocumentModeChanged(bool on);
+    // While the index and the edit feed still exist: children that listen to them leave now, as
+    // they themselves go only after them.
+    void destroying();
 
 protected:
     bool event(QEvent *e) override;
