@@ -10,6 +10,7 @@ packages=(
   libgl-dev libvulkan-dev fonts-liberation
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-tools-dev qt6-documentation-tools libqt6help6 libqt6svg6 libqt6sql6-sqlite
+  libhunspell-dev hunspell-de-de hunspell-de-at hunspell-de-ch hunspell-en-us
   desktop-file-utils appstream dpkg-dev file
   xvfb xauth x11-utils poppler-utils libxtst-dev
   clang libclang-rt-14-dev

@@ -24,6 +24,7 @@
 #include "tags/TagSettings.h"
 #include "tags/qt/TagAssist.h"
 #include "text/qt/ScintillaMarks.h"
+#include "spelling/qt/SpellingHost.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -181,10 +182,26 @@ MainWindow::MainWindow(QWidget *parent)
     statusBar()->insertPermanentWidget(0, m_check->label());
     setHandler(QStringLiteral("checklist"), [this] { m_check->openList(); });
     setHandler(QStringLiteral("checkrunning"), [this] { m_check->toggleRunning(); });
+    // Ansicht › Rechtschreibung prüfen: on unless the profile says it was switched off.
+    m_spelling = std::make_unique<SpellingHost>(*m_textArea, *m_buffer, [this](const QString &note) {
+        m_document.notes().setPage(StatusNotes::Page::Spelling, note);
+    });
+    m_document.addObserver(m_spelling.get());
+    const bool spellingOn = IniProfile().read(QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"),
+                                              QStringLiteral("1"), 4) != QLatin1String("0");
+    m_spelling->setEnabled(spellingOn);
+    entry(QStringLiteral("spelling"))->setChecked(spellingOn);
+    setHandler(QStringLiteral("spelling"), [this] {
+        const bool on = entry(QStringLiteral("spelling"))->isChecked();
+        m_spelling->setEnabled(on);
+        IniProfile().write(QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"),
+                           on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 MainWindow::~MainWindow()
 {
+    m_document.removeObserver(m_spelling.get());
     m_document.removeObserver(m_preview.get());
 }
 

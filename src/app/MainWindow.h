@@ -31,6 +31,7 @@ class FindWindowHost;
 class PreviewHost;
 class RecoveryKeeper;
 class ScintillaBuffer;
+class SpellingHost;
 class TextArea;
 class TagAssist;
 class ScintillaMarks;
@@ -56,6 +57,7 @@ public:
     DocumentCommands &document() { return m_document; }
     CommonDialog &fileDialog() { return m_dialog; }
     DialogCommands &dialogs() { return *m_dialogs; }
+    SpellingHost &spelling() { return *m_spelling; }
     QToolBar *toolbar() const { return m_toolbar; }
     CheckHost *pageCheck() const { return m_check.get(); }
     QString helpFilePath() const { return m_helpFilePath; }
@@ -122,6 +124,8 @@ private:
     // The page check (Ansicht › Fehlerliste, Seite laufend prüfen); goes before the buffer.
     IniProfile m_checkProfile;
     std::unique_ptr<CheckHost> m_check;
+    // The spell check; goes before the buffer it follows.
+    std::unique_ptr<SpellingHost> m_spelling;
 };
 
 } // namespace quorta

@@ -35,6 +35,7 @@ constexpr std::array kRows = {
     R{R::Toggle, "display", "preview", "&Vorschaufenster", "F9", true},
     R{R::Command, "display", "checklist", "&Fehlerliste", "F8", true},
     R{R::Toggle, "display", "checkrunning", "Seite laufend &prüfen", "", true},
+    R{R::Toggle, "display", "spelling", "&Rechtschreibung prüfen", "F7", true},
 
     R{R::Menu, "", "words", "&Text", "", true},
     R{R::Menu, "words", "size", "Text&größe", "", true},

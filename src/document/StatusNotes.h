@@ -26,8 +26,9 @@ public:
         Encoding,  // the page claims an encoding its bytes are not in; holder: the document
         LongLines, // a line broken at open or still slow; holders: the document, the command
         LargePage, // the text area does without wrapping and colours; holder: the main window
+        Spelling,  // no dictionary, or the word list cannot be kept; holder: the spell check
     };
-    static constexpr int kPageKinds = int(Page::LargePage) + 1;
+    static constexpr int kPageKinds = int(Page::Spelling) + 1;
     // Long enough to read a sentence, short enough not to hide the page notes for long.
     static constexpr int kPassingMs = 6000;
     static inline const QString kJoin = QStringLiteral(" – ");

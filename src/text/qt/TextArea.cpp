@@ -3,7 +3,9 @@
 #include "text/qt/LongLineSettings.h"
 
 #include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerhtml.h>
@@ -189,6 +191,29 @@ void TextArea::removeKeyBindings(const QList<QKeySequence> &keys)
     };
     keepReachable(QsciCommand::Undo, kUndoKey);
     keepReachable(QsciCommand::Redo, kRedoKey);
+}
+
+QMenu *TextArea::contextMenuFor(int position)
+{
+    QMenu *menu = createStandardContextMenu();
+    if (menu && m_menuFiller)
+        m_menuFiller(*menu, position);
+    return menu;
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent *e)
+{
+    // As QScintilla's own, with the place under the mouse (or the caret, for the menu key).
+    if (!contextMenuNeeded(e->x(), e->y()))
+        return;
+    const long byte = e->reason() == QContextMenuEvent::Mouse
+                          ? long(SendScintilla(SCI_POSITIONFROMPOINT, e->x(), e->y()))
+                          : long(SendScintilla(SCI_GETCURRENTPOS));
+    QMenu *menu = contextMenuFor(m_index.unitsOf(byte));
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
 }
 
 bool TextArea::event(QEvent *e)

@@ -7,8 +7,10 @@
 #include <QKeySequence>
 #include <QList>
 #include <Qsci/qsciscintilla.h>
+#include <functional>
 
 class QAccessibleInterface;
+class QMenu;
 class QsciLexerHTML;
 
 namespace quorta {
@@ -57,6 +59,13 @@ public:
     const QFont &textFont() const { return m_font; }
     QsciLexerHTML *htmlLexer() const { return m_lexer; }
 
+    // Lets a feature put entries in front of the context menu's standard ones: it is given the
+    // menu and the place (buffer units) the menu is for.
+    using ContextMenuFiller = std::function<void(QMenu &menu, int position)>;
+    void setContextMenuFiller(ContextMenuFiller filler) { m_menuFiller = std::move(filler); }
+    // The context menu for a place in the text; the caller owns it.
+    QMenu *contextMenuFor(int position);
+
 signals:
     void largeDocumentModeChanged(bool on);
     // While the index and the edit feed still exist: children that listen to them leave now, as
@@ -65,6 +74,7 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
     void applyLexerToDocument();
@@ -75,6 +85,7 @@ private:
     QList<int> m_freedKeys;
     bool m_large = false;
     QByteArray m_markupWords;
+    ContextMenuFiller m_menuFiller;
     Utf16Index m_index{*this};
     TextAreaEdits m_edits{*this, m_index};
 };

@@ -1,0 +1,228 @@
+// The spell check's cost: words per second read and looked up, the dictionary's memory, what a
+// key costs with the check on and off (1 MB page, end of a 100 MB page, a 2 MB page of one
+// line), how soon the lines on screen are checked after a scroll, and how long a whole 5 MB page
+// takes with the longest wait an event had meanwhile. Run under Xvfb: bench/spelling.sh.
+#include "accessible/qt/AccessibleEvents.h"
+#include "spelling/DictionaryChoice.h"
+#include "spelling/SpellEngine.h"
+#include "spelling/WordSplitter.h"
+#include "spelling/qt/SpellingHost.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/TextArea.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+using namespace quorta;
+using Sci = QsciScintillaBase;
+
+namespace {
+
+long rssKb()
+{
+    std::ifstream f("/proc/self/statm");
+    long pages = 0, resident = 0;
+    f >> pages >> resident;
+    return resident * 4;
+}
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+QByteArray pageLine(long n, bool oneLine)
+{
+    return QStringLiteral("<p class=\"absatz\">Zeile %1: Die <b>Haus</b>tür ist offen, aber das Fenstr bleibt zu. "
+                          "Gr&uuml;&szlig;e aus <a href=\"http://example.org\">Wien</a> und Äpfel</p>%2")
+        .arg(n)
+        .arg(oneLine ? QStringLiteral(" ") : QStringLiteral("\r\n"))
+        .toUtf8();
+}
+
+void load(TextArea &area, ScintillaBuffer &buffer, qsizetype target, bool oneLine)
+{
+    qsizetype made = 0;
+    long n = 0;
+    buffer.loadContent(
+        [&](QByteArray &piece) {
+            piece.clear();
+            while (made < target && piece.size() < (1 << 20)) {
+                const QByteArray line = pageLine(++n, oneLine);
+                piece += line;
+                made += line.size();
+            }
+            return true;
+        },
+        target);
+}
+
+struct Stats
+{
+    double median = 0, max = 0;
+};
+
+Stats stats(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? Stats{} : Stats{v[v.size() / 2], v.back()};
+}
+
+double typeKey(TextArea &area, int i)
+{
+    const QString text(QChar(u'a' + i % 26));
+    QElapsedTimer t;
+    t.start();
+    // As the other benchmarks type: the event's text, and the turns of the loop that follow.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&area, &press);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    return msSince(t);
+}
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// 200 keys in rounds, alternately with the check off and on.
+void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QString &list)
+{
+    TextArea area;
+    // The program's own accessible, as the main window sets it: QScintilla's counts the page's
+    // characters at every caret move.
+    AccessibleEvents::of(area);
+    area.resize(1280, 960);
+    area.show();
+    ScintillaBuffer buffer(area);
+    load(area, buffer, bytes, oneLine);
+    std::printf("  %s: %ld lines, large mode %d\n", name, long(area.SendScintilla(Sci::SCI_GETLINECOUNT)),
+                int(area.isLargeDocumentMode()));
+    SpellingHost host(area, buffer, [](const QString &) {}, list);
+    host.pageReplaced();
+    area.setFocus();
+    buffer.setSelStart(atEnd ? buffer.length() : 40);
+    settle(1000);
+    std::vector<double> on, off;
+    int k = 0;
+    for (int round = 0; round < 10; ++round) {
+        const bool active = round % 2 == 1;
+        host.setEnabled(active);
+        settle(100); // the lines on screen, as after any switch
+        for (int i = 0; i < 20; ++i)
+            (active ? on : off).push_back(typeKey(area, k++));
+    }
+    const Stats a = stats(off), b = stats(on);
+    std::printf("%s: key off median %.3f max %.3f ms, on median %.3f max %.3f ms (%zu keys each)\n", name, a.median,
+                a.max, b.median, b.max, on.size());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("w.txt"));
+    const auto files = DictionaryChoice::find(QString(), DictionaryChoice::folder());
+    if (!files) {
+        std::fprintf(stderr, "no dictionary\n");
+        return 1;
+    }
+    // The dictionary's memory and opening time.
+    const long before = rssKb();
+    QElapsedTimer t;
+    t.start();
+    auto engine = SpellEngine::open(files->aff, files->dic);
+    std::printf("dictionary %s: open %.0f ms, memory %ld kB (twice: the check's and the suggestions')\n",
+                qPrintable(files->name), msSince(t), rssKb() - before);
+
+    // Words per second: reading a page, and looking its words up (no cache).
+    QString page;
+    for (long n = 0; page.size() < 5000000; ++n)
+        page += QString::fromUtf8(pageLine(n, false));
+    t.restart();
+    const auto words = WordSplitter::split(page);
+    const double splitMs = msSince(t);
+    t.restart();
+    long unknown = 0;
+    for (const PageWord &w : words)
+        unknown += !engine->knows(w.text);
+    const double lookMs = msSince(t);
+    std::printf("5 MB page: %zu words read in %.0f ms (%.0f words/s), looked up in %.0f ms (%.0f words/s), %ld unknown\n",
+                words.size(), splitMs, words.size() / splitMs * 1000, lookMs, words.size() / lookMs * 1000, unknown);
+    engine.reset();
+
+    // One case alone: "1mb", "end" or "oneline".
+    if (argc > 1) {
+        if (!std::strcmp(argv[1], "1mb"))
+            keys("1 MB page", 1000000, false, false, list);
+        else if (!std::strcmp(argv[1], "end"))
+            keys("end of 100 MB page", 100000000, false, true, list);
+        else if (!std::strcmp(argv[1], "oneline"))
+            keys("2 MB page of one line", 2000000, true, true, list);
+        return 0;
+    }
+    keys("1 MB page", 1000000, false, false, list);
+    keys("end of 100 MB page", 100000000, false, true, list);
+    keys("2 MB page of one line", 2000000, true, true, list);
+
+    // The whole 5 MB page from its opening, and the longest any event waited meanwhile.
+    {
+        TextArea area;
+        AccessibleEvents::of(area);
+        area.resize(1280, 960);
+        area.show();
+        ScintillaBuffer buffer(area);
+        load(area, buffer, 5000000, false);
+        QElapsedTimer whole;
+        whole.start();
+        SpellingHost host(area, buffer, [](const QString &) {}, list);
+        host.pageReplaced();
+        double longest = 0;
+        double firstScreen = -1;
+        while (whole.elapsed() < 60000) {
+            QElapsedTimer step;
+            step.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, msSince(step));
+            if (firstScreen < 0 && host.checker().hasDictionary() && !host.checker().hasVisibleWork())
+                firstScreen = msSince(whole);
+            if (host.checker().hasDictionary() && !host.checker().hasWork())
+                break;
+        }
+        std::printf("5 MB page: screen checked %.0f ms after opening (dictionary included), whole page %.0f ms, "
+                    "longest slice %.1f ms, longest wait of an event %.1f ms (the text area's own work included)\n",
+                    firstScreen, msSince(whole), host.longestSliceMs(), longest);
+        // A scroll to lines not yet checked: switch off and on, so that all is to be done again.
+        host.setEnabled(false);
+        host.setEnabled(true);
+        settle(50);
+        std::vector<double> scrolls;
+        for (int i = 1; i <= 10; ++i) {
+            area.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, i * 3000);
+            QElapsedTimer s;
+            s.start();
+            do
+                QCoreApplication::processEvents();
+            while (host.checker().hasVisibleWork() && s.elapsed() < 1000);
+            scrolls.push_back(msSince(s));
+        }
+        const Stats sc = stats(scrolls);
+        std::printf("scroll on a 5 MB page: screen checked after median %.1f ms, max %.1f ms\n", sc.median, sc.max);
+    }
+    return 0;
+}

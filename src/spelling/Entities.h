@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace quorta::entities {
+
+// A character reference read from the page: the character and how many code units it took.
+struct Decoded
+{
+    char32_t code = 0;
+    int length = 0; // 0: no reference starts here
+};
+
+// Reads the reference starting at text[at] (an '&'): named (&auml;), decimal (&#252;) or hex
+// (&#xFC;). Invalid numbers give U+FFFD; unknown names are no reference.
+Decoded decodeAt(QStringView text, qsizetype at);
+
+// How a character is written as a reference: by its name when it has one, else by number.
+QString encode(char32_t code);
+
+} // namespace quorta::entities

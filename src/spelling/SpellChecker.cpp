@@ -1,0 +1,257 @@
+#include "spelling/SpellChecker.h"
+
+#include "spelling/WordForm.h"
+#include "spelling/WordSplitter.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+namespace quorta {
+namespace {
+
+// How far a piece's ends move to reach a blank, so that no word is cut.
+constexpr int kSnap = 128;
+// The cache of looked-up words starts afresh beyond this.
+constexpr qsizetype kCacheSize = 200000;
+
+} // namespace
+
+SpellChecker::SpellChecker(Buffer &buffer, Marks &marks, WordList &words)
+    : m_buffer(buffer), m_marks(marks), m_words(words)
+{
+    m_buffer.edits().add(this);
+}
+
+SpellChecker::~SpellChecker()
+{
+    m_buffer.edits().remove(this);
+}
+
+void SpellChecker::setDictionary(std::unique_ptr<SpellEngine> engine)
+{
+    m_engine = std::move(engine);
+    m_cache.clear();
+    m_marks.clear(MarkPurpose::MisspeltWord);
+    queueAll();
+}
+
+void SpellChecker::setEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    m_marks.clear(MarkPurpose::MisspeltWord);
+    m_queue.clear();
+    if (on)
+        queueAll();
+}
+
+void SpellChecker::pageReplaced()
+{
+    m_ignored.clear();
+    m_marks.clear(MarkPurpose::MisspeltWord);
+    queueAll();
+}
+
+void SpellChecker::queueAll()
+{
+    m_queue.clear();
+    if (!m_enabled)
+        return;
+    m_queue.add(0, m_buffer.length());
+    if (m_onWork && m_engine)
+        m_onWork();
+}
+
+void SpellChecker::replaced()
+{
+    queueAll();
+}
+
+void SpellChecker::edited(const Edit &edit)
+{
+    if (!m_enabled)
+        return;
+    // Switched on between the question and the edit: its places are unknown, so all of it.
+    if (edit.position < 0) {
+        queueAll();
+        return;
+    }
+    m_queue.shift(edit.position, edit.removedUnits, edit.insertedUnits);
+    // The lines touched, or only the neighbourhood of the change on a long line.
+    const int lastLine = edit.line + edit.linesInserted;
+    int start = m_buffer.lineStart(edit.line);
+    int end = m_buffer.lineEnd(lastLine);
+    if (end - start > kPiece) {
+        start = std::max(start, edit.position - kSnap);
+        end = std::min(end, edit.position + edit.insertedUnits + kSnap);
+    }
+    m_queue.add(start, end, true);
+    if (m_onWork && m_engine)
+        m_onWork();
+}
+
+std::pair<int, int> SpellChecker::visibleRange() const
+{
+    const LineSpan lines = m_marks.visibleLines();
+    int from = m_buffer.lineStart(lines.first);
+    int to = m_buffer.lineEnd(lines.last);
+    // A line too long for the screen shows only a part of itself, the caret's as a rule.
+    if (to - from > 2 * kScreenReach) {
+        const int caret = m_buffer.selStart();
+        from = std::max(from, caret - kScreenReach);
+        to = std::min(to, caret + kScreenReach);
+    }
+    return {from, to};
+}
+
+bool SpellChecker::hasVisibleWork() const
+{
+    if (!m_enabled || !m_engine)
+        return false;
+    const auto [from, to] = visibleRange();
+    return m_queue.hasVisible(from, to);
+}
+
+bool SpellChecker::slice(int budgetMs, bool onlyVisible)
+{
+    if (!m_enabled || !m_engine)
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    const auto [from, to] = visibleRange();
+    // At least one piece, so that every slice gets on.
+    do {
+        const std::optional<CheckQueue::Piece> piece = m_queue.take(from, to, kPiece, onlyVisible);
+        if (!piece)
+            break;
+        check(*piece);
+    } while (timer.elapsed() < budgetMs);
+    return !m_queue.isEmpty();
+}
+
+std::vector<PageWord> SpellChecker::wordsIn(int start, int end) const
+{
+    const int contextFrom = std::max(0, start - kContext);
+    const ScanState state = WordSplitter::stateAfter(m_buffer.textRange(contextFrom, start - contextFrom));
+    // A word that starts inside may run on past the end; a blank soon ends it.
+    const QString text = m_buffer.textRange(start, end - start + 4 * kSnap);
+    return WordSplitter::split(text, start, state, start, end);
+}
+
+void SpellChecker::check(CheckQueue::Piece piece)
+{
+    int start = piece.start;
+    int end = std::min(piece.end, m_buffer.length());
+    // Both ends move to a blank so that no word is cut in two.
+    if (start > 0) {
+        const int from = std::max(0, start - kSnap);
+        const QString before = m_buffer.textRange(from, start - from);
+        for (qsizetype i = before.size() - 1; i >= 0; --i) {
+            if (before[i].isSpace() || before[i] == u'>') {
+                start = from + int(i) + 1;
+                break;
+            }
+        }
+    }
+    const QString after = m_buffer.textRange(end, kSnap);
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after[i].isSpace() || after[i] == u'<') {
+            end += int(i);
+            break;
+        }
+    }
+    const std::vector<PageWord> words = wordsIn(start, end);
+    int clearTo = end;
+    for (const PageWord &w : words)
+        clearTo = std::max(clearTo, w.end);
+    m_marks.clear(MarkPurpose::MisspeltWord, start, clearTo - start);
+    for (const PageWord &w : words) {
+        if (isKnown(w.text))
+            continue;
+        for (const auto &[at, length] : w.pieces())
+            m_marks.mark(MarkPurpose::MisspeltWord, at, length);
+    }
+}
+
+bool SpellChecker::isKnown(const QString &word)
+{
+    if (word.size() > WordSplitter::kLongestWord || !m_engine)
+        return false;
+    if (m_ignored.contains(word) || m_words.contains(word))
+        return true;
+    // A word of the list may start a sentence.
+    if (word.front().isUpper()) {
+        QString lower = word;
+        lower[0] = lower[0].toLower();
+        if (m_words.contains(lower))
+            return true;
+    }
+    const auto cached = m_cache.constFind(word);
+    if (cached != m_cache.cend())
+        return *cached;
+    if (m_cache.size() > kCacheSize)
+        m_cache.clear();
+    const bool known = m_engine->knows(word);
+    m_cache.insert(word, known);
+    return known;
+}
+
+std::optional<PageWord> SpellChecker::markedWordAt(int pos) const
+{
+    MarkRange mark = m_marks.rangeAt(MarkPurpose::MisspeltWord, pos);
+    // The caret just behind a word (the menu key) counts as on it.
+    if (mark.isEmpty() && pos > 0)
+        mark = m_marks.rangeAt(MarkPurpose::MisspeltWord, --pos);
+    if (mark.isEmpty())
+        return std::nullopt;
+    const int from = std::max(0, mark.start - kPiece);
+    for (PageWord &w : wordsIn(from, mark.end())) {
+        for (const auto &[at, length] : w.pieces())
+            if (pos >= at && pos < at + length)
+                return std::move(w);
+    }
+    return std::nullopt;
+}
+
+void SpellChecker::replace(const PageWord &word, const QString &suggestion)
+{
+    const QString source = m_buffer.textRange(word.start, word.end - word.start);
+    const std::optional<SourceChange> change = WordForm::replacement(word, source, suggestion);
+    if (!change)
+        return;
+    UndoGroup group(m_buffer);
+    m_buffer.setSelStart(change->start);
+    m_buffer.setSelLength(change->length);
+    m_buffer.setSelText(change->text);
+}
+
+void SpellChecker::unmarkEverywhere(const PageWord &word)
+{
+    // Only marks that start as this word's do are read again, so that a page full of marks
+    // costs a comparison each.
+    const auto first = word.pieces().front();
+    const QString start = m_buffer.textRange(first.first, first.second);
+    for (const MarkRange &r : m_marks.ranges(MarkPurpose::MisspeltWord)) {
+        if (r.length != start.size() || m_buffer.textRange(r.start, r.length) != start)
+            continue;
+        if (std::optional<PageWord> w = markedWordAt(r.start); w && w->text == word.text)
+            for (const auto &[at, length] : w->pieces())
+                m_marks.clear(MarkPurpose::MisspeltWord, at, length);
+    }
+}
+
+void SpellChecker::addToList(const PageWord &word)
+{
+    m_words.add(word.text);
+    unmarkEverywhere(word);
+}
+
+void SpellChecker::ignore(const PageWord &word)
+{
+    m_ignored.insert(word.text);
+    unmarkEverywhere(word);
+}
+
+} // namespace quorta

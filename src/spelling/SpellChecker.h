@@ -1,0 +1,83 @@
+#pragma once
+
+#include "spelling/CheckQueue.h"
+#include "spelling/PageWord.h"
+#include "spelling/SpellEngine.h"
+#include "spelling/WordList.h"
+#include "text/Buffer.h"
+#include "text/Marks.h"
+
+#include <QHash>
+#include <QSet>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorta {
+
+// Marks the page's unknown words: follows the edits, checks in bounded slices (what was typed,
+// then what is on screen, then the rest), and carries out the context menu's choices.
+class SpellChecker final : public EditListener
+{
+public:
+    SpellChecker(Buffer &buffer, Marks &marks, WordList &words);
+    ~SpellChecker() override;
+    SpellChecker(const SpellChecker &) = delete;
+    SpellChecker &operator=(const SpellChecker &) = delete;
+
+    // The dictionary to check with; nothing stops the checking and leaves the marks off.
+    void setDictionary(std::unique_ptr<SpellEngine> engine);
+    bool hasDictionary() const { return bool(m_engine); }
+    // Off takes every mark away at once; on checks the whole page anew.
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+    // Another page is in place: its words are ignored no more and all of it is checked.
+    void pageReplaced();
+    // Told whenever work is queued, so that the caller can schedule slices.
+    void setWorkHandler(std::function<void()> handler) { m_onWork = std::move(handler); }
+
+    // Checks for about budgetMs; only what was typed and what is on screen if onlyVisible.
+    // Returns whether any work is left.
+    bool slice(int budgetMs, bool onlyVisible);
+    bool hasWork() const { return m_enabled && m_engine && !m_queue.isEmpty(); }
+    bool hasVisibleWork() const;
+
+    // The marked word that covers pos, as the page holds it.
+    std::optional<PageWord> markedWordAt(int pos) const;
+    // Writes the suggestion over the word as one undo step.
+    void replace(const PageWord &word, const QString &suggestion);
+    // The word is right from now on: in the user's list, or on this page only.
+    void addToList(const PageWord &word);
+    void ignore(const PageWord &word);
+    bool isKnown(const QString &word);
+
+    // Pieces of the page are checked in this size; a line of any length is cut into them.
+    static constexpr int kPiece = 4096;
+    // How far back the state (text, tag, comment, script, style) of a piece's start is read.
+    static constexpr int kContext = 16384;
+    // On a very long line, what counts as on screen: this far on either side of the caret.
+    static constexpr int kScreenReach = 16384;
+
+    void edited(const Edit &edit) override;
+    void replaced() override;
+    EditNeeds needs() const override { return {m_enabled, 0}; }
+
+private:
+    std::vector<PageWord> wordsIn(int start, int end) const;
+    void check(CheckQueue::Piece piece);
+    void unmarkEverywhere(const PageWord &word);
+    void queueAll();
+    std::pair<int, int> visibleRange() const;
+
+    Buffer &m_buffer;
+    Marks &m_marks;
+    WordList &m_words;
+    std::unique_ptr<SpellEngine> m_engine;
+    CheckQueue m_queue;
+    QSet<QString> m_ignored;
+    QHash<QString, bool> m_cache;
+    bool m_enabled = true;
+    std::function<void()> m_onWork;
+};
+
+} // namespace quorta

@@ -1,0 +1,207 @@
+#include "spelling/qt/SpellingHost.h"
+
+#include "text/qt/TextArea.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace quorta {
+namespace {
+
+// The page's start, where its html element stands.
+constexpr int kHeadUnits = 65536;
+
+} // namespace
+
+SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QString wordListPath, QObject *parent)
+    : QObject(parent), m_area(area), m_buffer(buffer), m_note(std::move(note)), m_marks(area),
+      m_list(std::move(wordListPath)), m_checker(buffer, m_marks, m_list)
+{
+    m_list.load();
+    m_urgent.setSingleShot(true);
+    m_idle.setSingleShot(true);
+    m_poll.setInterval(20);
+    connect(&m_urgent, &QTimer::timeout, this, [this] { urgentSlice(); });
+    connect(&m_idle, &QTimer::timeout, this, [this] { idleSlice(); });
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (m_loading.valid() && m_loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            dictionaryReady();
+    });
+    m_checker.setWorkHandler([this] { schedule(); });
+    // A scroll brings lines on screen that may not be checked yet.
+    connect(&m_area, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if ((updated & (QsciScintillaBase::SC_UPDATE_V_SCROLL | QsciScintillaBase::SC_UPDATE_H_SCROLL))
+            && m_checker.hasVisibleWork())
+            m_urgent.start(0);
+    });
+    m_area.setContextMenuFiller([this](QMenu &menu, int position) { fillMenu(menu, position); });
+    updateNote();
+    chooseDictionary();
+}
+
+SpellingHost::~SpellingHost()
+{
+    m_area.setContextMenuFiller({});
+    if (m_loading.valid())
+        m_loading.wait();
+}
+
+void SpellingHost::pageReplaced()
+{
+    chooseDictionary();
+    m_checker.pageReplaced();
+}
+
+void SpellingHost::chooseDictionary()
+{
+    const QString language = DictionaryChoice::pageLanguage(m_buffer.textRange(0, kHeadUnits));
+    const std::optional<DictionaryFiles> files = DictionaryChoice::find(language, DictionaryChoice::folder());
+    const QString name = files ? files->name : DictionaryChoice::kFallback;
+    if (name == m_dictionary && (m_loading.valid() || m_checker.hasDictionary() || m_missing))
+        return;
+    m_dictionary = name;
+    m_files = files;
+    m_suggestions.reset();
+    m_checker.setDictionary(nullptr);
+    if (m_loading.valid())
+        m_loading.wait();
+    if (!files) {
+        m_missing = true;
+        updateNote();
+        return;
+    }
+    // Opening takes a tenth of a second or more; the window goes on meanwhile.
+    m_loading = std::async(std::launch::async, [files] { return SpellEngine::open(files->aff, files->dic); });
+    m_poll.start();
+}
+
+void SpellingHost::dictionaryReady()
+{
+    m_poll.stop();
+    std::unique_ptr<SpellEngine> engine = m_loading.get();
+    m_missing = !engine;
+    if (engine) {
+        const DictionaryFiles files = *m_files;
+        m_suggestions = std::make_unique<SuggestionWorker>([files] { return SpellEngine::open(files.aff, files.dic); });
+    }
+    m_checker.setDictionary(std::move(engine));
+    updateNote();
+    schedule();
+}
+
+void SpellingHost::updateNote()
+{
+    QStringList notes;
+    if (m_missing && m_checker.isEnabled())
+        notes << QStringLiteral("Kein Wörterbuch für %1 gefunden: die Rechtschreibprüfung ist aus.").arg(m_dictionary);
+    if (!m_list.note().isEmpty())
+        notes << m_list.note();
+    m_note(notes.join(QStringLiteral(" ")));
+}
+
+void SpellingHost::setEnabled(bool on)
+{
+    m_checker.setEnabled(on);
+    if (!on) {
+        m_urgent.stop();
+        m_idle.stop();
+    }
+    updateNote();
+}
+
+void SpellingHost::schedule()
+{
+    if (!m_checker.hasWork())
+        return;
+    m_urgent.start(0);
+    m_idle.start(kQuietMs);
+}
+
+bool SpellingHost::timedSlice(bool onlyVisible)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const bool more = m_checker.slice(kSliceMs, onlyVisible);
+    m_longestSliceMs = std::max(m_longestSliceMs, double(timer.nsecsElapsed()) / 1e6);
+    return more;
+}
+
+void SpellingHost::urgentSlice()
+{
+    timedSlice(true);
+    if (m_checker.hasVisibleWork())
+        m_urgent.start(0);
+}
+
+void SpellingHost::idleSlice()
+{
+    // A key in the meantime has put the rest off again (schedule()).
+    if (timedSlice(false))
+        m_idle.start(0);
+}
+
+bool SpellingHost::settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool loading = m_loading.valid();
+        if (!loading && (!m_checker.hasWork() || !m_checker.isEnabled()))
+            return true;
+        if (!loading && !m_idle.isActive() && !m_urgent.isActive())
+            m_idle.start(0);
+    }
+    return false;
+}
+
+void SpellingHost::fillMenu(QMenu &menu, int position)
+{
+    if (!m_checker.isEnabled() || !m_checker.hasDictionary())
+        return;
+    const std::optional<PageWord> word = m_checker.markedWordAt(position);
+    if (!word)
+        return;
+    QAction *before = menu.actions().value(0);
+    const auto put = [&](QAction *action) { menu.insertAction(before, action); };
+    std::optional<QStringList> suggestions;
+    if (m_suggestions)
+        suggestions = m_suggestions->suggest(word->text, kSuggestionWait);
+    if (!suggestions || suggestions->isEmpty()) {
+        auto *none = new QAction(QStringLiteral("Keine Vorschläge"), &menu);
+        none->setEnabled(false);
+        put(none);
+    } else {
+        for (const QString &s : std::as_const(*suggestions)) {
+            auto *action = new QAction(QString(s).replace(QLatin1Char('&'), QStringLiteral("&&")), &menu);
+            action->setObjectName(QStringLiteral("suggestion"));
+            connect(action, &QAction::triggered, this, [this, w = *word, s] { m_checker.replace(w, s); });
+            put(action);
+        }
+    }
+    auto *separator = new QAction(&menu);
+    separator->setSeparator(true);
+    put(separator);
+    auto *add = new QAction(QStringLiteral("Ins Wörterbuch aufnehmen"), &menu);
+    add->setObjectName(QStringLiteral("addword"));
+    connect(add, &QAction::triggered, this, [this, w = *word] {
+        m_checker.addToList(w);
+        updateNote();
+    });
+    put(add);
+    auto *ignore = new QAction(QStringLiteral("Ignorieren"), &menu);
+    ignore->setObjectName(QStringLiteral("ignoreword"));
+    connect(ignore, &QAction::triggered, this, [this, w = *word] { m_checker.ignore(w); });
+    put(ignore);
+    if (before) {
+        auto *rest = new QAction(&menu);
+        rest->setSeparator(true);
+        put(rest);
+    }
+}
+
+} // namespace quorta

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "document/DocumentObserver.h"
+#include "spelling/DictionaryChoice.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/SuggestionWorker.h"
+#include "spelling/WordList.h"
+#include "text/qt/ScintillaMarks.h"
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+
+class QMenu;
+
+namespace quorta {
+
+class TextArea;
+
+// The spell check on the text area: its marks, its slices between keys, the dictionary the
+// page's language asks for (opened off the GUI thread), and its entries in the context menu.
+class SpellingHost final : public QObject, public DocumentObserver
+{
+    Q_OBJECT
+
+public:
+    using NoteSink = std::function<void(const QString &note)>;
+    // How long the menu waits for suggestions before it says there are none.
+    static constexpr std::chrono::milliseconds kSuggestionWait{300};
+    // A slice of checking on the GUI thread, and the quiet after a key before the rest goes on.
+    static constexpr int kSliceMs = 10;
+    static constexpr int kQuietMs = 250;
+
+    SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QString wordListPath = WordList::defaultPath(),
+                 QObject *parent = nullptr);
+    ~SpellingHost() override;
+
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_checker.isEnabled(); }
+    // Waits (running the event loop) until the dictionary is open and the page checked; for
+    // tests and benchmarks. False when time ran out.
+    bool settle(int ms);
+    SpellChecker &checker() { return m_checker; }
+    QString dictionaryName() const { return m_dictionary; }
+    // The longest slice of checking so far, for the benchmark.
+    double longestSliceMs() const { return m_longestSliceMs; }
+
+    // Puts the entries for the word at position in front of the menu's own.
+    void fillMenu(QMenu &menu, int position);
+
+    void pageReplaced() override;
+
+private:
+    void chooseDictionary();
+    void dictionaryReady();
+    void schedule();
+    void urgentSlice();
+    void idleSlice();
+    void updateNote();
+    bool timedSlice(bool onlyVisible);
+
+    TextArea &m_area;
+    Buffer &m_buffer;
+    NoteSink m_note;
+    ScintillaMarks m_marks;
+    WordList m_list;
+    SpellChecker m_checker;
+    QString m_dictionary;
+    bool m_missing = false;
+    std::optional<DictionaryFiles> m_files;
+    std::future<std::unique_ptr<SpellEngine>> m_loading;
+    std::unique_ptr<SuggestionWorker> m_suggestions;
+    QTimer m_urgent;
+    QTimer m_idle;
+    QTimer m_poll;
+    double m_longestSliceMs = 0;
+};
+
+} // namespace quorta

@@ -1,0 +1,162 @@
+// The spell check on the real text area: marks, the context menu's entries and their effects,
+// and the menu entry Ansicht › Rechtschreibung prüfen.
+#include "app/MainWindow.h"
+#include "spelling/qt/SpellingHost.h"
+#include "text/qt/ScintillaBuffer.h"
+#include "text/qt/ScintillaMarks.h"
+#include "text/qt/TextArea.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quorta;
+
+class SpellingAreaTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+        if (!QFileInfo::exists(QStringLiteral("/usr/share/hunspell/de_DE.dic")))
+            QSKIP("hunspell-de-de is not installed");
+    }
+
+    void menuOnAMarkedWord()
+    {
+        TextArea area;
+        area.resize(600, 300);
+        area.show();
+        ScintillaBuffer buffer(area);
+        QString note;
+        SpellingHost host(area, buffer, [&](const QString &n) { note = n; }, m_dir.filePath(QStringLiteral("w.txt")));
+        buffer.setText(QStringLiteral("<p title=\"x\">Ein Fehlr und Strasse</p>"));
+        host.pageReplaced();
+        QVERIFY(host.settle(10000));
+        ScintillaMarks marks(area);
+        QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).size(), size_t(2));
+        QVERIFY(note.isEmpty());
+
+        std::unique_ptr<QMenu> menu(area.contextMenuFor(30));
+        const QList<QAction *> actions = menu->actions();
+        QVERIFY(actions.size() > 5);
+        // Up to six suggestions, a separator, the two entries, a separator, then the area's own.
+        int i = 0;
+        while (i < actions.size() && actions[i]->objectName() == QLatin1String("suggestion"))
+            ++i;
+        QVERIFY(i >= 1 && i <= 6);
+        QVERIFY(actions[i]->isSeparator());
+        QCOMPARE(actions[i + 1]->text(), QStringLiteral("Ins Wörterbuch aufnehmen"));
+        QCOMPARE(actions[i + 2]->text(), QStringLiteral("Ignorieren"));
+        QVERIFY(actions[i + 3]->isSeparator());
+        QAction *strasse = nullptr;
+        for (QAction *a : actions)
+            if (a->text() == QStringLiteral("Straße"))
+                strasse = a;
+        QVERIFY(strasse);
+        strasse->trigger();
+        QCOMPARE(buffer.text(), QStringLiteral("<p title=\"x\">Ein Fehlr und Straße</p>"));
+        area.undo();
+        QCOMPARE(buffer.text(), QStringLiteral("<p title=\"x\">Ein Fehlr und Strasse</p>"));
+
+        // No entries where no word is marked.
+        std::unique_ptr<QMenu> plain(area.contextMenuFor(2));
+        for (QAction *a : plain->actions())
+            QVERIFY(a->text() != QStringLiteral("Ignorieren"));
+
+        std::unique_ptr<QMenu> again(area.contextMenuFor(18));
+        for (QAction *a : again->actions())
+            if (a->objectName() == QLatin1String("ignoreword"))
+                a->trigger();
+        QVERIFY(host.settle(10000));
+        QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).size(), size_t(1));
+        host.setEnabled(false);
+        QVERIFY(marks.ranges(MarkPurpose::MisspeltWord).empty());
+    }
+
+    void pageLanguageChoosesTheDictionaryAndTheListKeepsWords()
+    {
+        TextArea area;
+        ScintillaBuffer buffer(area);
+        const QString listPath = m_dir.filePath(QStringLiteral("liste/woerterbuch.txt"));
+        SpellingHost host(area, buffer, [](const QString &) {}, listPath);
+        const struct
+        {
+            const char *page;
+            const char *name;
+        } cases[] = {{"<html lang=\"de-CH\"><body>Strasse</body></html>", "de_CH"},
+                     {"<html lang=\"en\"><body>Street</body></html>", "en_US"},
+                     {"<html lang=\"fr\"><body>Rue</body></html>", "de_DE"}};
+        for (const auto &c : cases) {
+            buffer.setText(QString::fromUtf8(c.page));
+            host.pageReplaced();
+            QVERIFY(host.settle(10000));
+            QCOMPARE(host.dictionaryName(), QString::fromLatin1(c.name));
+        }
+        ScintillaMarks marks(area);
+        QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).size(), size_t(1)); // "Rue"
+        std::unique_ptr<QMenu> menu(area.contextMenuFor(23));
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String("addword"))
+                a->trigger();
+        QVERIFY(marks.ranges(MarkPurpose::MisspeltWord).empty());
+        QFile list(listPath);
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(list.readAll(), QByteArray("Rue\n"));
+    }
+
+    void noDictionarySaysSo()
+    {
+        qputenv("QUORTA_HUNSPELL_DIR", m_dir.filePath(QStringLiteral("none")).toUtf8());
+        TextArea area;
+        ScintillaBuffer buffer(area);
+        QString note;
+        SpellingHost host(area, buffer, [&](const QString &n) { note = n; }, m_dir.filePath(QStringLiteral("w.txt")));
+        buffer.setText(QStringLiteral("Ein Fehlr"));
+        host.pageReplaced();
+        QVERIFY(host.settle(5000));
+        qunsetenv("QUORTA_HUNSPELL_DIR");
+        QCOMPARE(note, QStringLiteral("Kein Wörterbuch für de_DE gefunden: die Rechtschreibprüfung ist aus."));
+        std::unique_ptr<QMenu> menu(area.contextMenuFor(5));
+        for (QAction *a : menu->actions())
+            QVERIFY(a->text() != QStringLiteral("Ignorieren"));
+    }
+
+    void menuEntryOnF7AndKept()
+    {
+        {
+            MainWindow window;
+            window.setEndProgram([] {});
+            QAction *entry = window.entry(QStringLiteral("spelling"));
+            QVERIFY(entry);
+            QVERIFY(entry->isCheckable());
+            QVERIFY(entry->isChecked());
+            QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F7));
+            QCOMPARE(entry->text(), QStringLiteral("&Rechtschreibung prüfen"));
+            window.buffer().setText(QStringLiteral("Ein Fehlr"));
+            window.spelling().pageReplaced();
+            QVERIFY(window.spelling().settle(10000));
+            ScintillaMarks marks(window.textArea());
+            QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).size(), size_t(1));
+            entry->trigger();
+            QVERIFY(marks.ranges(MarkPurpose::MisspeltWord).empty());
+            window.buffer().setText(QString());
+        }
+        MainWindow later;
+        QVERIFY(!later.entry(QStringLiteral("spelling"))->isChecked());
+        QVERIFY(!later.spelling().isEnabled());
+        later.entry(QStringLiteral("spelling"))->trigger();
+        later.buffer().setText(QString());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(SpellingAreaTest)
+#include "spelling_area_test.moc"
