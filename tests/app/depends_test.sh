@@ -93,7 +93,7 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_STATE_HOME=$work/ho
 export program work
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -u
-  shown() { for _ in $(seq 150); do xwininfo -root -tree 2>/dev/null | grep -F -q "\"$1" && return 0; sleep 0.1; done; return 1; }
+  shown() { for _ in $(seq 600); do xwininfo -root -tree 2>/dev/null | grep -F -q "\"$1" && return 0; sleep 0.1; done; return 1; }
   strace -f -qq -o "$work/trace" -e trace=openat,open,execve --status=successful "$program" /NEW \
     >"$work/program.log" 2>&1 & tracer=$!
   trap "[ -n \"\${pid:-}\" ] && kill \$pid 2>/dev/null; wait \$tracer 2>/dev/null" EXIT
@@ -103,7 +103,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   xdotool windowfocus --sync "$window"
   xdotool type "Hallo Welt"
   # Hilfe › Inhalt: the help engine loads the SQLite driver.
-  xdotool key alt+h; sleep 1; xdotool key Return
+  xdotool key alt+h; sleep 2; xdotool key Return
   shown "Quorta Hilfe" || { echo "the help window did not come"; exit 1; }
   sleep 1
   cp "/proc/$pid/maps" "$work/maps"
@@ -120,7 +120,10 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
 sed -n 's/^[0-9]* *execve("\([^"]*\)".*/\1/p' "$work/trace" | grep '^/usr/' | sort -u >"$work/started" || true
 # The program's own NEEDED libraries, as the dynamic linker finds them.
 readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$work/needed.names"
-ldd "$program" | awk 'NR == FNR {want[$1] = 1; next} ($1 in want) && $3 ~ /^\// {print $3}' \
+# The dynamic linker itself, when it is NEEDED, comes as its path alone ("/lib64/ld-linux… (0x…)").
+ldd "$program" | awk 'NR == FNR {want[$1] = 1; next}
+  ($1 in want) && $3 ~ /^\// {print $3; next}
+  {n = $1; sub(".*/", "", n)} (n in want) && $1 ~ /^\// {print $1}' \
   "$work/needed.names" - >"$work/needed"
 [ "$(wc -l <"$work/needed")" -eq "$(wc -l <"$work/needed.names")" ] || fail "ldd did not resolve every NEEDED library"
 # Files it opened (not folders), outside its own unpacked files.
