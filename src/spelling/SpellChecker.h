@@ -52,7 +52,7 @@ public:
     bool isKnown(const QString &word);
 
     // Pieces of the page are checked in this size; a line of any length is cut into them.
-    static constexpr int kPiece = 4096;
+    static constexpr int kPiece = 2048;
     // How far back the state (text, tag, comment, script, style) of a piece's start is read.
     static constexpr int kContext = 16384;
     // On a very long line, what counts as on screen: this far on either side of the caret.

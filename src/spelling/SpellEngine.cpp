@@ -70,7 +70,9 @@ QStringList SpellEngine::suggest(const QString &word, int most) const
         if (out.size() >= most)
             break;
         const QString text = m_utf8 ? QString::fromStdString(s) : QString::fromLatin1(s.data(), qsizetype(s.size()));
-        if (!text.isEmpty() && !out.contains(text))
+        // Hunspell offers parts of compounds too ("-trasse"): no word to write in their place.
+        if (!text.isEmpty() && !text.startsWith(QLatin1Char('-')) && !text.endsWith(QLatin1Char('-'))
+            && !out.contains(text))
             out << text;
     }
     return out;

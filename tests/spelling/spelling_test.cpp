@@ -285,8 +285,12 @@ TEST(SuggestionWorker, BoundedWait)
     EXPECT_FALSE(slow);
     const auto fast = worker.suggest(QStringLiteral("Strasse"), std::chrono::seconds(20));
     ASSERT_TRUE(fast);
-    if (german())
+    if (german()) {
         EXPECT_TRUE(fast->contains(QStringLiteral("Straße")));
+        EXPECT_LE(fast->size(), SpellEngine::kMostSuggestions);
+        for (const QString &s : *fast)
+            EXPECT_FALSE(s.startsWith(QLatin1Char('-'))) << qPrintable(s);
+    }
 }
 
 } // namespace
