@@ -167,17 +167,16 @@ MainWindow::MainWindow(QWidget *parent)
     m_recovery = std::make_unique<RecoveryKeeper>(*m_buffer, m_document, journalFolder::defaultPath());
 
     m_tagMarks = std::make_unique<ScintillaMarks>(*m_textArea);
-    m_tagProfile = std::make_unique<IniProfile>();
     m_tags = std::make_unique<TagAssist>(*m_textArea, *m_buffer, *m_tagMarks,
                                          [this](const QString &note) { m_document.notes().pass(note); });
-    m_tags->setAutoClose(TagSettings::autoClose(*m_tagProfile));
+    m_tags->setAutoClose(TagSettings::autoClose(m_profile));
     entry(QStringLiteral("autoclose"))->setChecked(m_tags->autoClose());
     setHandler(QStringLiteral("autoclose"), [this] {
         m_tags->setAutoClose(entry(QStringLiteral("autoclose"))->isChecked());
-        TagSettings::setAutoClose(*m_tagProfile, m_tags->autoClose());
+        TagSettings::setAutoClose(m_profile, m_tags->autoClose());
     });
     setHandler(QStringLiteral("partner"), [this] { m_tags->goToPartner(); });
-    m_check = std::make_unique<CheckHost>(*m_textArea, *m_buffer, this, m_checkProfile,
+    m_check = std::make_unique<CheckHost>(*m_textArea, *m_buffer, this, m_profile,
                                           [this] { return m_document.encoding(); }, entry(QStringLiteral("checkrunning")));
     statusBar()->insertPermanentWidget(0, m_check->label());
     setHandler(QStringLiteral("checklist"), [this] { m_check->openList(); });
@@ -187,14 +186,14 @@ MainWindow::MainWindow(QWidget *parent)
         m_document.notes().setPage(StatusNotes::Page::Spelling, note);
     });
     m_document.addObserver(m_spelling.get());
-    const bool spellingOn = IniProfile().read(QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"),
+    const bool spellingOn = m_profile.read(QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"),
                                               QStringLiteral("1"), 4) != QLatin1String("0");
     m_spelling->setEnabled(spellingOn);
     entry(QStringLiteral("spelling"))->setChecked(spellingOn);
     setHandler(QStringLiteral("spelling"), [this] {
         const bool on = entry(QStringLiteral("spelling"))->isChecked();
         m_spelling->setEnabled(on);
-        IniProfile().write(QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"),
+        m_profile.write(QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"),
                            on ? QStringLiteral("1") : QStringLiteral("0"));
     });
 }

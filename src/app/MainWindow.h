@@ -95,6 +95,8 @@ private:
     CommonDialog m_dialog;
     QtMessageBox m_messages;
     DocumentCommands m_document;
+    // The settings the features keep between runs (~/.config/quorta.ini), one for all of them.
+    IniProfile m_profile;
     QtPrinter m_printer{this};
     PrintCommands m_print{buffer(), m_printer, m_dialog, [this] { return m_document.docpath(); }};
     QString m_helpFilePath;
@@ -119,10 +121,8 @@ private:
     std::unique_ptr<RecoveryKeeper> m_recovery;
     // The tag helps and the tag pair's marks; whether '</' closes is kept in the profile.
     std::unique_ptr<ScintillaMarks> m_tagMarks;
-    std::unique_ptr<IniProfile> m_tagProfile;
     std::unique_ptr<TagAssist> m_tags;
     // The page check (Ansicht › Fehlerliste, Seite laufend prüfen); goes before the buffer.
-    IniProfile m_checkProfile;
     std::unique_ptr<CheckHost> m_check;
     // The spell check; goes before the buffer it follows.
     std::unique_ptr<SpellingHost> m_spelling;
