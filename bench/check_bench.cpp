@@ -5,6 +5,9 @@
 //   quorta_bench_check tidy PAGE    one check of a Windows-1252 page; run once per process, so
 //                                   that the peak is this page's
 //   quorta_bench_check keys PAGE    keys with the check off and on, and the 1,000 marks
+//
+// With QUORTA_BENCH_TRACE=1 the keys run prints each key over 1 ms, with its round and place,
+// and the events that took over 0.3 ms of it on the GUI thread (receiver's class, event type).
 #include "check/PageChecker.h"
 #include "check/qt/CheckHost.h"
 #include "encoding/Cp1252.h"
@@ -26,6 +29,34 @@ using namespace quorta;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// What ran on the GUI thread during the key being timed, for QUORTA_BENCH_TRACE.
+struct Ran
+{
+    double ms;
+    QString what;
+};
+std::vector<Ran> g_ran;
+bool g_timingKey = false;
+
+class TracingApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!g_timingKey)
+            return QApplication::notify(receiver, event);
+        const int type = event->type();
+        const QString receiverClass = QString::fromLatin1(receiver->metaObject()->className());
+        const auto t0 = Clock::now();
+        const bool result = QApplication::notify(receiver, event);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (ms > 0.3)
+            g_ran.push_back({ms, QStringLiteral("%1 event %2").arg(receiverClass).arg(type)});
+        return result;
+    }
+};
 
 double msSince(Clock::time_point t0)
 {
@@ -93,17 +124,26 @@ void settle(int ms)
     QCoreApplication::processEvents();
 }
 
-std::vector<double> typeKeys(TextArea &area, ScintillaBuffer &buffer, int keys)
+std::vector<double> typeKeys(TextArea &area, ScintillaBuffer &buffer, int keys, const char *round)
 {
+    static const bool trace = qEnvironmentVariableIntValue("QUORTA_BENCH_TRACE") != 0;
     area.setFocus();
     buffer.setSelStart(buffer.length() / 2);
     settle(50);
     std::vector<double> times;
     for (int i = 0; i < keys; ++i) {
+        g_ran.clear();
+        g_timingKey = trace;
         const auto t0 = Clock::now();
         QTest::keyClick(&area, Qt::Key_A);
         QCoreApplication::processEvents();
         times.push_back(msSince(t0));
+        g_timingKey = false;
+        if (trace && times.back() > 1.0) {
+            std::fprintf(stderr, "slow key: %s round, key %d: %.3f ms\n", round, i, times.back());
+            for (const Ran &ran : g_ran)
+                std::fprintf(stderr, "    %.3f ms %s\n", ran.ms, qPrintable(ran.what));
+        }
     }
     for (int i = 0; i < keys; ++i)
         QTest::keyClick(&area, Qt::Key_Backspace);
@@ -132,7 +172,7 @@ int keysOn(const char *path)
     buffer.loadContent([&utf8](QByteArray &piece) { piece.swap(utf8); return true; }, size);
     // The text area alone, before the check exists at all.
     settle(300);
-    const std::vector<double> bare = typeKeys(*area, buffer, 100);
+    const std::vector<double> bare = typeKeys(*area, buffer, 100, "bare");
     CheckHost host(*area, buffer, &main, profile, [] { return PageEncoding::Windows1252; }, &entry);
     host.check().setEnabled(false);
     settle(300);
@@ -146,7 +186,17 @@ int keysOn(const char *path)
             marks.mark(MarkPurpose::PageCheckWarning, i * step, 5);
         const double ms = msSince(t0);
         marks.clear(MarkPurpose::PageCheckWarning);
-        std::printf("marks_1000_ms=%.2f\n", ms);
+        // The check puts a result's marks in by slices of PageCheck::kMarksPerSlice: the
+        // slowest slice is what a key can wait for.
+        double slice = 0;
+        for (int i = 0; i < 1000; i += PageCheck::kMarksPerSlice) {
+            const auto s0 = Clock::now();
+            for (int j = i; j < std::min(1000, i + PageCheck::kMarksPerSlice); ++j)
+                marks.mark(MarkPurpose::PageCheckWarning, j * step, 5);
+            slice = std::max(slice, msSince(s0));
+        }
+        marks.clear(MarkPurpose::PageCheckWarning);
+        std::printf("marks_1000_ms=%.2f\nmarks_slice_max_ms=%.3f\n", ms, slice);
     }
 
     // Rounds off and on in turn, 200 keys each way in all. With the check on, its result is on
@@ -167,7 +217,7 @@ int keysOn(const char *path)
             host.check().checkNow();
             waitForRun();
         }
-        const std::vector<double> t = typeKeys(*area, buffer, 100);
+        const std::vector<double> t = typeKeys(*area, buffer, 100, round == 0 ? "warm-up" : checking ? "on" : "off");
         if (round == 0)
             continue;
         (checking ? on : off).insert((checking ? on : off).end(), t.begin(), t.end());
@@ -197,7 +247,7 @@ int keysOn(const char *path)
     }
     host.check().checkNow();
     settle(20);
-    during = typeKeys(*area, buffer, 100);
+    during = typeKeys(*area, buffer, 100, "during a run");
     const bool stillRunning = host.check().isRunning();
     std::printf("page=%s\nbytes=%lld\nmessages=%zu\n", path, static_cast<long long>(page.size()),
                 host.check().messages().size());
@@ -223,6 +273,6 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         return tidyPage(argv[2]);
     }
-    QApplication app(argc, argv);
+    TracingApplication app(argc, argv);
     return keysOn(argv[2]);
 }

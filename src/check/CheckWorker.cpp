@@ -1,6 +1,7 @@
 #include "check/CheckWorker.h"
 
 #include "check/PageChecker.h"
+#include "encoding/Utf8.h"
 
 #include <algorithm>
 
@@ -52,9 +53,9 @@ void CheckWorker::run()
             job = std::move(m_pending.front());
             m_pending.pop_front();
         }
-        CheckResult result = pageChecker::check(job.text, job.encoding);
+        CheckResult result = pageChecker::check(fromUtf8Exactly(job.utf8), job.encoding);
         // The copy goes here, on the worker, not on the GUI thread.
-        job.text = QString();
+        job.utf8 = QByteArray();
         job.done(job.generation, std::move(result));
     }
 }

@@ -3,6 +3,7 @@
 #include "check/CheckMessage.h"
 #include "encoding/PageEncoding.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QThread>
 
@@ -26,7 +27,8 @@ public:
     {
         const void *owner = nullptr;
         quint64 generation = 0;
-        QString text; // a copy of the page
+        // A copy of the page in UTF-8: the GUI thread only copies bytes, the worker decodes them.
+        QByteArray utf8;
         PageEncoding encoding = PageEncoding::Windows1252;
         Done done;
     };

@@ -19,6 +19,19 @@ int moved(int p, const Edit &edit)
     return edit.position;
 }
 
+// The page's bytes, read piece by piece: a read across the text area's gap moves the gap to the
+// read's start, and the next key at the caret would move it back, so no piece may be large.
+QByteArray copyOf(const Buffer &buffer)
+{
+    constexpr qint64 kPieceBytes = 64 * 1024;
+    const qint64 size = buffer.utf8Length();
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (qint64 at = 0; at < size; at += kPieceBytes)
+        bytes += buffer.utf8Range(at, kPieceBytes);
+    return bytes;
+}
+
 QString counted(int n, const char *one, const char *many)
 {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
@@ -37,6 +50,11 @@ PageCheck::PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()>
     connect(&m_busyTimer, &QTimer::timeout, this, [this] {
         m_busy = m_running;
         emit updated();
+    });
+    m_markTimer.setInterval(0);
+    connect(&m_markTimer, &QTimer::timeout, this, [this] {
+        if (!markSlice())
+            m_markTimer.stop();
     });
     m_buffer.edits().add(this);
 }
@@ -97,7 +115,7 @@ void PageCheck::start()
             Qt::QueuedConnection);
     };
     CheckWorker::instance().submit(
-        {this, m_generation, m_buffer.text(), m_encoding ? m_encoding() : PageEncoding::Windows1252, done});
+        {this, m_generation, copyOf(m_buffer), m_encoding ? m_encoding() : PageEncoding::Windows1252, done});
     m_running = true;
     if (!m_busyTimer.isActive() && !m_busy)
         m_busyTimer.start();
@@ -120,6 +138,8 @@ void PageCheck::finished(quint64 generation, CheckResult result)
 
 void PageCheck::clearMarks()
 {
+    m_toMark.clear();
+    m_markTimer.stop();
     m_marks.clear(MarkPurpose::PageCheckError);
     m_marks.clear(MarkPurpose::PageCheckWarning);
 }
@@ -127,12 +147,35 @@ void PageCheck::clearMarks()
 void PageCheck::applyMarks()
 {
     clearMarks();
-    for (const CheckMessage &message : m_result.messages) {
+    const LineSpan shown = m_marks.visibleLines();
+    const int shownFrom = m_buffer.lineStart(shown.first);
+    const int shownTo = m_buffer.lineEnd(shown.last);
+    std::vector<int> later;
+    for (int i = int(m_result.messages.size()) - 1; i >= 0; --i) {
+        const CheckMessage &message = m_result.messages[size_t(i)];
         if (message.length <= 0 || message.level == CheckLevel::Note)
             continue;
-        m_marks.mark(message.level == CheckLevel::Error ? MarkPurpose::PageCheckError : MarkPurpose::PageCheckWarning,
-                     message.start, message.length);
+        const bool onScreen = message.start <= shownTo && message.start + message.length >= shownFrom;
+        (onScreen ? m_toMark : later).push_back(i);
     }
+    // Taken from the back: the rest in text order, then what is on screen.
+    m_toMark.insert(m_toMark.begin(), later.begin(), later.end());
+    if (markSlice())
+        m_markTimer.start();
+}
+
+bool PageCheck::markSlice()
+{
+    // The places have followed every edit since the result came, so they are the text's own.
+    for (int n = 0; n < kMarksPerSlice && !m_toMark.empty(); ++n) {
+        const CheckMessage &message = m_result.messages[size_t(m_toMark.back())];
+        m_toMark.pop_back();
+        if (message.length > 0)
+            m_marks.mark(message.level == CheckLevel::Error ? MarkPurpose::PageCheckError
+                                                            : MarkPurpose::PageCheckWarning,
+                         message.start, message.length);
+    }
+    return !m_toMark.empty();
 }
 
 void PageCheck::changing()
@@ -170,6 +213,9 @@ void PageCheck::edited(const Edit &edit)
 void PageCheck::replaced()
 {
     ++m_generation;
+    // The new page came without the old one's marks; what waits would index a result that goes.
+    m_toMark.clear();
+    m_markTimer.stop();
     m_result = CheckResult();
     m_hasResult = false;
     m_stale = false;

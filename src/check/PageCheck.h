@@ -27,6 +27,9 @@ public:
     static constexpr int kBusyMs = 1000;
     // Larger pages are checked once when they come and then only when asked.
     static constexpr qint64 kLargeBytes = qint64(5) << 20;
+    // A result's marks go into the text area this many at a time, a slice per turn of the event
+    // loop, so that a key never waits for all of them (1,000 take milliseconds on a large page).
+    static constexpr int kMarksPerSlice = 128;
 
     PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()> encoding);
     ~PageCheck() override;
@@ -45,6 +48,8 @@ public:
     bool isRunning() const { return m_running; }
     // A large page changed since its last check.
     bool isStale() const { return m_stale; }
+    // The last result's marks are still going into the text area.
+    bool isMarking() const { return !m_toMark.empty(); }
     // The status bar's label; empty when there is nothing to say.
     QString label() const;
     // The tooltip for the character at pos: the faults and warnings marked there.
@@ -63,6 +68,8 @@ private:
     void start();
     void finished(quint64 generation, CheckResult result);
     void applyMarks();
+    // Puts the next slice of the waiting marks in; true while more wait.
+    bool markSlice();
     void clearMarks();
     bool isLarge() const;
 
@@ -76,8 +83,11 @@ private:
     bool m_stale = false;
     bool m_hasResult = false;
     CheckResult m_result;
+    // Indices into m_result.messages still to mark, the last one next: the lines on screen first.
+    std::vector<int> m_toMark;
     QTimer m_delay;
     QTimer m_busyTimer;
+    QTimer m_markTimer;
 };
 
 } // namespace quorta

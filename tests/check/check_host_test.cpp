@@ -14,6 +14,9 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace quorta;
 
 namespace {
@@ -86,6 +89,62 @@ private slots:
         const MarkRange moved = marks().ranges(MarkPurpose::PageCheckError).at(0);
         QCOMPARE(m_buffer->text().mid(moved.start, moved.length), QStringLiteral("<blub>"));
         QVERIFY(m_host->check().messageAt(moved.start + 2).startsWith(QStringLiteral("Fehler: <blub> ist kein")));
+    }
+
+    void manyMarksGoInBySlicesTheLinesOnScreenFirstAndFollowEditsBetween()
+    {
+        const int faults = 3 * PageCheck::kMarksPerSlice;
+        const QString head = QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>t</title></head><body>\r\n");
+        m_buffer->setText(head + QStringLiteral("<p><blub>x</blub></p>\r\n").repeated(faults) +
+                          QStringLiteral("</body></html>\r\n"));
+        // Faults from about the middle on are on screen: they are not the first in text order.
+        const int top = faults / 2;
+        m_area->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, top);
+        const LineSpan shown = marks().visibleLines();
+        QVERIFY(shown.first >= top - 1 && shown.last > shown.first);
+        std::vector<int> firstSlice; // the lines of the marks in it
+        connect(&m_host->check(), &PageCheck::updated, this, [&] {
+            if (m_host->check().hasResult() && firstSlice.empty() && m_host->check().isMarking()) {
+                for (const MarkRange &r : marks().ranges(MarkPurpose::PageCheckError))
+                    firstSlice.push_back(m_buffer->lineAt(r.start));
+                // Typed at the top between two slices: the marks still to come follow it too.
+                m_buffer->setSelStart(0);
+                m_buffer->setSelText(QStringLiteral("<!-- neu -->"));
+            }
+        });
+        waitForResult();
+        QCOMPARE(firstSlice.size(), size_t(PageCheck::kMarksPerSlice));
+        // Every fault on screen is in the first slice.
+        for (int line = shown.first; line <= shown.last; ++line)
+            QCOMPARE(int(std::count(firstSlice.begin(), firstSlice.end(), line)), line >= 2 && line < 2 + faults ? 1 : 0);
+
+        const QString text = m_buffer->text();
+        const std::vector<MarkRange> errors = marks().ranges(MarkPurpose::PageCheckError);
+        QCOMPARE(errors.size(), size_t(faults));
+        for (const MarkRange &error : errors)
+            QCOMPARE(text.mid(error.start, error.length), QStringLiteral("<blub>"));
+        QVERIFY(!m_host->check().isMarking());
+    }
+
+    void theCopyForTheCheckLeavesTheTextAreasGapAtTheCaret()
+    {
+        // A copy that moved Scintilla's gap away from the caret would make the next key there
+        // move the half of the page back, milliseconds on a large page.
+        const QString line = QStringLiteral("<p>Ein Absatz mit etwas Text darin.</p>\r\n");
+        QString page = kPage;
+        page.insert(page.indexOf(QStringLiteral("</body>")), line.repeated((4 << 20) / line.size()));
+        m_buffer->setText(page);
+        waitForResult();
+        const int middle = m_buffer->length() / 2;
+        m_buffer->setSelStart(middle);
+        m_buffer->setSelText(QStringLiteral("x"));
+        const long gap = m_area->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
+        QCOMPARE(gap, long(m_area->index().bytesOf(middle + 1)));
+        m_host->check().checkNow();
+        const long after = m_area->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
+        QVERIFY2(std::abs(after - gap) <= 64 * 1024, qPrintable(QStringLiteral("%1 -> %2").arg(gap).arg(after)));
+        waitForResult();
+        QCOMPARE(m_host->label()->text(), QStringLiteral("1 Fehler, 1 Warnung"));
     }
 
     void offTakesMarksAndLabelAwayAndOnBringsThemBack()
@@ -188,7 +247,8 @@ private slots:
 private:
     void waitForResult()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(m_host->check().hasResult() && !m_host->check().isRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_host->check().hasResult() && !m_host->check().isRunning() && !m_host->check().isMarking(), 10000);
     }
     ScintillaMarks marks() { return ScintillaMarks(*m_area); }
 
