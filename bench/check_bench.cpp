@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 using namespace quorta;
 using Clock = std::chrono::steady_clock;
@@ -61,6 +64,14 @@ public:
 double msSince(Clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The GUI thread's own CPU time: what a key costs apart from the other processes on the machine.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> v)
@@ -124,7 +135,9 @@ void settle(int ms)
     QCoreApplication::processEvents();
 }
 
-std::vector<double> typeKeys(TextArea &area, ScintillaBuffer &buffer, int keys, const char *round)
+// Each key's wall time, and its CPU time on the GUI thread into cpu.
+std::vector<double> typeKeys(TextArea &area, ScintillaBuffer &buffer, int keys, const char *round,
+                             std::vector<double> *cpu = nullptr)
 {
     static const bool trace = qEnvironmentVariableIntValue("QUORTA_BENCH_TRACE") != 0;
     area.setFocus();
@@ -134,13 +147,17 @@ std::vector<double> typeKeys(TextArea &area, ScintillaBuffer &buffer, int keys, 
     for (int i = 0; i < keys; ++i) {
         g_ran.clear();
         g_timingKey = trace;
+        const double cpu0 = threadCpuMs();
         const auto t0 = Clock::now();
         QTest::keyClick(&area, Qt::Key_A);
         QCoreApplication::processEvents();
         times.push_back(msSince(t0));
+        const double cpuMs = threadCpuMs() - cpu0;
+        if (cpu)
+            cpu->push_back(cpuMs);
         g_timingKey = false;
         if (trace && times.back() > 1.0) {
-            std::fprintf(stderr, "slow key: %s round, key %d: %.3f ms\n", round, i, times.back());
+            std::fprintf(stderr, "slow key: %s round, key %d: %.3f ms (CPU %.3f ms)\n", round, i, times.back(), cpuMs);
             for (const Ran &ran : g_ran)
                 std::fprintf(stderr, "    %.3f ms %s\n", ran.ms, qPrintable(ran.what));
         }
@@ -174,6 +191,10 @@ int keysOn(const char *path)
     settle(300);
     const std::vector<double> bare = typeKeys(*area, buffer, 100, "bare");
     CheckHost host(*area, buffer, &main, profile, [] { return PageEncoding::Windows1252; }, &entry);
+    // The label in a status bar as in the main window, so that its updates cost what they do there.
+    auto *status = new QStatusBar(&main);
+    status->addPermanentWidget(host.label());
+    layout->addWidget(status);
     host.check().setEnabled(false);
     settle(300);
 
@@ -206,7 +227,8 @@ int keysOn(const char *path)
         for (int i = 0; i < 1200 && host.check().isRunning(); ++i)
             settle(50);
     };
-    std::vector<double> off, on, during;
+    std::vector<double> off, on, during, offCpu, onCpu;
+    double startMs = 0;
     for (int round = 0; round < 5; ++round) {
         const bool checking = round % 2 == 0 && round > 0;
         host.check().setEnabled(checking);
@@ -214,13 +236,19 @@ int keysOn(const char *path)
         // last keys (and the edits it tells late) falls on neither side and before the check.
         settle(1500);
         if (checking) {
+            // Starting a run copies the page on the GUI thread: not a key, but a wait all the same.
+            const auto t0 = Clock::now();
             host.check().checkNow();
+            startMs = std::max(startMs, msSince(t0));
             waitForRun();
         }
-        const std::vector<double> t = typeKeys(*area, buffer, 100, round == 0 ? "warm-up" : checking ? "on" : "off");
+        std::vector<double> cpu;
+        const std::vector<double> t =
+            typeKeys(*area, buffer, 100, round == 0 ? "warm-up" : checking ? "on" : "off", &cpu);
         if (round == 0)
             continue;
         (checking ? on : off).insert((checking ? on : off).end(), t.begin(), t.end());
+        (checking ? onCpu : offCpu).insert((checking ? onCpu : offCpu).end(), cpu.begin(), cpu.end());
         waitForRun();
     }
     // What the check itself adds to a key on the GUI thread, apart from the text area's noise:
@@ -255,6 +283,9 @@ int keysOn(const char *path)
     std::printf("key_median_without_check_ms=%.3f\nkey_max_without_check_ms=%.3f\n", median(bare), maximum(bare));
     std::printf("key_median_off_ms=%.3f\nkey_median_on_ms=%.3f\nkey_max_off_ms=%.3f\nkey_max_on_ms=%.3f\n",
                 median(off), median(on), maximum(off), maximum(on));
+    std::printf("key_cpu_median_off_ms=%.3f\nkey_cpu_median_on_ms=%.3f\nkey_cpu_max_off_ms=%.3f\nkey_cpu_max_on_ms=%.3f\n",
+                median(offCpu), median(onCpu), maximum(offCpu), maximum(onCpu));
+    std::printf("run_start_max_ms=%.2f\n", startMs);
     std::printf("listener_median_us=%.2f\nlistener_max_us=%.2f\n", median(listener), maximum(listener));
     std::printf("key_median_during_run_ms=%.3f\nkey_max_during_run_ms=%.3f\nrun_outlasted_the_keys=%d\n",
                 median(during), maximum(during), int(stillRunning));

@@ -47,6 +47,8 @@ class CheckHostTest : public QObject
 private slots:
     void init()
     {
+        // Every test starts with the check on, as a new profile has it.
+        m_profile.m_values.clear();
         m_main = std::make_unique<QWidget>();
         m_main->resize(800, 500);
         m_area = new TextArea(m_main.get());
@@ -124,6 +126,41 @@ private slots:
         for (const MarkRange &error : errors)
             QCOMPARE(text.mid(error.start, error.length), QStringLiteral("<blub>"));
         QVERIFY(!m_host->check().isMarking());
+    }
+
+    void marksStillToComeGoWithTheCheckOrThePage_data()
+    {
+        QTest::addColumn<bool>("newPage");
+        QTest::newRow("the check turned off") << false;
+        QTest::newRow("a new page") << true;
+    }
+    void marksStillToComeGoWithTheCheckOrThePage()
+    {
+        QFETCH(bool, newPage);
+        const QString clean = QStringLiteral("<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>");
+        m_buffer->setText(QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>t</title></head><body>\r\n") +
+                          QStringLiteral("<p><blub>x</blub></p>\r\n").repeated(3 * PageCheck::kMarksPerSlice) +
+                          QStringLiteral("</body></html>\r\n"));
+        bool interrupted = false;
+        connect(&m_host->check(), &PageCheck::updated, this, [&] {
+            if (interrupted || !m_host->check().hasResult() || !m_host->check().isMarking())
+                return;
+            interrupted = true;
+            if (newPage)
+                m_buffer->setText(clean);
+            else
+                m_host->toggleRunning();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(interrupted, 10000);
+        QVERIFY(!m_host->check().isMarking());
+        if (newPage) {
+            waitForResult();
+            QCOMPARE(m_host->label()->text(), QStringLiteral("Keine Fehler"));
+        } else {
+            QTest::qWait(50);
+        }
+        QVERIFY(marks().ranges(MarkPurpose::PageCheckError).empty());
+        QVERIFY(marks().ranges(MarkPurpose::PageCheckWarning).empty());
     }
 
     void theCopyForTheCheckLeavesTheTextAreasGapAtTheCaret()
