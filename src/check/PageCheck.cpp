@@ -6,6 +6,9 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
+#include <utility>
+
 namespace quorta {
 namespace {
 
@@ -17,19 +20,6 @@ int moved(int p, const Edit &edit)
     if (p >= edit.position + edit.removedUnits)
         return p + edit.insertedUnits - edit.removedUnits;
     return edit.position;
-}
-
-// The page's bytes, read piece by piece: a read across the text area's gap moves the gap to the
-// read's start, and the next key at the caret would move it back, so no piece may be large.
-QByteArray copyOf(const Buffer &buffer)
-{
-    constexpr qint64 kPieceBytes = 64 * 1024;
-    const qint64 size = buffer.utf8Length();
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (qint64 at = 0; at < size; at += kPieceBytes)
-        bytes += buffer.utf8Range(at, kPieceBytes);
-    return bytes;
 }
 
 QString counted(int n, const char *one, const char *many)
@@ -50,6 +40,11 @@ PageCheck::PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()>
     connect(&m_busyTimer, &QTimer::timeout, this, [this] {
         m_busy = m_running;
         emit updated();
+    });
+    m_copyTimer.setInterval(0);
+    connect(&m_copyTimer, &QTimer::timeout, this, [this] {
+        if (!copySlice())
+            m_copyTimer.stop();
     });
     m_markTimer.setInterval(0);
     connect(&m_markTimer, &QTimer::timeout, this, [this] {
@@ -102,6 +97,39 @@ void PageCheck::start()
 {
     if (!m_enabled)
         return;
+    m_copyTimer.stop();
+    m_copy = QByteArray();
+    m_copy.reserve(m_buffer.utf8Length());
+    m_copying = true;
+    m_copyGeneration = m_generation;
+    m_running = true;
+    if (!m_busyTimer.isActive() && !m_busy)
+        m_busyTimer.start();
+    if (copySlice())
+        m_copyTimer.start();
+}
+
+bool PageCheck::copySlice()
+{
+    if (!m_copying)
+        return false;
+    if (m_copyGeneration != m_generation) {
+        // The text changed under the copy: the next start copies it again (after the delay, or
+        // on F8 for a large page).
+        m_copying = false;
+        m_copy = QByteArray();
+        return false;
+    }
+    // Read in small pieces: a read across the text area's gap moves the gap to the read's start,
+    // and the next key at the caret would move it back, half of a large page.
+    constexpr qint64 kPieceBytes = 64 * 1024;
+    const qint64 size = m_buffer.utf8Length();
+    const qint64 end = std::min(size, qint64(m_copy.size()) + kCopyBytesPerSlice);
+    for (qint64 at = m_copy.size(); at < end; at += kPieceBytes)
+        m_copy += m_buffer.utf8Range(at, std::min(kPieceBytes, end - at));
+    if (m_copy.size() < size)
+        return true;
+    m_copying = false;
     QPointer<PageCheck> self(this);
     const auto done = [self](quint64 generation, CheckResult result) {
         // Back on the GUI thread, through the application, which outlives any check; a check
@@ -114,11 +142,9 @@ void PageCheck::start()
             },
             Qt::QueuedConnection);
     };
-    CheckWorker::instance().submit(
-        {this, m_generation, copyOf(m_buffer), m_encoding ? m_encoding() : PageEncoding::Windows1252, done});
-    m_running = true;
-    if (!m_busyTimer.isActive() && !m_busy)
-        m_busyTimer.start();
+    CheckWorker::instance().submit({this, m_copyGeneration, std::exchange(m_copy, QByteArray()),
+                                    m_encoding ? m_encoding() : PageEncoding::Windows1252, done});
+    return false;
 }
 
 void PageCheck::finished(quint64 generation, CheckResult result)

@@ -30,6 +30,9 @@ public:
     // A result's marks go into the text area this many at a time, a slice per turn of the event
     // loop, so that a key never waits for all of them (1,000 take milliseconds on a large page).
     static constexpr int kMarksPerSlice = 128;
+    // The page is copied for a run this many bytes per turn of the event loop, so that a key
+    // never waits for the copy of a large page.
+    static constexpr qint64 kCopyBytesPerSlice = qint64(1) << 20;
 
     PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()> encoding);
     ~PageCheck() override;
@@ -66,6 +69,9 @@ signals:
 
 private:
     void start();
+    // Copies the next slice of the page for the run and hands the copy to the worker once it is
+    // whole; true while more is to copy. An edit meanwhile ends the copy.
+    bool copySlice();
     void finished(quint64 generation, CheckResult result);
     void applyMarks();
     // Puts the next slice of the waiting marks in; true while more wait.
@@ -85,6 +91,11 @@ private:
     CheckResult m_result;
     // Indices into m_result.messages still to mark, the last one next: the lines on screen first.
     std::vector<int> m_toMark;
+    // The copy under way for the next run, of the text as it was at m_copyGeneration.
+    QByteArray m_copy;
+    bool m_copying = false;
+    quint64 m_copyGeneration = 0;
+    QTimer m_copyTimer;
     QTimer m_delay;
     QTimer m_busyTimer;
     QTimer m_markTimer;

@@ -181,7 +181,33 @@ private slots:
         const long after = m_area->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
         QVERIFY2(std::abs(after - gap) <= 64 * 1024, qPrintable(QStringLiteral("%1 -> %2").arg(gap).arg(after)));
         waitForResult();
+        const long afterRun = m_area->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
+        QVERIFY2(std::abs(afterRun - gap) <= 64 * 1024, qPrintable(QStringLiteral("%1 -> %2").arg(gap).arg(afterRun)));
         QCOMPARE(m_host->label()->text(), QStringLiteral("1 Fehler, 1 Warnung"));
+    }
+
+    void anEditWhileThePageIsCopiedGivesTheRunTheEditedText()
+    {
+        // Copied a slice per turn of the event loop: a copy that an edit interrupted would hand
+        // tidy the old text's first part and the new one's rest.
+        const QString line = QStringLiteral("<p>Ein Absatz mit etwas Text darin.</p>\r\n");
+        QString page = kPage;
+        page.insert(page.indexOf(QStringLiteral("</body>")),
+                    line.repeated(int(3 * PageCheck::kCopyBytesPerSlice / line.size())));
+        m_buffer->setText(page);
+        waitForResult();
+        m_host->check().checkNow();
+        m_buffer->setSelStart(kPage.indexOf(QStringLiteral("&foo;")));
+        m_buffer->setSelText(QStringLiteral("<blab>"));
+        m_buffer->setSelStart(m_buffer->length() - 2 * line.size());
+        m_buffer->setSelText(QStringLiteral("<blib>"));
+        waitForResult();
+        QCOMPARE(m_host->label()->text(), QStringLiteral("3 Fehler, 1 Warnung"));
+        const QString text = m_buffer->text();
+        QStringList marked;
+        for (const MarkRange &error : marks().ranges(MarkPurpose::PageCheckError))
+            marked << text.mid(error.start, error.length);
+        QCOMPARE(marked, (QStringList{QStringLiteral("<blub>"), QStringLiteral("<blab>"), QStringLiteral("<blib>")}));
     }
 
     void offTakesMarksAndLabelAwayAndOnBringsThemBack()
