@@ -236,7 +236,8 @@ int keysOn(const char *path)
         // last keys (and the edits it tells late) falls on neither side and before the check.
         settle(1500);
         if (checking) {
-            // Starting a run copies the page on the GUI thread: not a key, but a wait all the same.
+            // Starting a run copies the page's first slice on the GUI thread: not a key, but a wait
+            // all the same.
             const auto t0 = Clock::now();
             host.check().checkNow();
             startMs = std::max(startMs, msSince(t0));
@@ -274,6 +275,9 @@ int keysOn(const char *path)
         waitForRun();
     }
     host.check().checkNow();
+    // The copy goes in slices; the keys come once tidy has it, or the first of them would end it.
+    for (int i = 0; i < 1000 && host.check().isCopying(); ++i)
+        settle(5);
     settle(20);
     during = typeKeys(*area, buffer, 100, "during a run");
     const bool stillRunning = host.check().isRunning();

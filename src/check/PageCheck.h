@@ -49,6 +49,8 @@ public:
     bool hasResult() const { return m_hasResult; }
     // A run is under way.
     bool isRunning() const { return m_running; }
+    // The page is being copied for a run that has not gone to the worker yet.
+    bool isCopying() const { return m_copying; }
     // A large page changed since its last check.
     bool isStale() const { return m_stale; }
     // The last result's marks are still going into the text area.
