@@ -8,6 +8,11 @@
 //
 // With QUORTA_BENCH_TRACE=1 the keys run prints each key over 1 ms, with its round and place,
 // and the events that took over 0.3 ms of it on the GUI thread (receiver's class, event type).
+// Wall times depend on the machine's load; the keys' CPU time on the GUI thread far less.
+//
+// From outside the repository, with the generator's pages in /tmp/quorta-bench-pages:
+//   cd /tmp && for p in lines-1000kB.htm lines-100MB.htm; do xvfb-run -a -s "-screen 0 1920x1080x24" \
+//     BUILD/bench/quorta_bench_check keys /tmp/quorta-bench-pages/$p; done
 #include "check/PageChecker.h"
 #include "check/qt/CheckHost.h"
 #include "encoding/Cp1252.h"
