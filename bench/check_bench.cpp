@@ -15,6 +15,7 @@
 //     BUILD/bench/quorta_bench_check keys /tmp/quorta-bench-pages/$p; done
 #include "check/PageChecker.h"
 #include "check/qt/CheckHost.h"
+#include "check/qt/CheckWindow.h"
 #include "encoding/Cp1252.h"
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
@@ -286,6 +287,16 @@ int keysOn(const char *path)
     settle(20);
     during = typeKeys(*area, buffer, 100, "during a run");
     const bool stillRunning = host.check().isRunning();
+    // Filling the list with the result's rows, which the host does only for a new result.
+    double listFillMs = 0;
+    {
+        CheckWindow window(&main, [](int) {});
+        window.show();
+        const auto t0 = Clock::now();
+        window.setMessages(host.check().messages(), QString());
+        QCoreApplication::processEvents();
+        listFillMs = msSince(t0);
+    }
     std::printf("page=%s\nbytes=%lld\nmessages=%zu\n", path, static_cast<long long>(page.size()),
                 host.check().messages().size());
     std::printf("large_mode=%d\n", int(area->isLargeDocumentMode()));
@@ -294,7 +305,7 @@ int keysOn(const char *path)
                 median(off), median(on), maximum(off), maximum(on));
     std::printf("key_cpu_median_off_ms=%.3f\nkey_cpu_median_on_ms=%.3f\nkey_cpu_max_off_ms=%.3f\nkey_cpu_max_on_ms=%.3f\n",
                 median(offCpu), median(onCpu), maximum(offCpu), maximum(onCpu));
-    std::printf("run_start_max_ms=%.2f\n", startMs);
+    std::printf("run_start_max_ms=%.2f\nlist_fill_ms=%.2f\n", startMs, listFillMs);
     std::printf("listener_median_us=%.2f\nlistener_max_us=%.2f\n", median(listener), maximum(listener));
     std::printf("key_median_during_run_ms=%.3f\nkey_max_during_run_ms=%.3f\nrun_outlasted_the_keys=%d\n",
                 median(during), maximum(during), int(stillRunning));

@@ -81,6 +81,7 @@ void PageCheck::setEnabled(bool on)
         clearMarks();
         m_result = CheckResult();
         m_hasResult = false;
+        ++m_resultSerial;
     }
     emit updated();
 }
@@ -158,6 +159,7 @@ void PageCheck::finished(quint64 generation, CheckResult result)
     m_stale = false;
     m_result = std::move(result);
     m_hasResult = true;
+    ++m_resultSerial;
     applyMarks();
     emit updated();
 }
@@ -244,6 +246,7 @@ void PageCheck::replaced()
     m_markTimer.stop();
     m_result = CheckResult();
     m_hasResult = false;
+    ++m_resultSerial;
     m_stale = false;
     if (!m_enabled)
         return;

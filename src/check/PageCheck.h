@@ -47,6 +47,9 @@ public:
     const std::vector<CheckMessage> &messages() const { return m_result.messages; }
     const CheckResult &result() const { return m_result; }
     bool hasResult() const { return m_hasResult; }
+    // Changes whenever the result is replaced or taken away (not when its places follow an
+    // edit), so that a view of the messages fills again only then.
+    quint64 resultSerial() const { return m_resultSerial; }
     // A run is under way.
     bool isRunning() const { return m_running; }
     // The page is being copied for a run that has not gone to the worker yet.
@@ -91,6 +94,7 @@ private:
     bool m_stale = false;
     bool m_hasResult = false;
     CheckResult m_result;
+    quint64 m_resultSerial = 1;
     // Indices into m_result.messages still to mark, the last one next: the lines on screen first.
     std::vector<int> m_toMark;
     // The copy under way for the next run, of the text as it was at m_copyGeneration.

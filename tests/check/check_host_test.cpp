@@ -293,6 +293,35 @@ private slots:
         QVERIFY(list->topLevelItemCount() >= 2);
     }
 
+    void theListJumpsToWhereThePlaceMovedAndKeepsItsRowsWhileTheTextChanges()
+    {
+        const QString line = QStringLiteral("<p>Ein Absatz mit etwas Text darin.</p>\r\n");
+        QString page = kPage;
+        page.insert(page.indexOf(QStringLiteral("</body>")), line.repeated(PageCheck::kLargeBytes / line.size() + 10));
+        m_buffer->setText(page);
+        m_host->openList();
+        waitForResult();
+        QTreeWidget *list = m_host->window()->list();
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QTreeWidgetItem *const warning = list->topLevelItem(1);
+        QVERIFY(m_host->window()->noteLine()->isHidden());
+
+        // A large page's first change only says so under the list: the rows stay the same items.
+        m_buffer->setSelStart(0);
+        m_buffer->setSelText(QStringLiteral("<!-- neu -->"));
+        QTRY_COMPARE(m_host->label()->text(), QStringLiteral("1 Fehler, 1 Warnung (große Seite: mit F8 neu prüfen)"));
+        QCOMPARE(list->topLevelItem(1), warning);
+        QCOMPARE(m_host->window()->noteLine()->text(), QStringLiteral("Die Seite ist groß: nach Änderungen prüft F8 sie neu."));
+        QVERIFY(!m_host->window()->noteLine()->isHidden());
+
+        list->setCurrentItem(warning);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(m_buffer->selStart(), m_buffer->text().indexOf(QStringLiteral("&foo;")));
+        QCOMPARE(m_buffer->selStart(), kPage.indexOf(QStringLiteral("&foo;")) + 12);
+        QCOMPARE(m_buffer->selLength(), 0);
+    }
+
     void hoveringAMarkShowsItsMessage()
     {
         m_buffer->setText(kPage);

@@ -69,8 +69,10 @@ void CheckHost::toggleRunning()
 
 void CheckHost::openList()
 {
-    if (!m_window)
-        m_window = new CheckWindow(m_mainWindow, [this](const CheckMessage &message) { jump(message); });
+    if (!m_window) {
+        m_window = new CheckWindow(m_mainWindow, [this](int index) { jump(index); });
+        m_listed = 0;
+    }
     update();
     m_window->open(m_mainWindow);
     m_check.checkNow();
@@ -100,12 +102,23 @@ void CheckHost::update()
     m_label->setText(text);
     // Without a page the text area is hidden, and there is nothing to count.
     m_label->setVisible(!text.isEmpty() && m_buffer.isVisible());
-    if (m_window)
+    if (!m_window)
+        return;
+    // Refilling a thousand rows is milliseconds: only for a new result, not for the first key
+    // on a large page, which only changes the note.
+    if (m_listed != m_check.resultSerial()) {
         m_window->setMessages(m_check.messages(), note());
+        m_listed = m_check.resultSerial();
+    } else {
+        m_window->setNote(note());
+    }
 }
 
-void CheckHost::jump(const CheckMessage &message)
+void CheckHost::jump(int index)
 {
+    if (index < 0 || index >= int(m_check.messages().size()))
+        return;
+    const CheckMessage &message = m_check.messages()[size_t(index)];
     m_buffer.setSelStart(message.start);
     m_area.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
     m_mainWindow->activateWindow();

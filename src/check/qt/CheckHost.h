@@ -47,7 +47,8 @@ protected:
 
 private:
     void update();
-    void jump(const CheckMessage &message);
+    // To the place of the message at index in the check's messages as they stand now.
+    void jump(int index);
     QString note() const;
 
     TextArea &m_area;
@@ -59,6 +60,8 @@ private:
     PageCheck m_check;
     QLabel *m_label;
     QPointer<CheckWindow> m_window;
+    // The result the window lists (0: none yet): a label's change leaves its rows alone.
+    quint64 m_listed = 0;
 };
 
 } // namespace quorta

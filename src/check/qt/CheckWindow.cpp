@@ -11,7 +11,7 @@
 
 namespace quorta {
 
-CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(const CheckMessage &)> jump)
+CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(int index)> jump)
     : QDialog(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowCloseButtonHint),
       m_jump(std::move(jump)), m_list(new QTreeWidget(this)), m_notes(new QCheckBox(QStringLiteral("Auch &Hinweise zeigen"), this)),
@@ -47,9 +47,14 @@ CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(const CheckMess
 void CheckWindow::setMessages(const std::vector<CheckMessage> &messages, const QString &note)
 {
     m_messages = messages;
+    setNote(note);
+    fill();
+}
+
+void CheckWindow::setNote(const QString &note)
+{
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
-    fill();
 }
 
 void CheckWindow::fill()
@@ -80,7 +85,7 @@ void CheckWindow::jumpTo(int row)
 {
     if (row < 0 || row >= int(m_rows.size()) || !m_jump)
         return;
-    m_jump(m_messages[m_rows[row]]);
+    m_jump(m_rows[row]);
 }
 
 void CheckWindow::keyPressEvent(QKeyEvent *event)

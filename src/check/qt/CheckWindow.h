@@ -19,11 +19,14 @@ class CheckWindow final : public QDialog
     Q_OBJECT
 
 public:
-    // jump gets the message's place in the text as it stands now.
-    CheckWindow(QWidget *mainWindow, std::function<void(const CheckMessage &)> jump);
+    // jump gets the row's index into the messages last given, whose places the owner keeps up
+    // with the text.
+    CheckWindow(QWidget *mainWindow, std::function<void(int index)> jump);
 
     // Shows the messages; note is a line under them (cut, keys without text, too deep, off).
     void setMessages(const std::vector<CheckMessage> &messages, const QString &note);
+    // Only the line under the messages, which stay as they are.
+    void setNote(const QString &note);
     // Opens over the main window; placed beside it the first time, then where the user left it.
     void open(const QWidget *mainWindow);
 
@@ -38,7 +41,7 @@ private:
     void fill();
     void jumpTo(int row);
 
-    std::function<void(const CheckMessage &)> m_jump;
+    std::function<void(int index)> m_jump;
     QTreeWidget *m_list;
     QCheckBox *m_notes;
     QLabel *m_note;
