@@ -4,6 +4,7 @@
 add_library(quorta_preview STATIC
   preview/CaretFollower.cpp preview/CaretFollower.h
   preview/ElementMarks.cpp preview/ElementMarks.h
+  preview/EncodedPage.cpp preview/EncodedPage.h
   preview/PictureFolder.cpp preview/PictureFolder.h
   preview/PreviewAddress.cpp preview/PreviewAddress.h
   preview/PreviewSource.cpp preview/PreviewSource.h

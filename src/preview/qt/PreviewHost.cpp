@@ -172,8 +172,8 @@ void PreviewHost::render()
     if (!isShown())
         return;
     m_timer.stop();
-    // The text is handed over as bytes; the renderer parses and lays it out in its own process.
-    m_window->showPage(m_docpath(), m_buffer.utf8Range(0, m_buffer.utf8Length()));
+    // The text is handed over as UTF-8 bytes, served in the file's encoding; the renderer parses and lays it out in its own process.
+    m_window->showPage(m_docpath(), m_buffer.utf8Range(0, m_buffer.utf8Length()), m_encoding());
     m_schedule.started();
     m_marksFound = false;
     m_unsavedAsked = false;

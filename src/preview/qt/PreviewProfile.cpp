@@ -1,6 +1,7 @@
 #include "PreviewProfile.h"
 
-#include <QBuffer>
+#include "preview/EncodedPage.h"
+
 #include <QFile>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
@@ -40,10 +41,7 @@ public:
         const PreviewSource::Answer answer = m_profile.m_source.answer(job->requestUrl());
         switch (answer.kind) {
         case PreviewSource::Kind::Page: {
-            auto *text = new QBuffer(job);
-            text->setData(answer.body);
-            text->open(QIODevice::ReadOnly);
-            job->reply(answer.mime, text);
+            job->reply(answer.mime, new EncodedPage(answer.body, answer.encoding, job));
             return;
         }
         case PreviewSource::Kind::File: {

@@ -106,12 +106,12 @@ void PreviewWindow::placeBeside(const QWidget *mainWindow)
     move(room.right() - frameGeometry().width() - 16, room.top() + room.height() / 8);
 }
 
-void PreviewWindow::showPage(const QString &docpath, const QByteArray &utf8)
+void PreviewWindow::showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding)
 {
     // Where the user scrolled, unless the last rendering failed and shows nothing.
     if (m_failure->isHidden())
         m_scroll = m_page->scrollPosition();
-    m_profile->source().setPage(docpath, utf8);
+    m_profile->source().setPage(docpath, utf8, encoding);
     m_loading = true;
     m_page->show(m_profile->source().pageUrl());
 }

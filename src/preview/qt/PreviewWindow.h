@@ -1,5 +1,7 @@
 #pragma once
 
+#include "encoding/PageEncoding.h"
+
 #include <QPointF>
 #include <QWidget>
 
@@ -37,9 +39,10 @@ public:
     // The first place: at the right of the main window's screen, beside most of the text.
     void placeBeside(const QWidget *mainWindow);
 
-    // Hands the page's text (UTF-8) to the renderer; docpath (empty while unsaved) gives its folder.
-    // rendered() follows. The view stays where the user scrolled it.
-    void showPage(const QString &docpath, const QByteArray &utf8);
+    // Hands the page's text (UTF-8) to the renderer, which reads it in the file's encoding; docpath
+    // (empty while unsaved) gives its folder. rendered() follows. The view stays where the user
+    // scrolled it.
+    void showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding = PageEncoding::Utf8);
     // Scrolls, if needed, so that the ordinal-th element of that tag name is in sight.
     void showElement(const QString &name, int ordinal);
     // Scrolls to the page's top.
