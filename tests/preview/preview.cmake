@@ -20,4 +20,12 @@ if(NOT QUORTA_SANITIZE)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QUORTA_WEBENGINE_ENV}" TIMEOUT 400 LABELS webengine)
   endforeach()
+  # The rendered text on the desktop's accessibility bus: a private session bus and AT-SPI bus,
+  # the window on Xvfb (the offscreen screen has no accessibility bridge).
+  add_executable(preview_a11y_probe preview/preview_a11y_probe.cpp)
+  target_link_libraries(preview_a11y_probe PRIVATE quorta_preview_widgets)
+  add_test(NAME preview_a11y_test COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/preview/preview_a11y_test.py
+           $<TARGET_FILE:preview_a11y_probe>)
+  set_tests_properties(preview_a11y_test PROPERTIES ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1;XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/state"
+                       TIMEOUT 300 LABELS webengine)
 endif()

@@ -74,6 +74,12 @@ private:
 
 void PreviewProfile::registerScheme()
 {
+    // Qt WebEngine keeps the page's accessibility tree off the desktop's bus on Linux unless this
+    // is set; a screen reader could read the editor but not the preview. Chromium builds the tree
+    // only while an assistive tool is active, so without one it costs nothing. A user's own
+    // setting (0 to switch it off) stays.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QWebEngineUrlScheme scheme(PreviewAddress::kScheme.toLatin1());
     // A host and paths, so that relative addresses resolve as in a folder.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
