@@ -83,7 +83,7 @@ private:
     QVariant ours(const QString &script);
     QString shown() { return ours(QStringLiteral("document.body ? document.body.innerText : ''")).toString(); }
     bool waitRendered(int ms = 20000);
-    PreviewWindow *preview() { return m_host->window(); }
+    PreviewWindow *preview() { return static_cast<PreviewWindow *>(m_host->window()); }
 
     std::unique_ptr<QWidget> m_main;
     TextArea *m_area = nullptr;

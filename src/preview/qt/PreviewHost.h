@@ -18,7 +18,7 @@ class QWidget;
 
 namespace quorta {
 
-class PreviewWindow;
+class PreviewPane;
 class TextArea;
 
 // Shows and hides the preview for View › Vorschaufenster, keeps the entry's check mark in step
@@ -49,7 +49,7 @@ public:
     void pageReplaced() override;
 
     // The window while it exists (it is made at the first toggle).
-    PreviewWindow *window() const;
+    PreviewPane *window() const;
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,7 +72,9 @@ private:
     std::function<QString()> m_docpath;
     std::function<PageEncoding()> m_encoding = [] { return PageEncoding::Utf8; };
     QPointer<QAction> m_entry;
-    QPointer<PreviewWindow> m_window;
+    // The pane and its widget, which goes with the main window.
+    PreviewPane *m_pane = nullptr;
+    QPointer<QWidget> m_window;
     UpdateSchedule m_schedule;
     CaretFollower m_follower;
     QTimer m_timer;

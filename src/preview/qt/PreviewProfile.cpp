@@ -3,6 +3,7 @@
 #include "preview/EncodedPage.h"
 
 #include <QFile>
+#include <utility>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineUrlRequestInterceptor>
@@ -74,6 +75,10 @@ private:
 
 void PreviewProfile::registerScheme()
 {
+    // Tests register it before their QApplication; the program when it loads the engine.
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
     // Qt WebEngine keeps the page's accessibility tree off the desktop's bus on Linux unless this
     // is set; a screen reader could read the editor but not the preview. Chromium builds the tree
     // only while an assistive tool is active, so without one it costs nothing. A user's own

@@ -18,7 +18,7 @@ class PreviewProfile final : public QWebEngineProfile
 {
 public:
     // Makes our scheme known to the web engine and lets its pages reach the accessibility bus;
-    // must run before the QApplication is made.
+    // runs before the first profile is made (again: nothing).
     static void registerScheme();
 
     explicit PreviewProfile(QObject *parent);

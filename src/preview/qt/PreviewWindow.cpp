@@ -96,6 +96,23 @@ PreviewWindow::~PreviewWindow()
     delete m_profile;
 }
 
+void PreviewWindow::setHandlers(Handlers handlers)
+{
+    const auto call = [](const std::function<void()> &handler) {
+        return [handler] {
+            if (handler)
+                handler();
+        };
+    };
+    connect(this, &PreviewWindow::closed, this, call(handlers.closed));
+    connect(this, &PreviewWindow::refreshRequested, this, call(handlers.refreshRequested));
+    connect(this, &PreviewWindow::unsavedAsked, this, call(handlers.unsavedAsked));
+    connect(this, &PreviewWindow::rendered, this, [rendered = handlers.rendered](bool ok) {
+        if (rendered)
+            rendered(ok);
+    });
+}
+
 void PreviewWindow::placeBeside(const QWidget *mainWindow)
 {
     const QScreen *screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
