@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program's start to its first window with the web engine linked and without it, and what
 # loading the engine as a module at the preview's first showing costs then (under Xvfb, with a
-# window manager as on a desktop). Medians of 7 starts, with the CPU time the process used by its
-# first window (all threads; a shared machine's load stretches the clock, far less the CPU time);
+# window manager as on a desktop). Medians of 7 starts, with the CPU time the main thread used by
+# the first window (a shared machine's load stretches the clock, far less the CPU time);
 # then 3 module loads.
 #   bench/preview_startup.sh [PROGRAM...]     (default: build/src/quorta; about a minute)
 # Several programs (an older build copied aside, and this one) are timed in the same run.
@@ -29,8 +29,9 @@ cd "$state"
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 0.5; fi
 trap 'rm -rf "$state"; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null' EXIT
 
-cpu_ms() { # CPU time all threads of a process have used so far, in ms (less load-bound than the clock)
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d", ns / 1e6 }'
+cpu_ms() { # CPU time the main thread has used so far, in ms (less load-bound than the clock;
+  # the workers that start with the window would blur it)
+  awk '{ printf "%d", $1 / 1e6 }' /proc/"$1"/schedstat 2>/dev/null
 }
 to_window() { # medians of 7 starts: ms from start to the main window's caption, and CPU ms by then
   local runs=() cpus=() t0 pid
