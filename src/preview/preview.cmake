@@ -16,7 +16,7 @@ target_link_libraries(quorta_preview PUBLIC quorta_text Qt6::Core)
 # its own, loaded at the first showing, so that the program's start never pays for the engine
 # (PreviewEngine). It sits beside the program in the build tree and under lib/quorta installed.
 include(GNUInstallDirs)
-find_package(Qt6 REQUIRED COMPONENTS WebEngineWidgets)
+find_package(Qt6 REQUIRED COMPONENTS Quick WebEngineWidgets)
 add_library(quorta_preview_widgets STATIC
   preview/qt/PreviewEngine.cpp preview/qt/PreviewEngine.h
   preview/qt/PreviewHost.cpp preview/qt/PreviewHost.h
@@ -30,7 +30,7 @@ add_library(quorta_preview_engine SHARED
   preview/qt/PreviewProfile.cpp preview/qt/PreviewProfile.h
   preview/qt/PreviewWindow.cpp preview/qt/PreviewWindow.h)
 set_target_properties(quorta_preview_engine PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-target_link_libraries(quorta_preview_engine PUBLIC quorta_preview Qt6::Widgets Qt6::WebEngineWidgets)
+target_link_libraries(quorta_preview_engine PUBLIC quorta_preview Qt6::Widgets Qt6::Quick Qt6::WebEngineWidgets)
 # Built with the program, which only loads it.
 add_dependencies(quorta_preview_widgets quorta_preview_engine)
 install(TARGETS quorta_preview_engine LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quorta)
