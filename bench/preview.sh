@@ -10,6 +10,8 @@ root=$(cd "$here/.." && pwd)
 build=${QUORTA_BENCH_BUILD:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target quorta_bench_preview >/dev/null
+# The preview window comes from the engine's library, which the program finds beside itself.
+export QUORTA_PREVIEW_ENGINE=$build/src/libquorta_preview_engine.so
 raw=$(xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/quorta_bench_preview" "$@")
 [ -n "${QUORTA_BENCH_RAW:-}" ] && echo "$raw" >&2
 echo "times in ms, medians; key = one key typed in the middle of the page with its repaint (in the process)"

@@ -211,6 +211,11 @@ std::vector<double> pressKeys(Editor &e, std::initializer_list<std::pair<Qt::Key
     return times;
 }
 
+PreviewWindow *window(const PreviewHost &host)
+{
+    return static_cast<PreviewWindow *>(host.window());
+}
+
 void runPage(const char *name, const QString &page, int keys)
 {
     Editor e;
@@ -232,17 +237,17 @@ void runPage(const char *name, const QString &page, int keys)
         std::printf("rss_before_engine_mb=%.0f\n", rssMb(QStringLiteral("self")));
         const auto t0 = Clock::now();
         host.toggle();
-        QSignalSpy done(host.window(), &PreviewWindow::rendered);
+        QSignalSpy done(window(host), &PreviewWindow::rendered);
         done.wait(60000);
         std::printf("first_page_ms=%.0f\n", msSince(t0));
         host.toggle();
     }
     for (int round = 0; round < 5; ++round) {
         const bool shown = round % 2 == 0 && round > 0;
-        if (shown != (host.window() && host.window()->isVisible()))
+        if (shown != (window(host) && window(host)->isVisible()))
             host.toggle();
         if (shown)
-            emit host.window()->refreshRequested();
+            emit window(host)->refreshRequested();
         settle(UpdateSchedule::kDelayMs + 100);
         const std::vector<double> t = typeKeys(e, keys);
         settle(UpdateSchedule::kDelayMs + 100);
@@ -258,9 +263,9 @@ void runPage(const char *name, const QString &page, int keys)
     std::printf("arrow_median_without_ms=%.3f\narrow_median_with_ms=%.3f\n", median(arrowsWithout),
                 median(arrowsWith));
 
-    if (!host.window()->isVisible())
+    if (!window(host)->isVisible())
         host.toggle();
-    emit host.window()->refreshRequested();
+    emit window(host)->refreshRequested();
     settle();
     e.area->setFocus();
     const std::vector<double> jumps =
@@ -271,15 +276,15 @@ void runPage(const char *name, const QString &page, int keys)
     std::vector<double> handover, rendered;
     for (int i = 0; i < 5; ++i) {
         settle(200);
-        rendered.push_back(waitRendered(*host.window(), [&] {
+        rendered.push_back(waitRendered(*window(host), [&] {
             const auto t0 = Clock::now();
-            emit host.window()->refreshRequested();
+            emit window(host)->refreshRequested();
             handover.push_back(msSince(t0));
         }));
     }
     std::printf("handover_ms=%.2f\nrendered_ms=%.1f\n", median(handover), median(rendered));
     std::printf("rss_own_mb=%.0f\nrss_engine_mb=%.0f\n", rssMb(QStringLiteral("self")), childrenRssMb());
-    std::printf("note=%s\n\n", qPrintable(host.window()->note()));
+    std::printf("note=%s\n\n", qPrintable(window(host)->note()));
     std::fflush(stdout);
 }
 

@@ -162,6 +162,7 @@ MainWindow::MainWindow(QWidget *parent)
         m_handlers.insert(QString::fromLatin1(command.entry), [this, &command] { command.run(*m_buffer); });
     m_preview = std::make_unique<PreviewHost>(*m_textArea, *m_buffer, this, [this] { return m_document.docpath(); },
                                               entry(QStringLiteral("preview")));
+    m_preview->setEncoding([this] { return m_document.encoding(); });
     setHandler(QStringLiteral("preview"), [this] { m_preview->toggle(); });
     m_document.addObserver(m_preview.get());
     m_recovery = std::make_unique<RecoveryKeeper>(*m_buffer, m_document, journalFolder::defaultPath());

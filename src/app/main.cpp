@@ -1,13 +1,10 @@
 #include "MainWindow.h"
 #include "Startup.h"
-#include "preview/qt/PreviewProfile.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    // The web engine learns of the preview's scheme before anything else starts.
-    quorta::PreviewProfile::registerScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorta HTML Assistant"));
     QApplication::setOrganizationName(QStringLiteral("Quorta"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PictureFolder.h"
+#include "encoding/PageEncoding.h"
 #include "PreviewAddress.h"
 
 #include <QByteArray>
@@ -21,14 +22,16 @@ public:
         Kind kind;
         // The content type, for Page and File.
         QByteArray mime;
-        // The page's text, for Page.
+        // The page's text as UTF-8, for Page; served in encoding (see EncodedPage).
         QByteArray body;
+        PageEncoding encoding = PageEncoding::Utf8;
         // The file to read, for File.
         QString path;
     };
 
-    // The page's file (empty while unsaved) and its text as UTF-8; the bytes are shared, not copied.
-    void setPage(const QString &docpath, const QByteArray &utf8);
+    // The page's file (empty while unsaved), its text as UTF-8 and the encoding its file has, in
+    // which it is served; the bytes are shared, not copied.
+    void setPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding = PageEncoding::Utf8);
 
     QUrl pageUrl() const { return m_pageUrl; }
 
@@ -37,6 +40,7 @@ public:
 private:
     QUrl m_pageUrl = PreviewAddress::pageUrl(QString());
     QByteArray m_text;
+    PageEncoding m_encoding = PageEncoding::Utf8;
     PictureFolder m_folder{QString()};
 };
 

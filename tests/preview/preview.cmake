@@ -16,8 +16,33 @@ if(NOT QUORTA_SANITIZE)
   foreach(name preview_window_test preview_menu_test)
     add_executable(${name} preview/${name}.cpp)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} PRIVATE quorta_app Qt6::Test)
+    # Linked with the engine's library, which the program loads from its folder: the test's copy
+    # is the one loaded.
+    target_link_libraries(${name} PRIVATE quorta_app quorta_preview_engine Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QUORTA_WEBENGINE_ENV}" TIMEOUT 400 LABELS webengine)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QUORTA_WEBENGINE_ENV};QUORTA_PREVIEW_ENGINE=$<TARGET_FILE:quorta_preview_engine>"
+                         TIMEOUT 400 LABELS webengine)
   endforeach()
+  # The rendered text on the desktop's accessibility bus: a private session bus and AT-SPI bus,
+  # the window on Xvfb (the offscreen screen has no accessibility bridge).
+  add_executable(preview_a11y_probe preview/preview_a11y_probe.cpp)
+  target_link_libraries(preview_a11y_probe PRIVATE quorta_preview_engine)
+  add_test(NAME preview_a11y_test COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/preview/preview_a11y_test.py
+           $<TARGET_FILE:preview_a11y_probe>)
+  set_tests_properties(preview_a11y_test PROPERTIES ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1;XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/state"
+                       TIMEOUT 300 LABELS webengine)
+endif()
+
+# The engine's library is loaded at the first showing only; a missing one gives the message. In
+# both builds; where the engine runs (no sanitizers) also that the first showing loads it.
+add_executable(preview_engine_test preview/preview_engine_test.cpp)
+target_include_directories(preview_engine_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(preview_engine_test PRIVATE quorta_app Qt6::Test)
+add_test(NAME preview_engine_test COMMAND preview_engine_test)
+if(QUORTA_SANITIZE)
+  set_tests_properties(preview_engine_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/state")
+else()
+  target_compile_definitions(preview_engine_test PRIVATE QUORTA_ENGINE_RUNS)
+  set_tests_properties(preview_engine_test PROPERTIES
+    ENVIRONMENT "${QUORTA_WEBENGINE_ENV};QUORTA_ENGINE_FILE=$<TARGET_FILE:quorta_preview_engine>" TIMEOUT 300 LABELS webengine)
 endif()

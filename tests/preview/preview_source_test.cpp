@@ -1,4 +1,6 @@
+#include "encoding/Cp1252.h"
 #include "preview/ElementMarks.h"
+#include "preview/EncodedPage.h"
 #include "preview/PreviewAddress.h"
 #include "preview/PreviewSource.h"
 
@@ -87,6 +89,61 @@ TEST_F(PreviewSourceTest, AnUnsavedPageHasNoFolder)
     EXPECT_EQ(m_source.answer(m_source.pageUrl()).kind, Kind::Page);
     EXPECT_EQ(m_source.answer(at(QStringLiteral("rot.png"))).kind, Kind::Unsaved);
     EXPECT_EQ(m_source.answer(at(path(QStringLiteral("seite/rot.png")))).kind, Kind::Unsaved);
+}
+
+// All of what a reader gets, asking for step bytes at a time.
+QByteArray readAll(QIODevice &device, qint64 step)
+{
+    QByteArray all;
+    for (QByteArray part = device.read(step); !part.isEmpty(); part = device.read(step))
+        all += part;
+    EXPECT_TRUE(device.atEnd());
+    return all;
+}
+
+TEST_F(PreviewSourceTest, ThePageIsServedInItsFilesEncodingWithTheMatchingCharset)
+{
+    const QByteArray text = QStringLiteral("<meta charset=windows-1252><p>Grüße für 5 € → mehr</p>").toUtf8();
+    const struct
+    {
+        PageEncoding encoding;
+        QByteArray mime;
+        QByteArray bytes;
+    } cases[] = {
+        {PageEncoding::Windows1252, "text/html;charset=windows-1252",
+         "<meta charset=windows-1252><p>Gr\xFC\xDF" "e f\xFCr 5 \x80 &#8594; mehr</p>"},
+        {PageEncoding::Utf8, "text/html;charset=utf-8", text},
+        {PageEncoding::Utf8WithBom, "text/html;charset=utf-8", text},
+    };
+    for (const auto &c : cases) {
+        m_source.setPage(path(QStringLiteral("seite/index.htm")), text, c.encoding);
+        const PreviewSource::Answer page = m_source.answer(m_source.pageUrl());
+        ASSERT_EQ(page.kind, Kind::Page);
+        EXPECT_EQ(page.mime, c.mime);
+        for (qint64 step : {1, 5, 4096}) {
+            EncodedPage served(page.body, page.encoding);
+            EXPECT_EQ(readAll(served, step), c.bytes) << page.mime.constData() << " step " << step;
+        }
+    }
+}
+
+TEST(EncodedPage, ALargePageReadsWholeInAnyStepsAndSeeksBack)
+{
+    // Many characters of two and three bytes and some the code page lacks, and stray bytes,
+    // which stay bytes as on saving.
+    QByteArray text;
+    while (text.size() < 200000)
+        text += QStringLiteral("aäb€c→").toUtf8();
+    text += "\x80\xE2\x82";
+    QByteArray expected;
+    cp1252::encodeFromUtf8(text, expected);
+    for (qint64 step : {qint64(7), qint64(65536), qint64(1) << 30}) {
+        EncodedPage served(text, PageEncoding::Windows1252);
+        EXPECT_EQ(served.size(), expected.size());
+        EXPECT_EQ(readAll(served, step), expected) << "step " << step;
+        ASSERT_TRUE(served.seek(3));
+        EXPECT_EQ(served.read(4), expected.mid(3, 4));
+    }
 }
 
 TEST(PreviewAddress, OnlyOurSchemeGoesOnAndLocalFilesMeetTheFolderRules)

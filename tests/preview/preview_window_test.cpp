@@ -26,6 +26,8 @@
 
 using namespace quorta;
 
+Q_DECLARE_METATYPE(quorta::PageEncoding)
+
 namespace {
 
 QString paragraphs(int count)
@@ -60,6 +62,8 @@ private slots:
     void showingRendersTheTextAtOnce();
     void typingRendersAfterThePauseNotDuringTheKey();
     void aStylesheetInThePagesFolderIsApplied();
+    void thePageIsReadInItsFilesEncoding_data();
+    void thePageIsReadInItsFilesEncoding();
     void nothingOutsideTheFolderIsRead_data();
     void nothingOutsideTheFolderIsRead();
     void anUnsavedPageMakesNoRequests_data();
@@ -79,13 +83,14 @@ private:
     QVariant ours(const QString &script);
     QString shown() { return ours(QStringLiteral("document.body ? document.body.innerText : ''")).toString(); }
     bool waitRendered(int ms = 20000);
-    PreviewWindow *preview() { return m_host->window(); }
+    PreviewWindow *preview() { return static_cast<PreviewWindow *>(m_host->window()); }
 
     std::unique_ptr<QWidget> m_main;
     TextArea *m_area = nullptr;
     std::unique_ptr<ScintillaBuffer> m_buffer;
     QAction *m_entry = nullptr;
     QString m_docpath;
+    PageEncoding m_encoding = PageEncoding::Utf8;
     std::unique_ptr<PreviewHost> m_host;
     std::unique_ptr<QSignalSpy> m_rendered;
 };
@@ -100,7 +105,9 @@ void PreviewWindowTest::init()
     m_entry = new QAction(QStringLiteral("&Vorschaufenster"), m_main.get());
     m_entry->setCheckable(true);
     m_docpath.clear();
+    m_encoding = PageEncoding::Utf8;
     m_host = std::make_unique<PreviewHost>(*m_area, *m_buffer, m_main.get(), [this] { return m_docpath; }, m_entry);
+    m_host->setEncoding([this] { return m_encoding; });
     m_main->resize(800, 600);
     m_main->show();
 }
@@ -237,6 +244,25 @@ void PreviewWindowTest::aStylesheetInThePagesFolderIsApplied()
     QCOMPARE(ours(QStringLiteral("getComputedStyle(document.querySelector('p')).color")).toString(),
              QStringLiteral("rgb(1, 2, 3)"));
     QCOMPARE(ours(QStringLiteral("document.getElementById('b').getBoundingClientRect().width")).toInt(), 50);
+}
+
+void PreviewWindowTest::thePageIsReadInItsFilesEncoding_data()
+{
+    QTest::addColumn<PageEncoding>("encoding");
+    QTest::addColumn<QString>("charset");
+    QTest::newRow("Windows-1252") << PageEncoding::Windows1252 << "windows-1252";
+    QTest::newRow("UTF-8") << PageEncoding::Utf8 << "UTF-8";
+}
+
+void PreviewWindowTest::thePageIsReadInItsFilesEncoding()
+{
+    QFETCH(PageEncoding, encoding);
+    QFETCH(QString, charset);
+    m_encoding = encoding;
+    // The page's own declaration names the file's encoding; the engine reads the bytes in it.
+    showPage(QStringLiteral("<meta charset=\"%1\"><p>Grüße für 5 € → Öl</p>").arg(charset));
+    QCOMPARE(ours(QStringLiteral("document.characterSet")).toString().toLower(), charset.toLower());
+    QCOMPARE(shown(), QStringLiteral("Grüße für 5 € → Öl"));
 }
 
 void PreviewWindowTest::nothingOutsideTheFolderIsRead_data()

@@ -1,6 +1,7 @@
 #include "PreviewHost.h"
 
-#include "PreviewWindow.h"
+#include "PreviewEngine.h"
+#include "PreviewPane.h"
 #include "text/qt/TextArea.h"
 
 #include <QAction>
@@ -30,9 +31,9 @@ PreviewHost::~PreviewHost()
     delete m_window.data();
 }
 
-PreviewWindow *PreviewHost::window() const
+PreviewPane *PreviewHost::window() const
 {
-    return m_window;
+    return m_window ? m_pane : nullptr;
 }
 
 bool PreviewHost::isShown() const
@@ -67,17 +68,20 @@ void PreviewHost::toggle()
         return;
     }
     if (!m_window) {
-        // The web engine starts here, at the first showing, not with the program.
-        m_window = new PreviewWindow(m_mainWindow);
-        m_window->placeBeside(m_mainWindow);
-        connect(m_window, &PreviewWindow::closed, this, &PreviewHost::hidden);
-        connect(m_window, &PreviewWindow::refreshRequested, this, &PreviewHost::refresh);
-        connect(m_window, &PreviewWindow::rendered, this, &PreviewHost::rendered);
-        connect(m_window, &PreviewWindow::unsavedAsked, this, [this] {
-            if (m_docpath().isEmpty() && !m_unsavedAsked) {
-                m_unsavedAsked = true;
-                showNotes();
-            }
+        // The web engine is loaded and starts here, at the first showing, not with the program.
+        m_pane = PreviewEngine::make(m_mainWindow);
+        m_window = m_pane->widget();
+        m_pane->placeBeside(m_mainWindow);
+        m_pane->setHandlers({
+            [this] { hidden(); },
+            [this] { refresh(); },
+            [this](bool ok) { rendered(ok); },
+            [this] {
+                if (m_docpath().isEmpty() && !m_unsavedAsked) {
+                    m_unsavedAsked = true;
+                    showNotes();
+                }
+            },
         });
     }
     m_window->show();
@@ -101,7 +105,7 @@ void PreviewHost::showNotes()
         notes << kOnRequestNote;
     if (m_unsavedAsked)
         notes << kUnsavedNote;
-    m_window->setNote(notes.join(QStringLiteral(" – ")));
+    m_pane->setNote(notes.join(QStringLiteral(" – ")));
 }
 
 void PreviewHost::hidden()
@@ -140,9 +144,9 @@ void PreviewHost::caretMoved()
     if (!mark)
         return;
     if (*mark < 0 || size_t(*mark) >= m_marks.marks.size())
-        m_window->showTop();
+        m_pane->showTop();
     else
-        m_window->showElement(m_marks.marks[size_t(*mark)].name, m_marks.marks[size_t(*mark)].ordinal);
+        m_pane->showElement(m_marks.marks[size_t(*mark)].name, m_marks.marks[size_t(*mark)].ordinal);
 }
 
 void PreviewHost::act(UpdateSchedule::Step step)
@@ -172,8 +176,8 @@ void PreviewHost::render()
     if (!isShown())
         return;
     m_timer.stop();
-    // The text is handed over as bytes; the renderer parses and lays it out in its own process.
-    m_window->showPage(m_docpath(), m_buffer.utf8Range(0, m_buffer.utf8Length()));
+    // The text is handed over as UTF-8 bytes, served in the file's encoding; the renderer parses and lays it out in its own process.
+    m_pane->showPage(m_docpath(), m_buffer.utf8Range(0, m_buffer.utf8Length()), m_encoding());
     m_schedule.started();
     m_marksFound = false;
     m_unsavedAsked = false;

@@ -2,6 +2,7 @@
 
 #include "document/DocumentObserver.h"
 #include "text/Buffer.h"
+#include "encoding/PageEncoding.h"
 #include "preview/CaretFollower.h"
 #include "preview/ElementMarks.h"
 #include "preview/UpdateSchedule.h"
@@ -17,7 +18,7 @@ class QWidget;
 
 namespace quorta {
 
-class PreviewWindow;
+class PreviewPane;
 class TextArea;
 
 // Shows and hides the preview for View › Vorschaufenster, keeps the entry's check mark in step
@@ -37,6 +38,10 @@ public:
                 QAction *entry);
     ~PreviewHost() override;
 
+    // How the page's file is encoded, asked at each rendering; the page is served in it. Until
+    // set, as UTF-8.
+    void setEncoding(std::function<PageEncoding()> encoding) { m_encoding = std::move(encoding); }
+
     // The menu entry's command: shows the window or hides it.
     void toggle();
     // A new page, an opened file or another file name: what is shown and where pictures come
@@ -44,7 +49,7 @@ public:
     void pageReplaced() override;
 
     // The window while it exists (it is made at the first toggle).
-    PreviewWindow *window() const;
+    PreviewPane *window() const;
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,8 +70,11 @@ private:
     Buffer &m_buffer;
     QWidget *m_mainWindow;
     std::function<QString()> m_docpath;
+    std::function<PageEncoding()> m_encoding = [] { return PageEncoding::Utf8; };
     QPointer<QAction> m_entry;
-    QPointer<PreviewWindow> m_window;
+    // The pane and its widget, which goes with the main window.
+    PreviewPane *m_pane = nullptr;
+    QPointer<QWidget> m_window;
     UpdateSchedule m_schedule;
     CaretFollower m_follower;
     QTimer m_timer;

@@ -1,7 +1,9 @@
 #include "PreviewProfile.h"
 
-#include <QBuffer>
+#include "preview/EncodedPage.h"
+
 #include <QFile>
+#include <utility>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineUrlRequestInterceptor>
@@ -40,10 +42,7 @@ public:
         const PreviewSource::Answer answer = m_profile.m_source.answer(job->requestUrl());
         switch (answer.kind) {
         case PreviewSource::Kind::Page: {
-            auto *text = new QBuffer(job);
-            text->setData(answer.body);
-            text->open(QIODevice::ReadOnly);
-            job->reply(answer.mime, text);
+            job->reply(answer.mime, new EncodedPage(answer.body, answer.encoding, job));
             return;
         }
         case PreviewSource::Kind::File: {
@@ -76,6 +75,16 @@ private:
 
 void PreviewProfile::registerScheme()
 {
+    // Tests register it before their QApplication; the program when it loads the engine.
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
+    // Qt WebEngine keeps the page's accessibility tree off the desktop's bus on Linux unless this
+    // is set; a screen reader could read the editor but not the preview. Chromium builds the tree
+    // only while an assistive tool is active, so without one it costs nothing. A user's own
+    // setting (0 to switch it off) stays.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QWebEngineUrlScheme scheme(PreviewAddress::kScheme.toLatin1());
     // A host and paths, so that relative addresses resolve as in a folder.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);

@@ -17,7 +17,8 @@ class PreviewSchemeHandler;
 class PreviewProfile final : public QWebEngineProfile
 {
 public:
-    // Makes our scheme known to the web engine; must run before the QApplication is made.
+    // Makes our scheme known to the web engine and lets its pages reach the accessibility bus;
+    // runs before the first profile is made (again: nothing).
     static void registerScheme();
 
     explicit PreviewProfile(QObject *parent);

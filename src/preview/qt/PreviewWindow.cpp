@@ -96,6 +96,23 @@ PreviewWindow::~PreviewWindow()
     delete m_profile;
 }
 
+void PreviewWindow::setHandlers(Handlers handlers)
+{
+    const auto call = [](const std::function<void()> &handler) {
+        return [handler] {
+            if (handler)
+                handler();
+        };
+    };
+    connect(this, &PreviewWindow::closed, this, call(handlers.closed));
+    connect(this, &PreviewWindow::refreshRequested, this, call(handlers.refreshRequested));
+    connect(this, &PreviewWindow::unsavedAsked, this, call(handlers.unsavedAsked));
+    connect(this, &PreviewWindow::rendered, this, [rendered = handlers.rendered](bool ok) {
+        if (rendered)
+            rendered(ok);
+    });
+}
+
 void PreviewWindow::placeBeside(const QWidget *mainWindow)
 {
     const QScreen *screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
@@ -106,12 +123,12 @@ void PreviewWindow::placeBeside(const QWidget *mainWindow)
     move(room.right() - frameGeometry().width() - 16, room.top() + room.height() / 8);
 }
 
-void PreviewWindow::showPage(const QString &docpath, const QByteArray &utf8)
+void PreviewWindow::showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding)
 {
     // Where the user scrolled, unless the last rendering failed and shows nothing.
     if (m_failure->isHidden())
         m_scroll = m_page->scrollPosition();
-    m_profile->source().setPage(docpath, utf8);
+    m_profile->source().setPage(docpath, utf8, encoding);
     m_loading = true;
     m_page->show(m_profile->source().pageUrl());
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PreviewPane.h"
+#include "encoding/PageEncoding.h"
+
 #include <QPointF>
 #include <QWidget>
 
@@ -16,15 +19,14 @@ class PreviewProfile;
 
 // The tool window "Vorschau": the page as the web engine renders it, above a status line with the
 // JavaScript check box. It keeps its place and size while hidden, and its scroll position while
-// the page is rendered again. The web engine starts when this window is made.
-class PreviewWindow final : public QWidget
+// the page is rendered again. The web engine starts when this window is made; it lives in the
+// engine's library with it (see PreviewEngine).
+class PreviewWindow final : public QWidget, public PreviewPane
 {
     Q_OBJECT
 
 public:
-    static inline const QString kCaption = QStringLiteral("Vorschau");
     static inline const QString kScriptsLabel = QStringLiteral("JavaScript ausführen");
-    static inline const QString kFailedText = QStringLiteral("Die Vorschau konnte nicht gestartet werden: %1");
 
     // parent is the main window, so the tool window stays above it.
     explicit PreviewWindow(QWidget *parent);
@@ -35,17 +37,21 @@ public:
     PreviewProfile &profile() { return *m_profile; }
 
     // The first place: at the right of the main window's screen, beside most of the text.
-    void placeBeside(const QWidget *mainWindow);
+    void placeBeside(const QWidget *mainWindow) override;
+    QWidget *widget() override { return this; }
+    // Calls the handlers on the signals below.
+    void setHandlers(Handlers handlers) override;
 
-    // Hands the page's text (UTF-8) to the renderer; docpath (empty while unsaved) gives its folder.
-    // rendered() follows. The view stays where the user scrolled it.
-    void showPage(const QString &docpath, const QByteArray &utf8);
+    // Hands the page's text (UTF-8) to the renderer, which reads it in the file's encoding; docpath
+    // (empty while unsaved) gives its folder. rendered() follows. The view stays where the user
+    // scrolled it.
+    void showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding = PageEncoding::Utf8) override;
     // Scrolls, if needed, so that the ordinal-th element of that tag name is in sight.
-    void showElement(const QString &name, int ordinal);
+    void showElement(const QString &name, int ordinal) override;
     // Scrolls to the page's top.
-    void showTop();
+    void showTop() override;
     // The lasting note at the status line's right, empty for none.
-    void setNote(const QString &note);
+    void setNote(const QString &note) override;
     QString note() const;
     // The status line's passing message (a link's address).
     QString message() const;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "encoding/PageEncoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace quorta {
+
+// What the preview host asks of the preview window, which lives in the web engine's library,
+// loaded only at the first showing: plain virtual calls and callbacks, so that the program itself
+// never links the engine.
+class PreviewPane
+{
+public:
+    static inline const QString kCaption = QStringLiteral("Vorschau");
+    static inline const QString kFailedText = QStringLiteral("Die Vorschau konnte nicht gestartet werden: %1");
+
+    struct Handlers
+    {
+        std::function<void()> closed;           // the user closed the window
+        std::function<void()> refreshRequested; // F5 inside it, or its scripts switched
+        std::function<void(bool ok)> rendered;  // the renderer is done with the text handed over
+        std::function<void()> unsavedAsked;     // the unsaved page asked for a file of its folder
+    };
+
+    virtual ~PreviewPane() = default;
+
+    virtual QWidget *widget() = 0;
+    virtual void setHandlers(Handlers handlers) = 0;
+    // The first place: at the right of the main window's screen.
+    virtual void placeBeside(const QWidget *mainWindow) = 0;
+    // The page's text (UTF-8), its file (empty while unsaved) and the file's encoding.
+    virtual void showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding) = 0;
+    virtual void showElement(const QString &name, int ordinal) = 0;
+    virtual void showTop() = 0;
+    virtual void setNote(const QString &note) = 0;
+};
+
+} // namespace quorta
