@@ -97,7 +97,42 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// 200 keys in rounds, alternately with the check off and on.
+// Paints of the text and changes of the spell check's marks, counted per key: what a key costs
+// the text area, whatever the load.
+class KeyCounts final : public QObject
+{
+public:
+    explicit KeyCounts(TextArea &area) : m_area(area) { area.viewport()->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    long paints() const { return m_paints; }
+    // Scintilla tells of an indicator only where a fill or clear changed it. The notice is off
+    // in the text area (it would cost every key), so it is switched on around counted keys only.
+    void countMarks(bool on)
+    {
+        const unsigned long mask = m_area.SendScintilla(Sci::SCI_GETMODEVENTMASK);
+        m_area.SendScintilla(Sci::SCI_SETMODEVENTMASK,
+                             on ? mask | Sci::SC_MOD_CHANGEINDICATOR : mask & ~(unsigned long)Sci::SC_MOD_CHANGEINDICATOR);
+        if (on && !m_connected) {
+            m_connected = true;
+            connect(&m_area, &Sci::SCN_MODIFIED, this, [this](int, int type) {
+                m_markChanges += (type & Sci::SC_MOD_CHANGEINDICATOR) != 0;
+            });
+        }
+    }
+    long markChanges() const { return m_markChanges; }
+
+private:
+    TextArea &m_area;
+    long m_paints = 0;
+    long m_markChanges = 0;
+    bool m_connected = false;
+};
+
+// 200 keys each with the check off and on, in rounds of 20 that alternate.
 void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QString &list)
 {
     TextArea area;
@@ -115,18 +150,37 @@ void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QSt
     area.setFocus();
     buffer.setSelStart(atEnd ? buffer.length() : 40);
     settle(1000);
+    KeyCounts counts(area);
     std::vector<double> on, off;
+    long paints[2] = {0, 0}, slices[2] = {0, 0};
+    double sliceMs[2] = {0, 0};
     int k = 0;
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 20; ++round) {
         const bool active = round % 2 == 1;
         host.setEnabled(active);
         settle(100); // the lines on screen, as after any switch
+        const long paintsBefore = counts.paints(), slicesBefore = host.sliceCount();
+        const double msBefore = host.sliceMsTotal();
         for (int i = 0; i < 20; ++i)
             (active ? on : off).push_back(typeKey(area, k++));
+        paints[active] += counts.paints() - paintsBefore;
+        slices[active] += host.sliceCount() - slicesBefore;
+        sliceMs[active] += host.sliceMsTotal() - msBefore;
     }
     const Stats a = stats(off), b = stats(on);
     std::printf("%s: key off median %.3f max %.3f ms, on median %.3f max %.3f ms (%zu keys each)\n", name, a.median,
                 a.max, b.median, b.max, on.size());
+    // Then 20 keys more with the check on, with the marks' changes counted.
+    counts.countMarks(true);
+    const long changesBefore = counts.markChanges();
+    for (int i = 0; i < 20; ++i)
+        typeKey(area, k++);
+    const long changes = counts.markChanges() - changesBefore;
+    counts.countMarks(false);
+    std::printf("%s: per key off %.2f paints, on %.2f paints, %.2f slices of the check taking %.3f ms; "
+                "%.2f changes of marks per key (20 more keys)\n",
+                name, double(paints[0]) / off.size(), double(paints[1]) / on.size(), double(slices[1]) / on.size(),
+                sliceMs[1] / on.size(), changes / 20.0);
 }
 
 } // namespace

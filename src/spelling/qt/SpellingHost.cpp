@@ -126,7 +126,10 @@ bool SpellingHost::timedSlice(bool onlyVisible)
     QElapsedTimer timer;
     timer.start();
     const bool more = m_checker.slice(kSliceMs, onlyVisible);
-    m_longestSliceMs = std::max(m_longestSliceMs, double(timer.nsecsElapsed()) / 1e6);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    m_longestSliceMs = std::max(m_longestSliceMs, ms);
+    ++m_slices;
+    m_sliceMsTotal += ms;
     return more;
 }
 
