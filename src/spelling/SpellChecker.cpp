@@ -166,13 +166,16 @@ void SpellChecker::check(CheckQueue::Piece piece)
     int clearTo = end;
     for (const PageWord &w : words)
         clearTo = std::max(clearTo, w.end);
-    m_marks.clear(MarkPurpose::MisspeltWord, start, clearTo - start);
+    // Only marks whose verdict changed are touched: each change repaints the text area, and on
+    // a long line the same verdicts come back after nearly every key.
+    std::vector<MarkRange> wanted;
     for (const PageWord &w : words) {
         if (isKnown(w.text))
             continue;
         for (const auto &[at, length] : w.pieces())
-            m_marks.mark(MarkPurpose::MisspeltWord, at, length);
+            wanted.push_back({at, length});
     }
+    m_marks.replace(MarkPurpose::MisspeltWord, start, clearTo - start, wanted);
 }
 
 bool SpellChecker::isKnown(const QString &word)

@@ -123,6 +123,35 @@ MarkRange ScintillaMarks::rangeAt(MarkPurpose purpose, int pos) const
                    m_area.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, number(purpose), at));
 }
 
+void ScintillaMarks::replace(MarkPurpose purpose, int start, int length, const std::vector<MarkRange> &wanted)
+{
+    const ByteRange stretch = bytesOf(start, length);
+    if (stretch.to <= stretch.from)
+        return;
+    // What is there, run by run from the stretch's start: a question per mark, no change.
+    MarkSpans there;
+    for (long at = stretch.from; at < stretch.to;) {
+        const long end = m_area.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, number(purpose), at);
+        if (end <= at)
+            break;
+        if (m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, number(purpose), at))
+            there.emplace_back(at, end);
+        at = end;
+    }
+    MarkSpans want;
+    for (const MarkRange &m : wanted) {
+        const ByteRange bytes = bytesOf(m.start, m.length);
+        want.emplace_back(bytes.from, bytes.to);
+    }
+    const std::vector<MarkChange> steps = markChanges(there, want, stretch.from, stretch.to);
+    if (steps.empty())
+        return;
+    select(purpose);
+    for (const MarkChange &c : steps)
+        m_area.SendScintilla(c.on ? QsciScintillaBase::SCI_INDICATORFILLRANGE : QsciScintillaBase::SCI_INDICATORCLEARRANGE,
+                             static_cast<unsigned long>(c.from), long(c.to - c.from));
+}
+
 LineSpan ScintillaMarks::visibleLines() const
 {
     // Scintilla counts wrapped lines as they are shown; the lines of the text are asked for.

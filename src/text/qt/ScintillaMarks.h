@@ -21,6 +21,7 @@ public:
     std::vector<MarkRange> ranges(MarkPurpose purpose) const override;
     MarkRange rangeAt(MarkPurpose purpose, int pos) const override;
     LineSpan visibleLines() const override;
+    void replace(MarkPurpose purpose, int start, int length, const std::vector<MarkRange> &wanted) override;
 
     // Scintilla's INDIC_* style for ours.
     static int scintillaStyle(IndicatorStyle style);
