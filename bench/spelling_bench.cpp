@@ -153,19 +153,19 @@ void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QSt
     KeyCounts counts(area);
     std::vector<double> on, off;
     long paints[2] = {0, 0}, slices[2] = {0, 0};
-    double sliceMs[2] = {0, 0};
+    double checkMs[2] = {0, 0};
     int k = 0;
     for (int round = 0; round < 20; ++round) {
         const bool active = round % 2 == 1;
         host.setEnabled(active);
         settle(100); // the lines on screen, as after any switch
         const long paintsBefore = counts.paints(), slicesBefore = host.sliceCount();
-        const double msBefore = host.sliceMsTotal();
+        const double msBefore = host.checker().checkMsTotal();
         for (int i = 0; i < 20; ++i)
             (active ? on : off).push_back(typeKey(area, k++));
         paints[active] += counts.paints() - paintsBefore;
         slices[active] += host.sliceCount() - slicesBefore;
-        sliceMs[active] += host.sliceMsTotal() - msBefore;
+        checkMs[active] += host.checker().checkMsTotal() - msBefore;
     }
     const Stats a = stats(off), b = stats(on);
     std::printf("%s: key off median %.3f max %.3f ms, on median %.3f max %.3f ms (%zu keys each)\n", name, a.median,
@@ -177,10 +177,10 @@ void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QSt
         typeKey(area, k++);
     const long changes = counts.markChanges() - changesBefore;
     counts.countMarks(false);
-    std::printf("%s: per key off %.2f paints, on %.2f paints, %.2f slices of the check taking %.3f ms; "
+    std::printf("%s: per key off %.2f paints, on %.2f paints, %.2f slices, the check's own time %.3f ms; "
                 "%.2f changes of marks per key (20 more keys)\n",
                 name, double(paints[0]) / off.size(), double(paints[1]) / on.size(), double(slices[1]) / on.size(),
-                sliceMs[1] / on.size(), changes / 20.0);
+                checkMs[1] / on.size(), changes / 20.0);
 }
 
 } // namespace

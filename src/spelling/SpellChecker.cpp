@@ -87,7 +87,13 @@ void SpellChecker::edited(const Edit &edit)
         start = std::max(start, edit.position - kSnap);
         end = std::min(end, edit.position + edit.insertedUnits + kSnap);
     }
-    m_queue.add(start, end, true);
+    // A key's neighbourhood is checked at once: the edit comes before the key's repaint, so a
+    // changed mark joins that paint instead of causing a second one (on a long line a whole
+    // layout again). More than a piece, a paste, waits for the slices.
+    if (m_engine && end - start <= kPiece)
+        check({start, end});
+    else
+        m_queue.add(start, end, true);
     if (m_onWork && m_engine)
         m_onWork();
 }
@@ -142,6 +148,8 @@ std::vector<PageWord> SpellChecker::wordsIn(int start, int end) const
 
 void SpellChecker::check(CheckQueue::Piece piece)
 {
+    QElapsedTimer timer;
+    timer.start();
     int start = piece.start;
     int end = std::min(piece.end, m_buffer.length());
     // Both ends move to a blank so that no word is cut in two.
@@ -176,6 +184,7 @@ void SpellChecker::check(CheckQueue::Piece piece)
             wanted.push_back({at, length});
     }
     m_marks.replace(MarkPurpose::MisspeltWord, start, clearTo - start, wanted);
+    m_checkNs += timer.nsecsElapsed();
 }
 
 bool SpellChecker::isKnown(const QString &word)

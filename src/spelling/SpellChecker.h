@@ -15,8 +15,8 @@
 
 namespace quorta {
 
-// Marks the page's unknown words: follows the edits, checks in bounded slices (what was typed,
-// then what is on screen, then the rest), and carries out the context menu's choices.
+// Marks the page's unknown words: follows the edits (what was typed is checked at once), checks in
+// bounded slices (what is on screen, then the rest), and carries out the context menu's choices.
 class SpellChecker final : public EditListener
 {
 public:
@@ -50,6 +50,8 @@ public:
     void addToList(const PageWord &word);
     void ignore(const PageWord &word);
     bool isKnown(const QString &word);
+    // The time all checks of pieces took so far, in slices or at a key, for the benchmark.
+    double checkMsTotal() const { return double(m_checkNs) / 1e6; }
 
     // Pieces of the page are checked in this size; a line of any length is cut into them.
     static constexpr int kPiece = 2048;
@@ -77,6 +79,7 @@ private:
     QSet<QString> m_ignored;
     QHash<QString, bool> m_cache;
     bool m_enabled = true;
+    qint64 m_checkNs = 0;
     std::function<void()> m_onWork;
 };
 

@@ -47,9 +47,8 @@ public:
     QString dictionaryName() const { return m_dictionary; }
     // The longest slice of checking so far, for the benchmark.
     double longestSliceMs() const { return m_longestSliceMs; }
-    // The slices so far and their time together, for the benchmark's cost of a key.
+    // The slices so far, for the benchmark.
     int sliceCount() const { return m_slices; }
-    double sliceMsTotal() const { return m_sliceMsTotal; }
 
     // Puts the entries for the word at position in front of the menu's own.
     void fillMenu(QMenu &menu, int position);
@@ -81,7 +80,6 @@ private:
     QTimer m_poll;
     double m_longestSliceMs = 0;
     int m_slices = 0;
-    double m_sliceMsTotal = 0;
 };
 
 } // namespace quorta
