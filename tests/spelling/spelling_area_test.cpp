@@ -136,6 +136,47 @@ private slots:
             QCOMPARE(shown.rangeAt(MarkPurpose::MisspeltWord, base + 22), (MarkRange{base + 21, 5}));
     }
 
+    // The word a key makes is checked before the key's repaint, so that its new mark is drawn in
+    // that paint: a second one would lay a long line out again.
+    void aKeyAndItsMarkPaintOnce()
+    {
+        TextArea area;
+        area.resize(600, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        ScintillaBuffer buffer(area);
+        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        buffer.setText(QStringLiteral("<p>Ein Haus und ein Garten</p>"));
+        host.pageReplaced();
+        QVERIFY(host.settle(10000));
+        area.setFocus();
+        struct Paints final : QObject
+        {
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::Paint;
+                return false;
+            }
+            int count = 0;
+        } paints;
+        area.viewport()->installEventFilter(&paints);
+        ScintillaMarks marks(area);
+        for (const bool on : {false, true}) {
+            host.setEnabled(on);
+            QVERIFY(host.settle(10000));
+            QTest::qWait(20);
+            buffer.setSelStart(11); // behind "Haus"
+            paints.count = 0;
+            QTest::keyClick(&area, Qt::Key_Q);
+            for (int turn = 0; turn < 5; ++turn)
+                QCoreApplication::processEvents();
+            QCOMPARE(paints.count, 1);
+            QCOMPARE(marks.rangeAt(MarkPurpose::MisspeltWord, 8), on ? (MarkRange{7, 5}) : MarkRange{});
+            area.undo();
+        }
+        QCOMPARE(buffer.text(), QStringLiteral("<p>Ein Haus und ein Garten</p>"));
+    }
+
     void pageLanguageChoosesTheDictionaryAndTheListKeepsWords()
     {
         TextArea area;
