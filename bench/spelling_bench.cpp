@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -76,17 +77,32 @@ Stats stats(std::vector<double> v)
     return v.empty() ? Stats{} : Stats{v[v.size() / 2], v.back()};
 }
 
-double typeKey(TextArea &area, int i)
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct KeyTime
+{
+    double wallMs = 0;
+    // The GUI thread's own processor time: what the key cost, whatever else the machine ran.
+    double cpuMs = 0;
+};
+
+KeyTime typeKey(TextArea &area, int i)
 {
     const QString text(QChar(u'a' + i % 26));
     QElapsedTimer t;
     t.start();
+    const double cpu = threadCpuMs();
     // As the other benchmarks type: the event's text, and the turns of the loop that follow.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
     QCoreApplication::sendEvent(&area, &press);
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
-    return msSince(t);
+    return {msSince(t), threadCpuMs() - cpu};
 }
 
 void settle(int ms)
@@ -151,7 +167,7 @@ void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QSt
     buffer.setSelStart(atEnd ? buffer.length() : 40);
     settle(1000);
     KeyCounts counts(area);
-    std::vector<double> on, off;
+    std::vector<double> on, off, cpuOn, cpuOff;
     long paints[2] = {0, 0}, slices[2] = {0, 0};
     double checkMs[2] = {0, 0};
     int k = 0;
@@ -161,15 +177,20 @@ void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QSt
         settle(100); // the lines on screen, as after any switch
         const long paintsBefore = counts.paints(), slicesBefore = host.sliceCount();
         const double msBefore = host.checker().checkMsTotal();
-        for (int i = 0; i < 20; ++i)
-            (active ? on : off).push_back(typeKey(area, k++));
+        for (int i = 0; i < 20; ++i) {
+            const KeyTime key = typeKey(area, k++);
+            (active ? on : off).push_back(key.wallMs);
+            (active ? cpuOn : cpuOff).push_back(key.cpuMs);
+        }
         paints[active] += counts.paints() - paintsBefore;
         slices[active] += host.sliceCount() - slicesBefore;
         checkMs[active] += host.checker().checkMsTotal() - msBefore;
     }
-    const Stats a = stats(off), b = stats(on);
+    const Stats a = stats(off), b = stats(on), ca = stats(cpuOff), cb = stats(cpuOn);
     std::printf("%s: key off median %.3f max %.3f ms, on median %.3f max %.3f ms (%zu keys each)\n", name, a.median,
                 a.max, b.median, b.max, on.size());
+    std::printf("%s: the GUI thread's processor time per key off median %.3f max %.3f ms, on median %.3f max %.3f ms\n",
+                name, ca.median, ca.max, cb.median, cb.max);
     // Then 20 keys more with the check on, with the marks' changes counted.
     counts.countMarks(true);
     const long changesBefore = counts.markChanges();
