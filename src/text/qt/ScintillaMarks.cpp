@@ -95,20 +95,27 @@ void ScintillaMarks::clear(MarkPurpose purpose, int start, int length)
     fill(purpose, start, length, QsciScintillaBase::SCI_INDICATORCLEARRANGE);
 }
 
-std::vector<MarkRange> ScintillaMarks::ranges(MarkPurpose purpose) const
+MarkSpans ScintillaMarks::runs(MarkPurpose purpose, long from, long to) const
 {
     // Run by run, marked or not: as many steps as marks, however long the text.
-    std::vector<MarkRange> found;
-    const long total = m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    for (long at = 0; at < total;) {
+    MarkSpans found;
+    for (long at = from; at < to;) {
         const long end = m_area.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, number(purpose), at);
         // An indicator that was never filled in this document answers 0.
         if (end <= at)
             break;
         if (m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, number(purpose), at))
-            found.push_back(unitsOf(at, end));
+            found.emplace_back(at, end);
         at = end;
     }
+    return found;
+}
+
+std::vector<MarkRange> ScintillaMarks::ranges(MarkPurpose purpose) const
+{
+    std::vector<MarkRange> found;
+    for (const auto &[from, to] : runs(purpose, 0, m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)))
+        found.push_back(unitsOf(long(from), long(to)));
     return found;
 }
 
@@ -128,16 +135,8 @@ void ScintillaMarks::replace(MarkPurpose purpose, int start, int length, const s
     const ByteRange stretch = bytesOf(start, length);
     if (stretch.to <= stretch.from)
         return;
-    // What is there, run by run from the stretch's start: a question per mark, no change.
-    MarkSpans there;
-    for (long at = stretch.from; at < stretch.to;) {
-        const long end = m_area.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, number(purpose), at);
-        if (end <= at)
-            break;
-        if (m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, number(purpose), at))
-            there.emplace_back(at, end);
-        at = end;
-    }
+    // What is there is asked for, which changes nothing; the first run may begin before.
+    const MarkSpans there = runs(purpose, stretch.from, stretch.to);
     MarkSpans want;
     for (const MarkRange &m : wanted) {
         const ByteRange bytes = bytesOf(m.start, m.length);

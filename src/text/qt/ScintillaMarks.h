@@ -34,6 +34,8 @@ private:
     };
     ByteRange bytesOf(int start, int length) const;
     MarkRange unitsOf(long from, long to) const;
+    // The marked runs of purpose that meet [from, to), in bytes, whole.
+    MarkSpans runs(MarkPurpose purpose, long from, long to) const;
     // Makes purpose's indicator the one that fills and clears.
     void select(MarkPurpose purpose);
     // Sends SCI_INDICATORFILLRANGE or SCI_INDICATORCLEARRANGE for the range in bytes.
