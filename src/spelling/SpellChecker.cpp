@@ -90,10 +90,17 @@ void SpellChecker::edited(const Edit &edit)
     // A key's neighbourhood is checked at once: the edit comes before the key's repaint, so a
     // changed mark joins that paint instead of causing a second one (on a long line a whole
     // layout again). More than a piece, a paste, waits for the slices.
-    if (m_engine && end - start <= kPiece)
+    if (!m_atOnceWindow.isValid() || m_atOnceWindow.elapsed() >= kAtOnceWindowMs) {
+        m_atOnceWindow.start();
+        m_atOnceNs = 0;
+    }
+    if (m_engine && end - start <= kPiece && m_atOnceNs < qint64(kAtOnceMs) * 1000000) {
+        const qint64 before = m_checkNs;
         check({start, end});
-    else
+        m_atOnceNs += m_checkNs - before;
+    } else {
         m_queue.add(start, end, true);
+    }
     if (m_onWork && m_engine)
         m_onWork();
 }

@@ -7,6 +7,7 @@
 #include "text/Buffer.h"
 #include "text/Marks.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <functional>
@@ -59,6 +60,10 @@ public:
     static constexpr int kContext = 16384;
     // On a very long line, what counts as on screen: this far on either side of the caret.
     static constexpr int kScreenReach = 16384;
+    // What edits are checked at once may take this long within any such window; the rest of a
+    // burst of edits (a replace-all) waits for the slices instead of holding up the window.
+    static constexpr int kAtOnceMs = 1;
+    static constexpr int kAtOnceWindowMs = 20;
 
     void edited(const Edit &edit) override;
     void replaced() override;
@@ -80,6 +85,8 @@ private:
     QHash<QString, bool> m_cache;
     bool m_enabled = true;
     qint64 m_checkNs = 0;
+    QElapsedTimer m_atOnceWindow;
+    qint64 m_atOnceNs = 0;
     std::function<void()> m_onWork;
 };
 
