@@ -149,7 +149,9 @@ private:
 };
 
 // 200 keys each with the check off and on, in rounds of 20 that alternate.
-void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QString &list)
+enum class Caret { Start, Middle, End };
+
+void keys(const char *name, qsizetype bytes, bool oneLine, Caret caret, const QString &list)
 {
     TextArea area;
     // The program's own accessible, as the main window sets it: QScintilla's counts the page's
@@ -164,7 +166,7 @@ void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QSt
     SpellingHost host(area, buffer, [](const QString &) {}, list);
     host.pageReplaced();
     area.setFocus();
-    buffer.setSelStart(atEnd ? buffer.length() : 40);
+    buffer.setSelStart(caret == Caret::End ? buffer.length() : caret == Caret::Middle ? buffer.length() / 2 : 40);
     settle(1000);
     KeyCounts counts(area);
     std::vector<double> on, off, cpuOn, cpuOff;
@@ -241,19 +243,22 @@ int main(int argc, char **argv)
                 words.size(), splitMs, words.size() / splitMs * 1000, lookMs, words.size() / lookMs * 1000, unknown);
     engine.reset();
 
-    // One case alone: "1mb", "end" or "oneline".
+    // One case alone: "1mb", "end", "oneline" or "onelinemiddle".
     if (argc > 1) {
         if (!std::strcmp(argv[1], "1mb"))
-            keys("1 MB page", 1000000, false, false, list);
+            keys("1 MB page", 1000000, false, Caret::Start, list);
         else if (!std::strcmp(argv[1], "end"))
-            keys("end of 100 MB page", 100000000, false, true, list);
+            keys("end of 100 MB page", 100000000, false, Caret::End, list);
         else if (!std::strcmp(argv[1], "oneline"))
-            keys("2 MB page of one line", 2000000, true, true, list);
+            keys("2 MB page of one line", 2000000, true, Caret::End, list);
+        else if (!std::strcmp(argv[1], "onelinemiddle"))
+            keys("middle of a 2 MB page of one line", 2000000, true, Caret::Middle, list);
         return 0;
     }
-    keys("1 MB page", 1000000, false, false, list);
-    keys("end of 100 MB page", 100000000, false, true, list);
-    keys("2 MB page of one line", 2000000, true, true, list);
+    keys("1 MB page", 1000000, false, Caret::Start, list);
+    keys("end of 100 MB page", 100000000, false, Caret::End, list);
+    keys("2 MB page of one line", 2000000, true, Caret::End, list);
+    keys("middle of a 2 MB page of one line", 2000000, true, Caret::Middle, list);
 
     // The whole 5 MB page from its opening, and the longest any event waited meanwhile.
     {
