@@ -146,11 +146,16 @@ bool SpellChecker::slice(int budgetMs, bool onlyVisible)
 
 std::vector<PageWord> SpellChecker::wordsIn(int start, int end) const
 {
+    const int from = std::max(0, start - kContext);
+    return wordsIn(m_buffer.textRange(from, end + 4 * kSnap - from), from, start, end);
+}
+
+std::vector<PageWord> SpellChecker::wordsIn(QStringView read, int readFrom, int start, int end)
+{
     const int contextFrom = std::max(0, start - kContext);
-    const ScanState state = WordSplitter::stateAfter(m_buffer.textRange(contextFrom, start - contextFrom));
+    const ScanState state = WordSplitter::stateAfter(read.mid(contextFrom - readFrom, start - contextFrom));
     // A word that starts inside may run on past the end; a blank soon ends it.
-    const QString text = m_buffer.textRange(start, end - start + 4 * kSnap);
-    return WordSplitter::split(text, start, state, start, end);
+    return WordSplitter::split(read.mid(start - readFrom, end - start + 4 * kSnap), start, state, start, end);
 }
 
 void SpellChecker::check(CheckQueue::Piece piece)
@@ -159,25 +164,27 @@ void SpellChecker::check(CheckQueue::Piece piece)
     timer.start();
     int start = piece.start;
     int end = std::min(piece.end, m_buffer.length());
+    // Everything the piece needs is read at once, its context and both snaps included: on a
+    // long line each read translates places by walking from the line's nearer end.
+    const int readFrom = std::max(0, start - kSnap - kContext);
+    const QString read = m_buffer.textRange(readFrom, end + 5 * kSnap - readFrom);
+    const auto at = [&](int pos) { return pos - readFrom < read.size() ? read[pos - readFrom] : QChar(); };
     // Both ends move to a blank so that no word is cut in two.
     if (start > 0) {
-        const int from = std::max(0, start - kSnap);
-        const QString before = m_buffer.textRange(from, start - from);
-        for (qsizetype i = before.size() - 1; i >= 0; --i) {
-            if (before[i].isSpace() || before[i] == u'>') {
-                start = from + int(i) + 1;
+        for (int pos = start - 1; pos >= std::max(0, start - kSnap); --pos) {
+            if (at(pos).isSpace() || at(pos) == u'>') {
+                start = pos + 1;
                 break;
             }
         }
     }
-    const QString after = m_buffer.textRange(end, kSnap);
-    for (qsizetype i = 0; i < after.size(); ++i) {
-        if (after[i].isSpace() || after[i] == u'<') {
-            end += int(i);
+    for (int pos = end; pos < end + kSnap && pos - readFrom < read.size(); ++pos) {
+        if (at(pos).isSpace() || at(pos) == u'<') {
+            end = pos;
             break;
         }
     }
-    const std::vector<PageWord> words = wordsIn(start, end);
+    const std::vector<PageWord> words = wordsIn(read, readFrom, start, end);
     int clearTo = end;
     for (const PageWord &w : words)
         clearTo = std::max(clearTo, w.end);

@@ -71,6 +71,9 @@ public:
 
 private:
     std::vector<PageWord> wordsIn(int start, int end) const;
+    // The same from text already read, whose first unit is the page's readFrom; it must reach
+    // kContext before start and 4 * kSnap past end (or the page's ends).
+    static std::vector<PageWord> wordsIn(QStringView read, int readFrom, int start, int end);
     void check(CheckQueue::Piece piece);
     void unmarkEverywhere(const PageWord &word);
     void queueAll();
