@@ -130,6 +130,40 @@ MarkRange ScintillaMarks::rangeAt(MarkPurpose purpose, int pos) const
                    m_area.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, number(purpose), at));
 }
 
+std::vector<long> ScintillaMarks::unitBytes(int start, ByteRange stretch) const
+{
+    // Only where every character is one code unit, well formed in one to three bytes; anything
+    // else (a surrogate pair, a byte Scintilla counts on its own) takes the area's translation.
+    if (start < 0)
+        return {};
+    QByteArray bytes(stretch.to - stretch.from + 1, '\0');
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, stretch.from, stretch.to, bytes.data());
+    bytes.chop(1);
+    std::vector<long> at;
+    at.reserve(size_t(bytes.size()) + 1);
+    const auto continuation = [&](qsizetype i) { return i < bytes.size() && (uchar(bytes[i]) & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < bytes.size();) {
+        at.push_back(stretch.from + long(i));
+        const uchar lead = uchar(bytes[i]);
+        int width = 0;
+        if (lead < 0x80)
+            width = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF && continuation(i + 1))
+            width = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+            const uchar second = uchar(bytes[i + 1]);
+            // Overlong forms and UTF-16 surrogates are no characters.
+            if (!(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0))
+                width = 3;
+        }
+        if (width == 0)
+            return {};
+        i += width;
+    }
+    at.push_back(stretch.to);
+    return at;
+}
+
 void ScintillaMarks::replace(MarkPurpose purpose, int start, int length, const std::vector<MarkRange> &wanted)
 {
     const ByteRange stretch = bytesOf(start, length);
@@ -138,9 +172,18 @@ void ScintillaMarks::replace(MarkPurpose purpose, int start, int length, const s
     // What is there is asked for, which changes nothing; the first run may begin before.
     const MarkSpans there = runs(purpose, stretch.from, stretch.to);
     MarkSpans want;
-    for (const MarkRange &m : wanted) {
-        const ByteRange bytes = bytesOf(m.start, m.length);
-        want.emplace_back(bytes.from, bytes.to);
+    const std::vector<long> local = unitBytes(start, stretch);
+    if (!local.empty()) {
+        // Within the stretch, clipped to it as markChanges() would clip.
+        const int count = int(local.size()) - 1;
+        const auto byteAt = [&](qint64 units) { return local[size_t(std::clamp<qint64>(units - start, 0, count))]; };
+        for (const MarkRange &m : wanted)
+            want.emplace_back(byteAt(m.start), byteAt(qint64(m.start) + std::max(m.length, 0)));
+    } else {
+        for (const MarkRange &m : wanted) {
+            const ByteRange bytes = bytesOf(m.start, m.length);
+            want.emplace_back(bytes.from, bytes.to);
+        }
     }
     const std::vector<MarkChange> steps = markChanges(there, want, stretch.from, stretch.to);
     if (steps.empty())

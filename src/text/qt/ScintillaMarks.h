@@ -2,6 +2,8 @@
 
 #include "text/Marks.h"
 
+#include <vector>
+
 namespace quorta {
 
 class TextArea;
@@ -34,6 +36,10 @@ private:
     };
     ByteRange bytesOf(int start, int length) const;
     MarkRange unitsOf(long from, long to) const;
+    // The byte position of each code unit of the stretch, whose first unit is start, and of its
+    // end; empty where they cannot be told from its bytes alone. Saves a translation, a walk from
+    // the nearer end of the line, per mark on a long line.
+    std::vector<long> unitBytes(int start, ByteRange stretch) const;
     // The marked runs of purpose that meet [from, to), in bytes, whole.
     MarkSpans runs(MarkPurpose purpose, long from, long to) const;
     // Makes purpose's indicator the one that fills and clears.
