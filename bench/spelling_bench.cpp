@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -76,17 +77,32 @@ Stats stats(std::vector<double> v)
     return v.empty() ? Stats{} : Stats{v[v.size() / 2], v.back()};
 }
 
-double typeKey(TextArea &area, int i)
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct KeyTime
+{
+    double wallMs = 0;
+    // The GUI thread's own processor time: what the key cost, whatever else the machine ran.
+    double cpuMs = 0;
+};
+
+KeyTime typeKey(TextArea &area, int i)
 {
     const QString text(QChar(u'a' + i % 26));
     QElapsedTimer t;
     t.start();
+    const double cpu = threadCpuMs();
     // As the other benchmarks type: the event's text, and the turns of the loop that follow.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
     QCoreApplication::sendEvent(&area, &press);
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
-    return msSince(t);
+    return {msSince(t), threadCpuMs() - cpu};
 }
 
 void settle(int ms)
@@ -97,8 +113,45 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// 200 keys in rounds, alternately with the check off and on.
-void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QString &list)
+// Paints of the text and changes of the spell check's marks, counted per key: what a key costs
+// the text area, whatever the load.
+class KeyCounts final : public QObject
+{
+public:
+    explicit KeyCounts(TextArea &area) : m_area(area) { area.viewport()->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    long paints() const { return m_paints; }
+    // Scintilla tells of an indicator only where a fill or clear changed it. The notice is off
+    // in the text area (it would cost every key), so it is switched on around counted keys only.
+    void countMarks(bool on)
+    {
+        const unsigned long mask = m_area.SendScintilla(Sci::SCI_GETMODEVENTMASK);
+        m_area.SendScintilla(Sci::SCI_SETMODEVENTMASK,
+                             on ? mask | Sci::SC_MOD_CHANGEINDICATOR : mask & ~(unsigned long)Sci::SC_MOD_CHANGEINDICATOR);
+        if (on && !m_connected) {
+            m_connected = true;
+            connect(&m_area, &Sci::SCN_MODIFIED, this, [this](int, int type) {
+                m_markChanges += (type & Sci::SC_MOD_CHANGEINDICATOR) != 0;
+            });
+        }
+    }
+    long markChanges() const { return m_markChanges; }
+
+private:
+    TextArea &m_area;
+    long m_paints = 0;
+    long m_markChanges = 0;
+    bool m_connected = false;
+};
+
+// 200 keys each with the check off and on, in rounds of 20 that alternate.
+enum class Caret { Start, Middle, End };
+
+void keys(const char *name, qsizetype bytes, bool oneLine, Caret caret, const QString &list)
 {
     TextArea area;
     // The program's own accessible, as the main window sets it: QScintilla's counts the page's
@@ -113,20 +166,44 @@ void keys(const char *name, qsizetype bytes, bool oneLine, bool atEnd, const QSt
     SpellingHost host(area, buffer, [](const QString &) {}, list);
     host.pageReplaced();
     area.setFocus();
-    buffer.setSelStart(atEnd ? buffer.length() : 40);
+    buffer.setSelStart(caret == Caret::End ? buffer.length() : caret == Caret::Middle ? buffer.length() / 2 : 40);
     settle(1000);
-    std::vector<double> on, off;
+    KeyCounts counts(area);
+    std::vector<double> on, off, cpuOn, cpuOff;
+    long paints[2] = {0, 0}, slices[2] = {0, 0};
+    double checkMs[2] = {0, 0};
     int k = 0;
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 20; ++round) {
         const bool active = round % 2 == 1;
         host.setEnabled(active);
         settle(100); // the lines on screen, as after any switch
-        for (int i = 0; i < 20; ++i)
-            (active ? on : off).push_back(typeKey(area, k++));
+        const long paintsBefore = counts.paints(), slicesBefore = host.sliceCount();
+        const double msBefore = host.checker().checkMsTotal();
+        for (int i = 0; i < 20; ++i) {
+            const KeyTime key = typeKey(area, k++);
+            (active ? on : off).push_back(key.wallMs);
+            (active ? cpuOn : cpuOff).push_back(key.cpuMs);
+        }
+        paints[active] += counts.paints() - paintsBefore;
+        slices[active] += host.sliceCount() - slicesBefore;
+        checkMs[active] += host.checker().checkMsTotal() - msBefore;
     }
-    const Stats a = stats(off), b = stats(on);
+    const Stats a = stats(off), b = stats(on), ca = stats(cpuOff), cb = stats(cpuOn);
     std::printf("%s: key off median %.3f max %.3f ms, on median %.3f max %.3f ms (%zu keys each)\n", name, a.median,
                 a.max, b.median, b.max, on.size());
+    std::printf("%s: the GUI thread's processor time per key off median %.3f max %.3f ms, on median %.3f max %.3f ms\n",
+                name, ca.median, ca.max, cb.median, cb.max);
+    // Then 20 keys more with the check on, with the marks' changes counted.
+    counts.countMarks(true);
+    const long changesBefore = counts.markChanges();
+    for (int i = 0; i < 20; ++i)
+        typeKey(area, k++);
+    const long changes = counts.markChanges() - changesBefore;
+    counts.countMarks(false);
+    std::printf("%s: per key off %.2f paints, on %.2f paints, %.2f slices, the check's own time %.3f ms; "
+                "%.2f changes of marks per key (20 more keys)\n",
+                name, double(paints[0]) / off.size(), double(paints[1]) / on.size(), double(slices[1]) / on.size(),
+                checkMs[1] / on.size(), changes / 20.0);
 }
 
 } // namespace
@@ -166,19 +243,22 @@ int main(int argc, char **argv)
                 words.size(), splitMs, words.size() / splitMs * 1000, lookMs, words.size() / lookMs * 1000, unknown);
     engine.reset();
 
-    // One case alone: "1mb", "end" or "oneline".
+    // One case alone: "1mb", "end", "oneline" or "onelinemiddle".
     if (argc > 1) {
         if (!std::strcmp(argv[1], "1mb"))
-            keys("1 MB page", 1000000, false, false, list);
+            keys("1 MB page", 1000000, false, Caret::Start, list);
         else if (!std::strcmp(argv[1], "end"))
-            keys("end of 100 MB page", 100000000, false, true, list);
+            keys("end of 100 MB page", 100000000, false, Caret::End, list);
         else if (!std::strcmp(argv[1], "oneline"))
-            keys("2 MB page of one line", 2000000, true, true, list);
+            keys("2 MB page of one line", 2000000, true, Caret::End, list);
+        else if (!std::strcmp(argv[1], "onelinemiddle"))
+            keys("middle of a 2 MB page of one line", 2000000, true, Caret::Middle, list);
         return 0;
     }
-    keys("1 MB page", 1000000, false, false, list);
-    keys("end of 100 MB page", 100000000, false, true, list);
-    keys("2 MB page of one line", 2000000, true, true, list);
+    keys("1 MB page", 1000000, false, Caret::Start, list);
+    keys("end of 100 MB page", 100000000, false, Caret::End, list);
+    keys("2 MB page of one line", 2000000, true, Caret::End, list);
+    keys("middle of a 2 MB page of one line", 2000000, true, Caret::Middle, list);
 
     // The whole 5 MB page from its opening, and the longest any event waited meanwhile.
     {

@@ -87,7 +87,20 @@ void SpellChecker::edited(const Edit &edit)
         start = std::max(start, edit.position - kSnap);
         end = std::min(end, edit.position + edit.insertedUnits + kSnap);
     }
-    m_queue.add(start, end, true);
+    // A key's neighbourhood is checked at once: the edit comes before the key's repaint, so a
+    // changed mark joins that paint instead of causing a second one (on a long line a whole
+    // layout again). More than a piece, a paste, waits for the slices.
+    if (!m_atOnceWindow.isValid() || m_atOnceWindow.elapsed() >= kAtOnceWindowMs) {
+        m_atOnceWindow.start();
+        m_atOnceNs = 0;
+    }
+    if (m_engine && end - start <= kPiece && m_atOnceNs < qint64(kAtOnceMs) * 1000000) {
+        const qint64 before = m_checkNs;
+        check({start, end});
+        m_atOnceNs += m_checkNs - before;
+    } else {
+        m_queue.add(start, end, true);
+    }
     if (m_onWork && m_engine)
         m_onWork();
 }
@@ -133,46 +146,59 @@ bool SpellChecker::slice(int budgetMs, bool onlyVisible)
 
 std::vector<PageWord> SpellChecker::wordsIn(int start, int end) const
 {
+    const int from = std::max(0, start - kContext);
+    return wordsIn(m_buffer.textRange(from, end + 4 * kSnap - from), from, start, end);
+}
+
+std::vector<PageWord> SpellChecker::wordsIn(QStringView read, int readFrom, int start, int end)
+{
     const int contextFrom = std::max(0, start - kContext);
-    const ScanState state = WordSplitter::stateAfter(m_buffer.textRange(contextFrom, start - contextFrom));
+    const ScanState state = WordSplitter::stateAfter(read.mid(contextFrom - readFrom, start - contextFrom));
     // A word that starts inside may run on past the end; a blank soon ends it.
-    const QString text = m_buffer.textRange(start, end - start + 4 * kSnap);
-    return WordSplitter::split(text, start, state, start, end);
+    return WordSplitter::split(read.mid(start - readFrom, end - start + 4 * kSnap), start, state, start, end);
 }
 
 void SpellChecker::check(CheckQueue::Piece piece)
 {
+    QElapsedTimer timer;
+    timer.start();
     int start = piece.start;
     int end = std::min(piece.end, m_buffer.length());
+    // Everything the piece needs is read at once, its context and both snaps included: on a
+    // long line each read translates places by walking from the line's nearer end.
+    const int readFrom = std::max(0, start - kSnap - kContext);
+    const QString read = m_buffer.textRange(readFrom, end + 5 * kSnap - readFrom);
+    const auto at = [&](int pos) { return pos - readFrom < read.size() ? read[pos - readFrom] : QChar(); };
     // Both ends move to a blank so that no word is cut in two.
     if (start > 0) {
-        const int from = std::max(0, start - kSnap);
-        const QString before = m_buffer.textRange(from, start - from);
-        for (qsizetype i = before.size() - 1; i >= 0; --i) {
-            if (before[i].isSpace() || before[i] == u'>') {
-                start = from + int(i) + 1;
+        for (int pos = start - 1; pos >= std::max(0, start - kSnap); --pos) {
+            if (at(pos).isSpace() || at(pos) == u'>') {
+                start = pos + 1;
                 break;
             }
         }
     }
-    const QString after = m_buffer.textRange(end, kSnap);
-    for (qsizetype i = 0; i < after.size(); ++i) {
-        if (after[i].isSpace() || after[i] == u'<') {
-            end += int(i);
+    for (int pos = end; pos < end + kSnap && pos - readFrom < read.size(); ++pos) {
+        if (at(pos).isSpace() || at(pos) == u'<') {
+            end = pos;
             break;
         }
     }
-    const std::vector<PageWord> words = wordsIn(start, end);
+    const std::vector<PageWord> words = wordsIn(read, readFrom, start, end);
     int clearTo = end;
     for (const PageWord &w : words)
         clearTo = std::max(clearTo, w.end);
-    m_marks.clear(MarkPurpose::MisspeltWord, start, clearTo - start);
+    // Only marks whose verdict changed are touched: each change repaints the text area, and on
+    // a long line the same verdicts come back after nearly every key.
+    std::vector<MarkRange> wanted;
     for (const PageWord &w : words) {
         if (isKnown(w.text))
             continue;
         for (const auto &[at, length] : w.pieces())
-            m_marks.mark(MarkPurpose::MisspeltWord, at, length);
+            wanted.push_back({at, length});
     }
+    m_marks.replace(MarkPurpose::MisspeltWord, start, clearTo - start, wanted);
+    m_checkNs += timer.nsecsElapsed();
 }
 
 bool SpellChecker::isKnown(const QString &word)

@@ -7,6 +7,7 @@
 #include "text/Buffer.h"
 #include "text/Marks.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <functional>
@@ -15,8 +16,8 @@
 
 namespace quorta {
 
-// Marks the page's unknown words: follows the edits, checks in bounded slices (what was typed,
-// then what is on screen, then the rest), and carries out the context menu's choices.
+// Marks the page's unknown words: follows the edits (what was typed is checked at once), checks in
+// bounded slices (what is on screen, then the rest), and carries out the context menu's choices.
 class SpellChecker final : public EditListener
 {
 public:
@@ -50,6 +51,8 @@ public:
     void addToList(const PageWord &word);
     void ignore(const PageWord &word);
     bool isKnown(const QString &word);
+    // The time all checks of pieces took so far, in slices or at a key, for the benchmark.
+    double checkMsTotal() const { return double(m_checkNs) / 1e6; }
 
     // Pieces of the page are checked in this size; a line of any length is cut into them.
     static constexpr int kPiece = 2048;
@@ -57,6 +60,10 @@ public:
     static constexpr int kContext = 16384;
     // On a very long line, what counts as on screen: this far on either side of the caret.
     static constexpr int kScreenReach = 16384;
+    // What edits are checked at once may take this long within any such window; the rest of a
+    // burst of edits (a replace-all) waits for the slices instead of holding up the window.
+    static constexpr int kAtOnceMs = 1;
+    static constexpr int kAtOnceWindowMs = 20;
 
     void edited(const Edit &edit) override;
     void replaced() override;
@@ -64,6 +71,9 @@ public:
 
 private:
     std::vector<PageWord> wordsIn(int start, int end) const;
+    // The same from text already read, whose first unit is the page's readFrom; it must reach
+    // kContext before start and 4 * kSnap past end (or the page's ends).
+    static std::vector<PageWord> wordsIn(QStringView read, int readFrom, int start, int end);
     void check(CheckQueue::Piece piece);
     void unmarkEverywhere(const PageWord &word);
     void queueAll();
@@ -77,6 +87,9 @@ private:
     QSet<QString> m_ignored;
     QHash<QString, bool> m_cache;
     bool m_enabled = true;
+    qint64 m_checkNs = 0;
+    QElapsedTimer m_atOnceWindow;
+    qint64 m_atOnceNs = 0;
     std::function<void()> m_onWork;
 };
 

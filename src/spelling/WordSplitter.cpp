@@ -321,27 +321,61 @@ std::vector<PageWord> WordSplitter::split(QStringView text, int base, ScanState 
 
 ScanState WordSplitter::stateAfter(QStringView before)
 {
-    // Lowered once: a search in any letter case costs several times as much, on every key.
-    const QString lower = before.toString().toLower();
-    const auto last = [&](QLatin1String what) { return lower.lastIndexOf(what); };
-    struct Open
+    // One pass from the end that looks only at '<' and '>': this runs on every key over the
+    // context before the key, where lowering it and searching it for each opener and closer
+    // took most of the key's check.
+    const qsizetype n = before.size();
+    const auto startsWith = [&](qsizetype at, QLatin1String what) {
+        if (at + what.size() > n)
+            return false;
+        for (qsizetype k = 0; k < what.size(); ++k) {
+            const char16_t c = before[at + k].unicode();
+            const char16_t lower = (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c;
+            if (lower != char16_t(what[k].unicode()))
+                return false;
+        }
+        return true;
+    };
+    struct Kind
     {
-        qsizetype at;
+        QLatin1String opener, closer;
         ScanState state;
+        qsizetype lastOpener = -1, lastCloser = -1;
     };
-    Open open{-1, ScanState::Text};
-    const auto consider = [&](QLatin1String opener, QLatin1String closer, ScanState state) {
-        const qsizetype at = last(opener);
-        if (at > last(closer) && at > open.at)
-            open = {at, state};
-    };
-    consider(QLatin1String("<script"), QLatin1String("</script"), ScanState::Script);
-    consider(QLatin1String("<style"), QLatin1String("</style"), ScanState::Style);
-    consider(QLatin1String("<!--"), QLatin1String("-->"), ScanState::Comment);
-    const qsizetype lt = lower.lastIndexOf(u'<');
-    const bool inTag = lt > lower.lastIndexOf(u'>') && lt + 1 < lower.size() && startsTag(lower[lt + 1]);
-    if (open.at >= 0)
-        return open.state;
+    Kind kinds[] = {{QLatin1String("<script"), QLatin1String("</script"), ScanState::Script},
+                    {QLatin1String("<style"), QLatin1String("</style"), ScanState::Style},
+                    {QLatin1String("<!--"), QLatin1String("-->"), ScanState::Comment}};
+    qsizetype lt = -1, gt = -1;
+    int unfound = 6;
+    for (qsizetype i = n - 1; i >= 0 && (unfound > 0 || lt < 0 || gt < 0); --i) {
+        const char16_t c = before[i].unicode();
+        if (c == '<') {
+            if (lt < 0)
+                lt = i;
+            for (Kind &kind : kinds) {
+                if (kind.lastOpener < 0 && startsWith(i, kind.opener))
+                    kind.lastOpener = i, --unfound;
+                if (kind.lastCloser < 0 && kind.closer.front() == u'<' && startsWith(i, kind.closer))
+                    kind.lastCloser = i, --unfound;
+            }
+        } else if (c == '>') {
+            if (gt < 0)
+                gt = i;
+            Kind &comment = kinds[2];
+            if (comment.lastCloser < 0 && i >= 2 && startsWith(i - 2, comment.closer))
+                comment.lastCloser = i - 2, --unfound;
+        }
+    }
+    // The innermost opener still open wins; then a tag begun and not ended.
+    qsizetype openAt = -1;
+    ScanState open = ScanState::Text;
+    for (const Kind &kind : kinds) {
+        if (kind.lastOpener > kind.lastCloser && kind.lastOpener > openAt)
+            openAt = kind.lastOpener, open = kind.state;
+    }
+    if (openAt >= 0)
+        return open;
+    const bool inTag = lt > gt && lt + 1 < n && startsTag(before[lt + 1]);
     return inTag ? ScanState::Tag : ScanState::Text;
 }
 

@@ -83,6 +83,26 @@ MarkRange MemoryMarks::rangeAt(MarkPurpose purpose, int pos) const
     return {};
 }
 
+void MemoryMarks::replace(MarkPurpose purpose, int start, int length, const std::vector<MarkRange> &wanted)
+{
+    const std::optional<MarkRange> stretch = whole(start, length);
+    if (!stretch)
+        return;
+    MarkSpans there, want;
+    for (const MarkRange &m : ranges(purpose))
+        there.emplace_back(m.start, m.end());
+    for (const MarkRange &m : wanted) {
+        if (const std::optional<MarkRange> w = whole(m.start, m.length))
+            want.emplace_back(w->start, w->end());
+    }
+    for (const MarkChange &c : markChanges(there, want, stretch->start, stretch->end())) {
+        if (c.on)
+            mark(purpose, int(c.from), int(c.to - c.from));
+        else
+            clear(purpose, int(c.from), int(c.to - c.from));
+    }
+}
+
 LineSpan MemoryMarks::visibleLines() const
 {
     return m_visible.value_or(LineSpan{0, m_text.lineCount() - 1});

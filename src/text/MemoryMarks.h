@@ -25,6 +25,7 @@ public:
     MarkRange rangeAt(MarkPurpose purpose, int pos) const override;
     // All lines of the text unless a test has set them.
     LineSpan visibleLines() const override;
+    void replace(MarkPurpose purpose, int start, int length, const std::vector<MarkRange> &wanted) override;
 
     void setVisibleLines(LineSpan lines) { m_visible = lines; }
     // The text had removed code units at at replaced by inserted ones. Text inserted inside a

@@ -79,6 +79,104 @@ private slots:
         QVERIFY(marks.ranges(MarkPurpose::MisspeltWord).empty());
     }
 
+    // Every change of a mark repaints the text area, and on a long line lays all of it out: a key
+    // changes only the marks whose verdict it changed, none when the words stay as they were.
+    void aKeyChangesOnlyTheMarksItChanged_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("markedThere");
+        QTest::addColumn<int>("marks");
+        QTest::addColumn<int>("changes");
+        // Within a piece of the line: "<b>Ein</b> Fehlr und Haus. ", Fehlr at 11, Haus at 21.
+        QTest::newRow("blank") << 20 << QStringLiteral(" ") << QStringLiteral("Fehlr") << 150 << 0;
+        QTest::newRow("known word") << 17 << QStringLiteral("ja ") << QStringLiteral("Fehlr") << 150 << 0;
+        QTest::newRow("still unknown") << 13 << QStringLiteral("x") << QStringLiteral("Fexhlr") << 150 << 0;
+        QTest::newRow("now known") << 15 << QStringLiteral("e") << QString() << 149 << 1;
+        QTest::newRow("now unknown") << 25 << QStringLiteral("q") << QStringLiteral("Fehlr") << 151 << 1;
+    }
+
+    void aKeyChangesOnlyTheMarksItChanged()
+    {
+        QFETCH(int, at);
+        QFETCH(QString, typed);
+        QFETCH(QString, markedThere);
+        QFETCH(int, marks);
+        QFETCH(int, changes);
+        TextArea area;
+        area.resize(600, 300);
+        area.show();
+        ScintillaBuffer buffer(area);
+        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        const QString piece = QStringLiteral("<b>Ein</b> Fehlr und Haus. ");
+        buffer.setText(piece.repeated(150));
+        host.pageReplaced();
+        QVERIFY(host.settle(10000));
+        ScintillaMarks shown(area);
+        QCOMPARE(shown.ranges(MarkPurpose::MisspeltWord).size(), size_t(150));
+
+        // Scintilla tells of an indicator only where a fill or clear changed it.
+        area.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                           area.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK)
+                               | QsciScintillaBase::SC_MOD_CHANGEINDICATOR);
+        int changed = 0;
+        connect(&area, &QsciScintillaBase::SCN_MODIFIED, this, [&](int, int type) {
+            changed += (type & QsciScintillaBase::SC_MOD_CHANGEINDICATOR) != 0;
+        });
+        const int base = int(piece.size()) * 75;
+        buffer.setSelStart(base + at);
+        buffer.setSelText(typed);
+        changed = 0;
+        QVERIFY(host.settle(10000));
+        QCOMPARE(changed, changes);
+        QCOMPARE(int(shown.ranges(MarkPurpose::MisspeltWord).size()), marks);
+        const MarkRange there = shown.rangeAt(MarkPurpose::MisspeltWord, base + 12);
+        QCOMPARE(buffer.textRange(there.start, there.length), markedThere);
+        if (typed == QLatin1String("q"))
+            QCOMPARE(shown.rangeAt(MarkPurpose::MisspeltWord, base + 22), (MarkRange{base + 21, 5}));
+    }
+
+    // The word a key makes is checked before the key's repaint, so that its new mark is drawn in
+    // that paint: a second one would lay a long line out again.
+    void aKeyAndItsMarkPaintOnce()
+    {
+        TextArea area;
+        area.resize(600, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        ScintillaBuffer buffer(area);
+        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        buffer.setText(QStringLiteral("<p>Ein Haus und ein Garten</p>"));
+        host.pageReplaced();
+        QVERIFY(host.settle(10000));
+        area.setFocus();
+        struct Paints final : QObject
+        {
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::Paint;
+                return false;
+            }
+            int count = 0;
+        } paints;
+        area.viewport()->installEventFilter(&paints);
+        ScintillaMarks marks(area);
+        for (const bool on : {false, true}) {
+            host.setEnabled(on);
+            QVERIFY(host.settle(10000));
+            QTest::qWait(20);
+            buffer.setSelStart(11); // behind "Haus"
+            paints.count = 0;
+            QTest::keyClick(&area, Qt::Key_Q);
+            for (int turn = 0; turn < 5; ++turn)
+                QCoreApplication::processEvents();
+            QCOMPARE(paints.count, 1);
+            QCOMPARE(marks.rangeAt(MarkPurpose::MisspeltWord, 8), on ? (MarkRange{7, 5}) : MarkRange{});
+            area.undo();
+        }
+        QCOMPARE(buffer.text(), QStringLiteral("<p>Ein Haus und ein Garten</p>"));
+    }
+
     void pageLanguageChoosesTheDictionaryAndTheListKeepsWords()
     {
         TextArea area;

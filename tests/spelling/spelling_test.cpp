@@ -278,6 +278,28 @@ TEST_F(CheckerTest, ALongLineIsCheckedInPiecesAroundAnEdit)
     EXPECT_EQ(marked(), QStringList{QStringLiteral("Fehlr@100001")});
 }
 
+// A key is checked at once, a burst of edits (a replace-all) only as far as a bounded time
+// allows: the rest waits for the slices and comes out the same.
+TEST_F(CheckerTest, ABurstOfEditsLeavesTheRestToTheSlices)
+{
+    load(QStringLiteral("Ein Satz.\r\n").repeated(1000));
+    // Forward, so that the marks made so far stay before every later edit.
+    for (int line = 0; line < 1000; ++line) {
+        buffer.setSelStart(buffer.lineStart(line));
+        buffer.setSelText(QStringLiteral("Fehlr "));
+    }
+    const qsizetype atOnce = marked().size();
+    EXPECT_GT(atOnce, 0);
+    EXPECT_LT(atOnce, 1000);
+    EXPECT_TRUE(checker.hasWork());
+    while (checker.slice(1000, true)) {
+    }
+    const QStringList all = marked();
+    ASSERT_EQ(all.size(), 1000);
+    EXPECT_EQ(all.front(), QStringLiteral("Fehlr@0"));
+    EXPECT_EQ(all.back(), QStringLiteral("Fehlr@%1").arg(999 * 17));
+}
+
 TEST(SuggestionWorker, BoundedWait)
 {
     SuggestionWorker worker(german);

@@ -63,6 +63,23 @@ TEST(Splitter, StateBeforeAPlace)
     EXPECT_EQ(WordSplitter::stateAfter(u"<!-- offen "), ScanState::Comment);
     EXPECT_EQ(WordSplitter::stateAfter(u"<SCRIPT>var a = 1 < 2;"), ScanState::Script);
     EXPECT_EQ(WordSplitter::stateAfter(u"<style>p{}</style><p>"), ScanState::Text);
+    // The latest opener still open counts, in any letter case; a closer ends only its own kind.
+    const struct
+    {
+        const char16_t *before;
+        ScanState state;
+    } cases[] = {
+        {u"<!-->Text", ScanState::Text},
+        {u"<!-- a --> <Style>b", ScanState::Style},
+        {u"<style>x</STYLE><!-- <script> x", ScanState::Script},
+        {u"<script>x</Script><!-- x --", ScanState::Comment},
+        {u"<!-- x --><p title=\"a", ScanState::Tag},
+        {u"<script>a</script>b</script><", ScanState::Text},
+        {u"a < b", ScanState::Text},
+        {u"", ScanState::Text},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WordSplitter::stateAfter(c.before), c.state) << QString::fromUtf16(c.before).toStdString();
     // A stretch read from such a state skips what the state holds first.
     const QString rest = QStringLiteral("Fehlerwort</script> Text");
     const auto words = WordSplitter::split(rest, 100, ScanState::Script, 100, 100 + int(rest.size()));

@@ -120,6 +120,7 @@ struct MarkStep
         ClearAll, // clear(purpose)
         Edit,     // start code units from start replaced by text
         At,       // rangeAt(purpose, start) == expected
+        Replace,  // replace(purpose, start, length, wanted)
     };
     Op op;
     MarkPurpose purpose = kError;
@@ -127,6 +128,7 @@ struct MarkStep
     int length = 0;
     QString text = {};
     MarkRange expected = {};
+    std::vector<MarkRange> wanted = {};
 };
 
 MarkStep mark(MarkPurpose p, int start, int length) { return {MarkStep::Mark, p, start, length}; }
@@ -134,6 +136,10 @@ MarkStep clear(MarkPurpose p, int start, int length) { return {MarkStep::Clear, 
 MarkStep clearAll(MarkPurpose p) { return {MarkStep::ClearAll, p}; }
 MarkStep edit(int at, int removed, QString text) { return {MarkStep::Edit, kError, at, removed, std::move(text)}; }
 MarkStep at(MarkPurpose p, int pos, MarkRange expected) { return {MarkStep::At, p, pos, 0, {}, expected}; }
+MarkStep replace(MarkPurpose p, int start, int length, std::vector<MarkRange> wanted)
+{
+    return {MarkStep::Replace, p, start, length, {}, {}, std::move(wanted)};
+}
 
 struct MarkCase
 {
@@ -180,6 +186,24 @@ const std::vector<MarkCase> &markCases()
          {{kWarning, {{1, 2}}}}},
         {"ReplacedWithinMark", "abcdefghij", {mark(kTags, 0, 10), edit(2, 3, "xy")}, {{kTags, {{0, 9}}}}},
         {"ReplacedAcrossMarkStart", "abcdefghij", {mark(kTags, 4, 4), edit(2, 4, "XYZ")}, {{kTags, {{5, 2}}}}},
+        // Within the stretch only what is wanted, clipped to it; outside all stays, and a wanted
+        // mark that touches an outer one joins it.
+        {"ReplaceWithinAStretch", "abcdefghijklmnop",
+         {mark(kMisspelt, 0, 3), mark(kMisspelt, 5, 3), mark(kMisspelt, 12, 3), mark(kError, 6, 2),
+          replace(kMisspelt, 2, 11, {{9, 2}, {1, 3}})},
+         {{kMisspelt, {{0, 4}, {9, 2}, {13, 2}}}, {kError, {{6, 2}}}}},
+        {"ReplaceWithOverlappingAndTheSame", "abcdefghij",
+         {mark(kWarning, 1, 2), mark(kWarning, 6, 2), replace(kWarning, 0, 10, {{6, 2}, {1, 2}}),
+          replace(kTags, 0, 10, {{2, 3}, {4, 3}, {9, 5}}), replace(kError, -5, 100, {{0, 1}}),
+          replace(kError, 4, 0, {{4, 2}})},
+         {{kWarning, {{1, 2}, {6, 2}}}, {kTags, {{2, 5}, {9, 1}}}, {kError, {{0, 1}}}}},
+        {"ReplaceAmongCharactersOfSeveralBytes", u(u"Gr\u00FC\u00DFe aus K\u00F6ln f\u00FCr 5 \u20AC"),
+         {mark(kMisspelt, 0, 5), mark(kMisspelt, 15, 3), replace(kMisspelt, 0, 22, {{10, 4}, {15, 3}}),
+          at(kMisspelt, 11, {10, 4}), replace(kMisspelt, 12, 10, {{21, 1}, {30, 2}})},
+         {{kMisspelt, {{10, 2}, {21, 1}}}}},
+        {"ReplaceWidensHalves", u(u"a\U0001F600b\U0001F600"),
+         {mark(kError, 0, 1), replace(kError, 0, 2, {{2, 1}}), replace(kTags, 5, 1, {{0, 6}})},
+         {{kError, {{1, 2}}}, {kTags, {{4, 2}}}}},
         {"EditsAfterNonBmpAndLineEnds", u(u"\U0001F600a\r\nbc\r\nd"),
          {mark(kError, 5, 2), mark(kWarning, 9, 1), edit(3, 2, "\n"), edit(0, 0, u(u"\U0001F600"))},
          {{kError, {{6, 2}}}, {kWarning, {{10, 1}}}}},
@@ -218,6 +242,9 @@ TEST_P(MarksContract, Marks)
             break;
         case MarkStep::At:
             EXPECT_EQ(marks.rangeAt(s.purpose, s.start), s.expected);
+            break;
+        case MarkStep::Replace:
+            marks.replace(s.purpose, s.start, s.length, s.wanted);
             break;
         }
     }
@@ -354,6 +381,55 @@ TEST_F(ScintillaMarksTest, TypedTextInsideAMarkWidensIt)
     EXPECT_EQ(marks.ranges(kMisspelt), (std::vector<MarkRange>{{0, 7}}));
     send(QsciScintillaBase::SCI_DELETEBACK);
     EXPECT_EQ(marks.ranges(kMisspelt), (std::vector<MarkRange>{{0, 6}}));
+}
+
+// Each change of a mark repaints the text (and on a long line lays it out): a replace changes
+// only what differs. Scintilla tells of an indicator only where a fill or clear changed it.
+TEST_F(ScintillaMarksTest, ReplaceTouchesOnlyWhatDiffers)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<MarkRange> there;
+        int start, length;
+        std::vector<MarkRange> wanted;
+        // The changes Scintilla reports, as [from, to) in bytes (the text is ASCII).
+        std::vector<std::pair<int, int>> changes;
+    };
+    const std::vector<Case> cases = {
+        {"Same", {{0, 3}, {5, 3}, {12, 3}}, 0, 20, {{12, 3}, {0, 3}, {5, 3}}, {}},
+        {"SameInPieces", {{0, 8}}, 0, 20, {{0, 3}, {3, 5}}, {}},
+        {"OneVerdictChanged", {{0, 3}, {5, 3}, {12, 3}}, 4, 8, {{12, 3}}, {{5, 8}}},
+        {"NewWord", {{0, 3}}, 0, 20, {{0, 3}, {9, 4}}, {{9, 13}}},
+        {"Grown", {{5, 3}}, 0, 20, {{4, 5}}, {{4, 5}, {8, 9}}},
+        {"Moved", {{5, 3}}, 0, 20, {{6, 3}}, {{5, 6}, {8, 9}}},
+        {"OutsideStays", {{0, 3}, {16, 3}}, 2, 14, {}, {{2, 3}}},
+    };
+    t.buffer().setText("abcdefghijklmnopqrstuvwxyz");
+    send(QsciScintillaBase::SCI_SETMODEVENTMASK,
+         static_cast<unsigned long>(send(QsciScintillaBase::SCI_GETMODEVENTMASK) | QsciScintillaBase::SC_MOD_CHANGEINDICATOR));
+    std::vector<std::pair<int, int>> seen;
+    QObject::connect(&t.area(), &QsciScintillaBase::SCN_MODIFIED, [&](int position, int type, const char *, int length) {
+        if (type & QsciScintillaBase::SC_MOD_CHANGEINDICATOR)
+            seen.emplace_back(position, position + length);
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        marks.clear(kMisspelt);
+        marks.mark(kError, 0, 26);
+        for (const MarkRange &r : c.there)
+            marks.mark(kMisspelt, r.start, r.length);
+        seen.clear();
+        marks.replace(kMisspelt, c.start, c.length, c.wanted);
+        EXPECT_EQ(seen, c.changes);
+        // The result is what the memory marks make of it.
+        MemoryMarks expected(t.buffer());
+        for (const MarkRange &r : c.there)
+            expected.mark(kMisspelt, r.start, r.length);
+        expected.replace(kMisspelt, c.start, c.length, c.wanted);
+        EXPECT_EQ(marks.ranges(kMisspelt), expected.ranges(kMisspelt));
+        EXPECT_EQ(marks.ranges(kError), (std::vector<MarkRange>{{0, 26}}));
+    }
 }
 
 // With wrapping on, a line of the text takes several lines on screen.

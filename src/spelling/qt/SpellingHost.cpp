@@ -117,7 +117,9 @@ void SpellingHost::schedule()
 {
     if (!m_checker.hasWork())
         return;
-    m_urgent.start(0);
+    // A key's own words are checked already; the screen may still wait after a switch or a paste.
+    if (m_checker.hasVisibleWork())
+        m_urgent.start(0);
     m_idle.start(kQuietMs);
 }
 
@@ -126,7 +128,9 @@ bool SpellingHost::timedSlice(bool onlyVisible)
     QElapsedTimer timer;
     timer.start();
     const bool more = m_checker.slice(kSliceMs, onlyVisible);
-    m_longestSliceMs = std::max(m_longestSliceMs, double(timer.nsecsElapsed()) / 1e6);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    m_longestSliceMs = std::max(m_longestSliceMs, ms);
+    ++m_slices;
     return more;
 }
 

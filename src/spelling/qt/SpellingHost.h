@@ -47,6 +47,8 @@ public:
     QString dictionaryName() const { return m_dictionary; }
     // The longest slice of checking so far, for the benchmark.
     double longestSliceMs() const { return m_longestSliceMs; }
+    // The slices so far, for the benchmark.
+    int sliceCount() const { return m_slices; }
 
     // Puts the entries for the word at position in front of the menu's own.
     void fillMenu(QMenu &menu, int position);
@@ -77,6 +79,7 @@ private:
     QTimer m_idle;
     QTimer m_poll;
     double m_longestSliceMs = 0;
+    int m_slices = 0;
 };
 
 } // namespace quorta

@@ -95,20 +95,27 @@ void ScintillaMarks::clear(MarkPurpose purpose, int start, int length)
     fill(purpose, start, length, QsciScintillaBase::SCI_INDICATORCLEARRANGE);
 }
 
-std::vector<MarkRange> ScintillaMarks::ranges(MarkPurpose purpose) const
+MarkSpans ScintillaMarks::runs(MarkPurpose purpose, long from, long to) const
 {
     // Run by run, marked or not: as many steps as marks, however long the text.
-    std::vector<MarkRange> found;
-    const long total = m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    for (long at = 0; at < total;) {
+    MarkSpans found;
+    for (long at = from; at < to;) {
         const long end = m_area.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, number(purpose), at);
         // An indicator that was never filled in this document answers 0.
         if (end <= at)
             break;
         if (m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, number(purpose), at))
-            found.push_back(unitsOf(at, end));
+            found.emplace_back(at, end);
         at = end;
     }
+    return found;
+}
+
+std::vector<MarkRange> ScintillaMarks::ranges(MarkPurpose purpose) const
+{
+    std::vector<MarkRange> found;
+    for (const auto &[from, to] : runs(purpose, 0, m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)))
+        found.push_back(unitsOf(long(from), long(to)));
     return found;
 }
 
@@ -121,6 +128,70 @@ MarkRange ScintillaMarks::rangeAt(MarkPurpose purpose, int pos) const
         return {};
     return unitsOf(m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORSTART, number(purpose), at),
                    m_area.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, number(purpose), at));
+}
+
+std::vector<long> ScintillaMarks::unitBytes(int start, ByteRange stretch) const
+{
+    // Only where every character is one code unit, well formed in one to three bytes; anything
+    // else (a surrogate pair, a byte Scintilla counts on its own) takes the area's translation.
+    if (start < 0)
+        return {};
+    QByteArray bytes(stretch.to - stretch.from + 1, '\0');
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, stretch.from, stretch.to, bytes.data());
+    bytes.chop(1);
+    std::vector<long> at;
+    at.reserve(size_t(bytes.size()) + 1);
+    const auto continuation = [&](qsizetype i) { return i < bytes.size() && (uchar(bytes[i]) & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < bytes.size();) {
+        at.push_back(stretch.from + long(i));
+        const uchar lead = uchar(bytes[i]);
+        int width = 0;
+        if (lead < 0x80)
+            width = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF && continuation(i + 1))
+            width = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+            const uchar second = uchar(bytes[i + 1]);
+            // Overlong forms and UTF-16 surrogates are no characters.
+            if (!(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0))
+                width = 3;
+        }
+        if (width == 0)
+            return {};
+        i += width;
+    }
+    at.push_back(stretch.to);
+    return at;
+}
+
+void ScintillaMarks::replace(MarkPurpose purpose, int start, int length, const std::vector<MarkRange> &wanted)
+{
+    const ByteRange stretch = bytesOf(start, length);
+    if (stretch.to <= stretch.from)
+        return;
+    // What is there is asked for, which changes nothing; the first run may begin before.
+    const MarkSpans there = runs(purpose, stretch.from, stretch.to);
+    MarkSpans want;
+    const std::vector<long> local = unitBytes(start, stretch);
+    if (!local.empty()) {
+        // Within the stretch, clipped to it as markChanges() would clip.
+        const int count = int(local.size()) - 1;
+        const auto byteAt = [&](qint64 units) { return local[size_t(std::clamp<qint64>(units - start, 0, count))]; };
+        for (const MarkRange &m : wanted)
+            want.emplace_back(byteAt(m.start), byteAt(qint64(m.start) + std::max(m.length, 0)));
+    } else {
+        for (const MarkRange &m : wanted) {
+            const ByteRange bytes = bytesOf(m.start, m.length);
+            want.emplace_back(bytes.from, bytes.to);
+        }
+    }
+    const std::vector<MarkChange> steps = markChanges(there, want, stretch.from, stretch.to);
+    if (steps.empty())
+        return;
+    select(purpose);
+    for (const MarkChange &c : steps)
+        m_area.SendScintilla(c.on ? QsciScintillaBase::SCI_INDICATORFILLRANGE : QsciScintillaBase::SCI_INDICATORCLEARRANGE,
+                             static_cast<unsigned long>(c.from), long(c.to - c.from));
 }
 
 LineSpan ScintillaMarks::visibleLines() const

@@ -2,6 +2,8 @@
 
 #include "text/Marks.h"
 
+#include <vector>
+
 namespace quorta {
 
 class TextArea;
@@ -21,6 +23,7 @@ public:
     std::vector<MarkRange> ranges(MarkPurpose purpose) const override;
     MarkRange rangeAt(MarkPurpose purpose, int pos) const override;
     LineSpan visibleLines() const override;
+    void replace(MarkPurpose purpose, int start, int length, const std::vector<MarkRange> &wanted) override;
 
     // Scintilla's INDIC_* style for ours.
     static int scintillaStyle(IndicatorStyle style);
@@ -33,6 +36,12 @@ private:
     };
     ByteRange bytesOf(int start, int length) const;
     MarkRange unitsOf(long from, long to) const;
+    // The byte position of each code unit of the stretch, whose first unit is start, and of its
+    // end; empty where they cannot be told from its bytes alone. Saves a translation, a walk from
+    // the nearer end of the line, per mark on a long line.
+    std::vector<long> unitBytes(int start, ByteRange stretch) const;
+    // The marked runs of purpose that meet [from, to), in bytes, whole.
+    MarkSpans runs(MarkPurpose purpose, long from, long to) const;
     // Makes purpose's indicator the one that fills and clears.
     void select(MarkPurpose purpose);
     // Sends SCI_INDICATORFILLRANGE or SCI_INDICATORCLEARRANGE for the range in bytes.
