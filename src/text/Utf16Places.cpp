@@ -184,7 +184,7 @@ void Utf16Places::countTo(long bytes)
     while (m_end.bytes < bytes) {
         placed.clear();
         const long lastPlaced = placeAt(long(m_places.size()) - 1).bytes;
-        m_end = countRange(m_end, lastPlaced, std::min(m_length, std::max(bytes, m_end.bytes + kChunk)), placed);
+        m_end = countRange(m_end, lastPlaced, std::min(bytes, m_end.bytes + kChunk), placed);
         for (const Place &p : placed)
             push(p);
     }

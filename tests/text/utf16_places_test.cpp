@@ -4,6 +4,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,11 +17,13 @@ struct Text
 {
     std::string bytes;
     long read = 0;
+    long largestRead = 0;
 
     Utf16Places::Read reader()
     {
         return [this](long from, long to, char *into) {
             read += to - from;
+            largestRead = std::max(largestRead, to - from);
             bytes.copy(into, size_t(to - from), size_t(from));
             into[to - from] = '\0';
         };
@@ -245,6 +248,13 @@ TEST(Utf16Places, CountsOnlyAsFarAsAsked)
     }
     EXPECT_TRUE(places.isComplete());
     EXPECT_EQ(places.length(), QString::fromStdString(text.bytes).size());
+    // Read in pieces, never as one copy of the whole text.
+    EXPECT_LT(text.largestRead, 128 * 1024);
+    Text again{text.bytes};
+    Utf16Places fresh(again.reader());
+    fresh.reset(long(again.bytes.size()));
+    EXPECT_EQ(fresh.unitsOf(long(again.bytes.size())), places.length());
+    EXPECT_LT(again.largestRead, 128 * 1024);
 }
 
 // Once counted, an edit and a question anywhere read no more than a few gaps: a key at the end of

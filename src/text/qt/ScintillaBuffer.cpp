@@ -6,7 +6,11 @@
 #include "search/Utf8Search.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 // Scintilla's loader interface (ILoader.h in Scintilla 3.10, not shipped with QScintilla).
@@ -28,6 +32,82 @@ bool isContinuationByte(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
+
+// Reads a load's pieces on a thread of its own while Scintilla takes the ones before: reading and
+// decoding a page cost about as much as Scintilla's taking it in, so a load takes the longer of
+// the two instead of their sum. The reader is only ever called from that thread, one call at a
+// time, and is done with when this goes.
+class PieceReader
+{
+public:
+    using Next = std::function<bool(QByteArray &utf8)>;
+
+    explicit PieceReader(const Next &next) : m_next(next), m_thread([this] { run(); }) {}
+    ~PieceReader()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    PieceReader(const PieceReader &) = delete;
+    PieceReader &operator=(const PieceReader &) = delete;
+
+    // Like the reader: false if it failed, an empty piece at the end.
+    bool take(QByteArray &piece)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_pieces.empty() || m_done; });
+        if (m_pieces.empty()) {
+            piece.clear();
+            return m_ok;
+        }
+        piece = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+
+private:
+    // A few pieces ahead keep both sides busy without holding much of the page twice.
+    static constexpr size_t kAhead = 3;
+
+    void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_pieces.size() < kAhead || m_stop; });
+                if (m_stop)
+                    break;
+            }
+            QByteArray piece;
+            const bool ok = m_next(piece);
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!ok || piece.isEmpty()) {
+                m_ok = ok;
+                break;
+            }
+            m_pieces.push_back(std::move(piece));
+            m_changed.notify_all();
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        m_changed.notify_all();
+    }
+
+    const Next &m_next;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_pieces;
+    bool m_ok = true;
+    bool m_done = false;
+    bool m_stop = false;
+    // Last, so that it starts once everything it uses is there.
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -293,9 +373,10 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
         return false;
     }
     qsizetype total = 0;
+    PieceReader reader(next);
     for (;;) {
         QByteArray piece;
-        if (!next(piece)) {
+        if (!reader.take(piece)) {
             loader->Release();
             restore();
             return false;
