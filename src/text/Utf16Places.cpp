@@ -1,6 +1,7 @@
 #include "text/Utf16Places.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,14 +21,21 @@ constexpr long kRecountLimit = 256 * 1024;
 long scan(const unsigned char *text, long size, long i, long stop, long &units)
 {
     while (i < stop) {
-        // Pages are mostly ASCII: eight bytes of it are eight units.
+        // Pages are mostly ASCII: eight bytes of it are eight units, and the ASCII bytes before
+        // the first other one in a word are taken at once.
         if (i + 8 <= stop) {
             std::uint64_t word;
             std::memcpy(&word, text + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
+            const std::uint64_t high = word & 0x8080808080808080ULL;
+            if (high == 0) {
                 i += 8;
                 units += 8;
                 continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                const int ascii = std::countr_zero(high) / 8;
+                i += ascii;
+                units += ascii;
             }
         }
         const int width = Utf16Places::widthAt(text + i, size - i);
@@ -68,6 +76,7 @@ void Utf16Places::reset(long byteLength)
     m_step = 1;
     m_shift = {};
     m_end = {};
+    m_tail.clear();
 }
 
 Utf16Places::Place Utf16Places::placeAt(long i) const
@@ -157,13 +166,9 @@ char *Utf16Places::readBytes(long from, long to)
     return m_buffer.data();
 }
 
-Utf16Places::Place Utf16Places::countRange(Place from, long lastPlaced, long to, std::vector<Place> &placed)
+Utf16Places::Place Utf16Places::countIn(const unsigned char *text, long size, long stopAt, Place from,
+                                        long lastPlaced, std::vector<Place> &placed) const
 {
-    // A character that starts before `to` may end up to three bytes after it.
-    const long readTo = std::min(m_length, to + 3);
-    const auto *text = reinterpret_cast<const unsigned char *>(readBytes(from.bytes, readTo));
-    const long size = readTo - from.bytes;
-    const long stopAt = std::min(to, readTo) - from.bytes;
     long units = from.units;
     long i = 0;
     while (i < stopAt) {
@@ -175,6 +180,54 @@ Utf16Places::Place Utf16Places::countRange(Place from, long lastPlaced, long to,
         }
     }
     return {from.bytes + i, units};
+}
+
+Utf16Places::Place Utf16Places::countRange(Place from, long lastPlaced, long to, std::vector<Place> &placed)
+{
+    // A character that starts before `to` may end up to three bytes after it.
+    const long readTo = std::min(m_length, to + 3);
+    const auto *text = reinterpret_cast<const unsigned char *>(readBytes(from.bytes, readTo));
+    return countIn(text, readTo - from.bytes, std::min(to, readTo) - from.bytes, from, lastPlaced, placed);
+}
+
+void Utf16Places::append(const char *bytes, long size, bool last)
+{
+    // A character cut by the end of the piece before is counted with the bytes that end it.
+    std::vector<char> joined;
+    if (!m_tail.empty()) {
+        joined = std::move(m_tail);
+        m_tail.clear();
+        joined.insert(joined.end(), bytes, bytes + size);
+        bytes = joined.data();
+        size = long(joined.size());
+    }
+    const auto *text = reinterpret_cast<const unsigned char *>(bytes);
+    m_length = m_end.bytes + size;
+    // Only a piece that ends in other than ASCII can end inside a character.
+    long stopAt = size;
+    if (!last)
+        for (long k = std::max(0L, size - 3); k < size; ++k)
+            if (text[k] >= 0x80) {
+                stopAt = std::max(0L, size - 3);
+                break;
+            }
+    std::vector<Place> placed;
+    const long lastPlaced = placeAt(long(m_places.size()) - 1).bytes;
+    const Place start = m_end;
+    m_end = countIn(text, size, stopAt, start, lastPlaced, placed);
+    for (const Place &p : placed)
+        push(p);
+    m_tail.assign(bytes + (m_end.bytes - start.bytes), bytes + size);
+}
+
+void Utf16Places::adopt(Utf16Places &&counted)
+{
+    m_length = counted.m_length;
+    m_places = std::move(counted.m_places);
+    m_step = counted.m_step;
+    m_shift = counted.m_shift;
+    m_end = counted.m_end;
+    counted.reset(0);
 }
 
 void Utf16Places::countTo(long bytes)

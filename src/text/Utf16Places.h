@@ -34,6 +34,12 @@ public:
     // the pair's start, or its end with roundUp.
     long bytesOf(long units, bool roundUp = false);
 
+    // Counts a text that comes in pieces (a load) without reading it back: each piece is added
+    // to the end of the text; the last call has `last` set.
+    void append(const char *bytes, long size, bool last);
+    // Takes over what another has counted of the text this one translates.
+    void adopt(Utf16Places &&counted);
+
     // Counts on by about `bytes` bytes; false once the whole text is counted.
     bool countSome(long bytes);
     bool isComplete() const { return m_end.bytes >= m_length; }
@@ -63,6 +69,9 @@ private:
     // Counts the characters that start in [from, to), adding a place to `placed` wherever a gap
     // has passed since lastPlaced; gives where the last of them ends.
     Place countRange(Place from, long lastPlaced, long to, std::vector<Place> &placed);
+    // The same over bytes at hand: text[0] is at from, size bytes readable, stopAt relative.
+    Place countIn(const unsigned char *text, long size, long stopAt, Place from, long lastPlaced,
+                  std::vector<Place> &placed) const;
     void truncateAfter(long index);
     char *readBytes(long from, long to);
 
@@ -75,6 +84,8 @@ private:
     // How far the text is counted: a character start, at or after the last place.
     Place m_end;
     std::vector<char> m_buffer;
+    // The last bytes of an appended piece that may start a character the next piece ends.
+    std::vector<char> m_tail;
 };
 
 } // namespace quorta

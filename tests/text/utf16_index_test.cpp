@@ -166,6 +166,37 @@ TEST_F(Utf16IndexTest, LoadedPageIsCountedOnDemandAndInIdleTime)
     EXPECT_EQ(index.bytesOf(page.size()), utf8.size());
 }
 
+// A page loaded in pieces (as a file is opened) is counted while it loads, on the loader's thread:
+// complete and right when it is there, with pieces that cut characters and invalid bytes.
+TEST_F(Utf16IndexTest, LoadedPageIsCountedWhileItLoads)
+{
+    ScintillaBuffer buffer(area);
+    QByteArray page;
+    while (page.size() < (3 << 20))
+        page += QByteArray("<p>Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 \xE2\x82</p>\r\n").repeated(500);
+    for (const qsizetype pieceSize : {qsizetype(7), qsizetype(65537), page.size()}) {
+        qsizetype at = 0;
+        ASSERT_TRUE(buffer.loadContent(
+            [&](QByteArray &piece) {
+                piece = page.mid(at, pieceSize);
+                at += piece.size();
+                return true;
+            },
+            page.size()));
+        Utf16Index &index = area.index();
+        EXPECT_EQ(index.countedBytes(), page.size()) << pieceSize;
+        EXPECT_EQ(index.length(), QString::fromUtf8(page).size()) << pieceSize;
+        const qsizetype middle = page.indexOf("<p>", page.size() / 2);
+        EXPECT_EQ(index.unitsOf(middle), QString::fromUtf8(page.left(middle)).size()) << pieceSize;
+        EXPECT_EQ(index.bytesOf(int(QString::fromUtf8(page.left(middle)).size())), middle) << pieceSize;
+    }
+    // A failed load leaves the page before, and its count, as they were.
+    const int before = area.index().length();
+    ASSERT_FALSE(buffer.loadContent([](QByteArray &piece) { piece = "<p>"; return piece.isEmpty(); }, 3));
+    EXPECT_EQ(area.index().length(), before);
+    EXPECT_EQ(area.index().byteLength(), page.size());
+}
+
 } // namespace
 } // namespace quorta::test
 

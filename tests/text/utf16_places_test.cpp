@@ -225,6 +225,30 @@ TEST(Utf16Places, RandomEditsAnswerLikeAPlainCount)
     }
 }
 
+// A text counted as it comes in pieces, cut at every byte, even inside characters and between
+// bytes that only together make one, answers like a plain count.
+TEST(Utf16Places, PiecesCutAnywhereCountLikeTheWhole)
+{
+    const std::string text = "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80\r\n\xE2\x82z\x80\xF0\x9F" + repeat("b", 40) + "\xC3";
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        for (size_t second = cut; second <= text.size(); second += 3) {
+            Utf16Places counted(Utf16Places::Read{}, kSmallGap);
+            counted.append(text.data(), long(cut), false);
+            counted.append(text.data() + cut, long(second - cut), false);
+            counted.append(text.data() + second, long(text.size() - second), false);
+            counted.append(nullptr, 0, true);
+            ASSERT_TRUE(counted.isComplete());
+            Text read{text};
+            Utf16Places places(read.reader(), kSmallGap);
+            places.adopt(std::move(counted));
+            // Nothing of it has to be read again for its length.
+            ASSERT_EQ(places.length(), unitsByByte(text).back());
+            ASSERT_EQ(read.read, 0) << cut << " " << second;
+            expectMatchesPlainCount(places, text, "pieces");
+        }
+    }
+}
+
 std::string bigPage(long bytes)
 {
     std::string page;

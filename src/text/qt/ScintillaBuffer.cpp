@@ -2,6 +2,7 @@
 
 #include "encoding/Utf8.h"
 
+#include "text/Utf16Places.h"
 #include "text/qt/TextArea.h"
 #include "search/Utf8Search.h"
 
@@ -33,10 +34,11 @@ bool isContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Reads a load's pieces on a thread of its own while Scintilla takes the ones before: reading and
-// decoding a page cost about as much as Scintilla's taking it in, so a load takes the longer of
-// the two instead of their sum. The reader is only ever called from that thread, one call at a
-// time, and is done with when this goes.
+// Reads a load's pieces on a thread of its own while Scintilla takes the ones before, and counts
+// their UTF-16 units there too: reading, decoding and counting a page cost less than Scintilla's
+// taking it in, so a load takes only as long as that, and the text area's index is complete when
+// the page is there. The reader is only ever called from that thread, one call at a time, and is
+// done with when this goes.
 class PieceReader
 {
 public:
@@ -54,6 +56,9 @@ public:
     }
     PieceReader(const PieceReader &) = delete;
     PieceReader &operator=(const PieceReader &) = delete;
+
+    // The UTF-16 count of every piece read, complete once take() has given the end.
+    Utf16Places &counted() { return m_counted; }
 
     // Like the reader: false if it failed, an empty piece at the end.
     bool take(QByteArray &piece)
@@ -85,6 +90,8 @@ private:
             }
             QByteArray piece;
             const bool ok = m_next(piece);
+            if (ok)
+                m_counted.append(piece.constData(), piece.size(), piece.isEmpty());
             const std::lock_guard<std::mutex> lock(m_mutex);
             if (!ok || piece.isEmpty()) {
                 m_ok = ok;
@@ -99,6 +106,8 @@ private:
     }
 
     const Next &m_next;
+    // Counts only what it is given, never reads.
+    Utf16Places m_counted{Utf16Places::Read{}};
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<QByteArray> m_pieces;
@@ -398,6 +407,7 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
     attachDocument(loader->ConvertToDocument());
     m_stylesNone = stylesNone;
     m_area.edits().documentReplaced();
+    m_area.index().takeCount(std::move(reader.counted()));
     m_area.configureDocument();
     if (!large)
         m_area.setLargeDocumentMode(false);

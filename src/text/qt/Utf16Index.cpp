@@ -49,6 +49,15 @@ void Utf16Index::documentReplaced()
     m_idle.start(kFirstSliceDelayMs);
 }
 
+void Utf16Index::takeCount(Utf16Places &&counted)
+{
+    settle();
+    if (!counted.isComplete() || counted.byteLength() != byteLength())
+        return;
+    m_places.adopt(std::move(counted));
+    m_idle.stop();
+}
+
 void Utf16Index::countAll() const
 {
     settle();

@@ -36,6 +36,9 @@ public:
     void noteDelete(long pos, long length);
     // A new document in the view: nothing of it is counted yet.
     void documentReplaced();
+    // The count of the document just loaded, made while it was loaded (see ScintillaBuffer);
+    // taken only if it covers the whole text.
+    void takeCount(Utf16Places &&counted);
     // Runs an edit of many lines. No translation while it runs.
     void editWithoutIndex(const std::function<void()> &edit);
     bool isAway() const { return m_away; }
