@@ -90,15 +90,20 @@ private:
             }
             QByteArray piece;
             const bool ok = m_next(piece);
-            if (ok)
-                m_counted.append(piece.constData(), piece.size(), piece.isEmpty());
-            const std::lock_guard<std::mutex> lock(m_mutex);
             if (!ok || piece.isEmpty()) {
+                if (ok)
+                    m_counted.append(nullptr, 0, true);
+                const std::lock_guard<std::mutex> lock(m_mutex);
                 m_ok = ok;
                 break;
             }
-            m_pieces.push_back(std::move(piece));
-            m_changed.notify_all();
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_pieces.push_back(piece);
+                m_changed.notify_all();
+            }
+            // Counted while Scintilla takes it: both only read the shared bytes.
+            m_counted.append(piece.constData(), piece.size(), false);
         }
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_done = true;
