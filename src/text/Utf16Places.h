@@ -6,7 +6,7 @@
 namespace quorta {
 
 // Translates between byte positions of a UTF-8 text and its UTF-16 offsets. It keeps a place
-// (byte position, UTF-16 offset) every few kilobytes, counted from the start only as far as a
+// (byte position, UTF-16 offset) every few hundred bytes, counted from the start only as far as a
 // question needs (or in slices, countSome()), so that opening a page counts nothing and a
 // translation reads no more than one gap. An edit recounts only around itself and shifts the
 // places after it. Invalid bytes count one unit each, as Scintilla and QString::fromUtf8 count
@@ -16,7 +16,7 @@ class Utf16Places
 public:
     // Copies the bytes [from, to) of the text into `into`, which has room for one byte more.
     using Read = std::function<void(long from, long to, char *into)>;
-    static constexpr long kGap = 2048;
+    static constexpr long kGap = 512;
 
     explicit Utf16Places(Read read, long gap = kGap);
 

@@ -13,8 +13,9 @@ namespace quorta {
 
 // Translates between Scintilla's UTF-8 byte positions and UTF-16 offsets. Scintilla's own UTF-16
 // line index would count the whole text on every load and keep a number per line; this keeps a
-// place every few kilobytes instead (Utf16Places), counted on the first question that needs it
-// and otherwise in idle slices after a load. The one translation of a text area.
+// place every few hundred bytes instead (Utf16Places): counted while a page loads (by the
+// loader's thread, see ScintillaBuffer), otherwise on the first question that needs it and in idle
+// slices. The one translation of a text area.
 class Utf16Index
 {
 public:
