@@ -220,6 +220,11 @@ void Utf16Places::append(const char *bytes, long size, bool last)
     m_tail.assign(bytes + (m_end.bytes - start.bytes), bytes + size);
 }
 
+void Utf16Places::reserveFor(long byteLength)
+{
+    m_places.reserve(size_t(std::max(byteLength, 0L) / m_gap + 2));
+}
+
 void Utf16Places::adopt(Utf16Places &&counted)
 {
     m_length = counted.m_length;

@@ -16,7 +16,7 @@ class Utf16Places
 public:
     // Copies the bytes [from, to) of the text into `into`, which has room for one byte more.
     using Read = std::function<void(long from, long to, char *into)>;
-    static constexpr long kGap = 512;
+    static constexpr long kGap = 1024;
 
     explicit Utf16Places(Read read, long gap = kGap);
 
@@ -37,6 +37,8 @@ public:
     // Counts a text that comes in pieces (a load) without reading it back: each piece is added
     // to the end of the text; the last call has `last` set.
     void append(const char *bytes, long size, bool last);
+    // Room for the places of a text of this many bytes, so that they are not copied as they grow.
+    void reserveFor(long byteLength);
     // Takes over what another has counted of the text this one translates.
     void adopt(Utf16Places &&counted);
 

@@ -44,7 +44,12 @@ class PieceReader
 public:
     using Next = std::function<bool(QByteArray &utf8)>;
 
-    explicit PieceReader(const Next &next) : m_next(next), m_thread([this] { run(); }) {}
+    PieceReader(const Next &next, qsizetype sizeHint) : m_next(next), m_thread([this, sizeHint] {
+        m_counted.reserveFor(long(sizeHint));
+        run();
+    })
+    {
+    }
     ~PieceReader()
     {
         {
@@ -387,7 +392,7 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
         return false;
     }
     qsizetype total = 0;
-    PieceReader reader(next);
+    PieceReader reader(next, sizeHint);
     for (;;) {
         QByteArray piece;
         if (!reader.take(piece)) {
