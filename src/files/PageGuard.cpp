@@ -75,7 +75,8 @@ bool PageGuard::admits(qint64 bytes, bool utf8)
 
 bool PageGuard::load(Buffer &buffer, const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
 {
-    sizeHint += 2 * m_ahead.breaks();
+    sizeHint += 2 * (m_ahead.breaks() + m_breaksAhead);
+    m_breaksAhead = 0;
     // The count is all that was wanted of the first pass.
     m_ahead = LineBreaker(kLayoutLimit, kSlowLine);
     m_aheadOut = QByteArray();

@@ -38,6 +38,9 @@ public:
     // it later would hold the old store and the new one together. The markup characters and line
     // ends are single bytes in every encoding the editor reads.
     void countAhead(QByteArrayView bytes);
+    // The breaks that a first pass of its own counted (one LineBreaker per stretch of whole
+    // lines, with kLayoutLimit and kSlowLine), for a reader that counts on several threads.
+    void addBreaksAhead(qsizetype breaks) { m_breaksAhead += breaks; }
     // Replaces the buffer's content as Buffer::loadContent does with what next() yields, checked
     // and with its long lines broken on the way; false (the refusal says why when it was the
     // guard) leaves the buffer as it was.
@@ -64,6 +67,7 @@ private:
     LineBreaker m_ahead{kLayoutLimit, kSlowLine};
     // The counting breaker's output, which only its count is wanted of.
     QByteArray m_aheadOut;
+    qsizetype m_breaksAhead = 0;
 };
 
 } // namespace quorta
