@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <fcntl.h>
@@ -116,18 +117,21 @@ struct FirstPass
 // Below this a file is gone over in one stretch: starting threads would cost more than they save.
 constexpr qint64 kSplitFrom = qint64(8) << 20;
 constexpr int kMostStretches = 4;
+// Each stretch reads in pieces this small: what its thread leaves behind in the allocator stays
+// in the program's memory while the page is loaded.
+constexpr qint64 kStretchPiece = 64 * 1024;
 
 // Goes over [from, to) of the file as the first pass does; from is the start of a line.
 FirstPass passOver(int fd, qint64 from, qint64 to, bool skipBom, bool countBreaks)
 {
     FirstPass found;
-    QByteArray raw(kPiece, Qt::Uninitialized);
+    QByteArray raw(kStretchPiece, Qt::Uninitialized);
     encoding::Utf8Check check;
     // The breaks are counted as PageGuard::load will add them.
     LineBreaker ahead(PageGuard::kLayoutLimit, PageGuard::kSlowLine);
     QByteArray aheadOut;
     for (qint64 at = from; at < to;) {
-        const qint64 n = ::pread(fd, raw.data(), std::min<qint64>(kPiece, to - at), at);
+        const qint64 n = ::pread(fd, raw.data(), std::min<qint64>(kStretchPiece, to - at), at);
         // A file cut short since it was looked at ends where its bytes end, as it would for read().
         if (n <= 0) {
             found.ok = n == 0;
@@ -150,19 +154,21 @@ FirstPass passOver(int fd, qint64 from, qint64 to, bool skipBom, bool countBreak
     return found;
 }
 
-// The first byte of a line at or after at, or end when no line starts there.
+// The first byte after the first LF among the kLineSearch bytes from at, or -1: a page with CR
+// line ends only, or one long line, is not searched to its end once for every stretch.
+constexpr qint64 kLineSearch = qint64(1) << 20;
 qint64 lineStartFrom(int fd, qint64 at, qint64 end)
 {
     char window[64 * 1024];
-    while (at < end) {
-        const qint64 n = ::pread(fd, window, std::min<qint64>(sizeof window, end - at), at);
+    for (const qint64 last = std::min(end, at + kLineSearch); at < last;) {
+        const qint64 n = ::pread(fd, window, std::min<qint64>(sizeof window, last - at), at);
         if (n <= 0)
-            return end;
+            return -1;
         if (const void *lf = std::memchr(window, '\n', size_t(n)))
             return at + (static_cast<const char *>(lf) - window) + 1;
         at += n;
     }
-    return end;
+    return -1;
 }
 
 // The first pass over a large file goes over a few stretches at once: it runs before the editor
@@ -176,17 +182,22 @@ FirstPass firstPass(int fd, qint64 total, bool bom, bool countBreaks)
         const int stretches = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostStretches));
         for (int i = 1; i < stretches; ++i) {
             const qint64 start = lineStartFrom(fd, std::max(starts.back(), total / stretches * i), total);
-            if (start >= total)
-                break;
-            if (start > starts.back())
+            if (start > starts.back() && start < total)
                 starts.push_back(start);
         }
     }
     starts.push_back(total);
     std::vector<FirstPass> found(starts.size() - 1);
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i + 1 < starts.size(); ++i)
-        helpers.emplace_back([&, i] { found[i] = passOver(fd, starts[i], starts[i + 1], false, countBreaks); });
+    for (size_t i = 1; i + 1 < starts.size(); ++i) {
+        const auto pass = [&, i] { found[i] = passOver(fd, starts[i], starts[i + 1], false, countBreaks); };
+        try {
+            helpers.emplace_back(pass);
+        } catch (const std::system_error &) {
+            // No thread to be had: this stretch is gone over here, the result is the same.
+            pass();
+        }
+    }
     found[0] = passOver(fd, starts[0], starts[1], bom, countBreaks);
     for (std::thread &helper : helpers)
         helper.join();

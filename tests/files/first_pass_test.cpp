@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Valid UTF-8 in the first stretches does not outweigh one byte that is not UTF-8 later.
         EncodingCase{"Utf8FirstThenCp1252", page({}, kUtf8Umlaut + "\n", {0, 0.3}) + kCp1252Umlaut,
                      PageEncoding::Windows1252, false},
+        // No LF to start a stretch after: the page is gone over in one.
+        EncodingCase{"CrLineEndsOnly", page({}, kUtf8Umlaut, {0.9}).replace("\r\n", "\r"), PageEncoding::Utf8, false},
+        EncodingCase{"Cp1252AtTheStartUtf8Later", page(kCp1252Umlaut, kUtf8Umlaut, {0.9}), PageEncoding::Windows1252,
+                     false},
         EncodingCase{"AsciiOnly", page({}, {}, {}), PageEncoding::Windows1252, false},
         // A character cut off at the very end is no UTF-8 either.
         EncodingCase{"Utf8CutAtTheEnd", page({}, kUtf8Umlaut, {0.5}) + "\xC3", PageEncoding::Windows1252, false},
