@@ -116,7 +116,7 @@ struct FirstPass
 
 // Below this a file is gone over in one stretch: starting threads would cost more than they save.
 constexpr qint64 kSplitFrom = qint64(8) << 20;
-constexpr int kMostStretches = 4;
+constexpr int kMostStretches = 8;
 // Each stretch reads in pieces this small: what its thread leaves behind in the allocator stays
 // in the program's memory while the page is loaded.
 constexpr qint64 kStretchPiece = 64 * 1024;
