@@ -2,6 +2,7 @@
 
 #include "encoding/Cp1252.h"
 #include "encoding/EncodingDetection.h"
+#include "files/LineBreaker.h"
 #include "files/PageGuard.h"
 
 #include <QFile>
