@@ -527,7 +527,12 @@ int main(int argc, char **argv)
         probe("GETCOLUMN", Sci::SCI_GETCOLUMN, end, 0);
         probe("LINEFROMPOSITION", Sci::SCI_LINEFROMPOSITION, end, 0);
         probe("POSITIONFROMLINE", Sci::SCI_POSITIONFROMLINE, lastLine, 0);
-        probe("INDEXPOSITIONFROMLINE", Sci::SCI_INDEXPOSITIONFROMLINE, lastLine, Sci::SC_LINECHARACTERINDEX_UTF16);
+        const auto probeIndex = [&](const char *name) {
+            const double t = nowMs();
+            const int r = area->index().unitsOf(long(end));
+            std::fprintf(stderr, "probe %s -> %d: %.2f ms\n", name, r, nowMs() - t);
+        };
+        probeIndex("index unitsOf(end)");
         probe("GOTOPOS", Sci::SCI_GOTOPOS, end, 0);
         probe("GETCURRENTPOS", Sci::SCI_GETCURRENTPOS, 0, 0);
         probe("GETCOLUMN", Sci::SCI_GETCOLUMN, end, 0);
@@ -535,7 +540,7 @@ int main(int argc, char **argv)
         probe("GETCOLUMN", Sci::SCI_GETCOLUMN, end, 0);
         probe("LINEFROMPOSITION", Sci::SCI_LINEFROMPOSITION, end, 0);
         probe("ADDTEXT", Sci::SCI_ADDTEXT, 1, long("q"));
-        probe("INDEXPOSITIONFROMLINE", Sci::SCI_INDEXPOSITIONFROMLINE, lastLine, Sci::SC_LINECHARACTERINDEX_UTF16);
+        probeIndex("index unitsOf(end)");
         probe("ADDTEXT", Sci::SCI_ADDTEXT, 1, long("q"));
         probe("GETLINECOUNT", Sci::SCI_GETLINECOUNT, 0, 0);
         probe("ADDTEXT", Sci::SCI_ADDTEXT, 1, long("q"));

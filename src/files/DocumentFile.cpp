@@ -2,13 +2,19 @@
 
 #include "encoding/Cp1252.h"
 #include "encoding/EncodingDetection.h"
+#include "files/LineBreaker.h"
 #include "files/PageGuard.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +103,116 @@ bool nameLeavesNoRoom(const QString &path)
     const long longest = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
     return longest > 0 && QFile::encodeName(info.fileName()).size() + kTemporarySuffix > longest;
 }
+
+// What the first pass over a file finds.
+struct FirstPass
+{
+    bool ok = true;
+    bool valid = true;
+    bool multiByte = false;
+    qint64 bytes = 0;
+    qsizetype cp1252Size = 0;
+    qsizetype breaks = 0;
+};
+
+// Below this a file is gone over in one stretch: starting threads would cost more than they save.
+constexpr qint64 kSplitFrom = qint64(8) << 20;
+constexpr int kMostStretches = 8;
+// Each stretch reads in pieces this small: what its thread leaves behind in the allocator stays
+// in the program's memory while the page is loaded.
+constexpr qint64 kStretchPiece = 64 * 1024;
+
+// Goes over [from, to) of the file as the first pass does; from is the start of a line.
+FirstPass passOver(int fd, qint64 from, qint64 to, bool skipBom, bool countBreaks)
+{
+    FirstPass found;
+    QByteArray raw(kStretchPiece, Qt::Uninitialized);
+    encoding::Utf8Check check;
+    // The breaks are counted as PageGuard::load will add them.
+    LineBreaker ahead(PageGuard::kLayoutLimit, PageGuard::kSlowLine);
+    QByteArray aheadOut;
+    for (qint64 at = from; at < to;) {
+        const qint64 n = ::pread(fd, raw.data(), std::min<qint64>(kStretchPiece, to - at), at);
+        // A file cut short since it was looked at ends where its bytes end, as it would for read().
+        if (n <= 0) {
+            found.ok = n == 0;
+            break;
+        }
+        QByteArrayView piece(raw.constData(), n);
+        found.cp1252Size += cp1252::utf8Length(piece);
+        // The mark is not part of the text, so it is not part of the check either.
+        check.add(at == 0 && skipBom ? piece.sliced(encoding::kUtf8Bom.size()) : piece);
+        if (countBreaks) {
+            aheadOut.resize(0); // keeps the allocation for the next piece
+            ahead.feed(piece, aheadOut);
+        }
+        at += n;
+        found.bytes += n;
+    }
+    found.valid = check.valid();
+    found.multiByte = check.hasMultiByte();
+    found.breaks = ahead.breaks();
+    return found;
+}
+
+// The first byte after the first LF among the kLineSearch bytes from at, or -1: a page with CR
+// line ends only, or one long line, is not searched to its end once for every stretch.
+constexpr qint64 kLineSearch = qint64(1) << 20;
+qint64 lineStartFrom(int fd, qint64 at, qint64 end)
+{
+    char window[64 * 1024];
+    for (const qint64 last = std::min(end, at + kLineSearch); at < last;) {
+        const qint64 n = ::pread(fd, window, std::min<qint64>(sizeof window, last - at), at);
+        if (n <= 0)
+            return -1;
+        if (const void *lf = std::memchr(window, '\n', size_t(n)))
+            return at + (static_cast<const char *>(lf) - window) + 1;
+        at += n;
+    }
+    return -1;
+}
+
+// The first pass over a large file goes over a few stretches at once: it runs before the editor
+// can take the first byte, so the open waits for all of it. Stretches start after a LF, where
+// the UTF-8 check and the line breaker begin afresh exactly as they stand there in one pass (no
+// character or CR LF is cut, no line is under way).
+FirstPass firstPass(int fd, qint64 total, bool bom, bool countBreaks)
+{
+    std::vector<qint64> starts{0};
+    if (total >= kSplitFrom) {
+        const int stretches = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostStretches));
+        for (int i = 1; i < stretches; ++i) {
+            const qint64 start = lineStartFrom(fd, std::max(starts.back(), total / stretches * i), total);
+            if (start > starts.back() && start < total)
+                starts.push_back(start);
+        }
+    }
+    starts.push_back(total);
+    std::vector<FirstPass> found(starts.size() - 1);
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i + 1 < starts.size(); ++i) {
+        const auto pass = [&, i] { found[i] = passOver(fd, starts[i], starts[i + 1], false, countBreaks); };
+        try {
+            helpers.emplace_back(pass);
+        } catch (const std::system_error &) {
+            // No thread to be had: this stretch is gone over here, the result is the same.
+            pass();
+        }
+    }
+    found[0] = passOver(fd, starts[0], starts[1], bom, countBreaks);
+    for (std::thread &helper : helpers)
+        helper.join();
+    FirstPass all;
+    for (const FirstPass &part : found) {
+        all.ok = all.ok && part.ok;
+        all.valid = all.valid && part.valid;
+        all.multiByte = all.multiByte || part.multiByte;
+        all.bytes += part.bytes;
+        all.cp1252Size += part.cp1252Size;
+        all.breaks += part.breaks;
+    }
+    return all;
+}
 } // namespace
 
 bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page, PageGuard *guard)
@@ -122,32 +238,26 @@ bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page, PageGua
         ::close(fd);
         return false;
     }
-    QByteArray raw(kPiece, Qt::Uninitialized);
     // A first pass decides the encoding and sizes the editor's store exactly: growing it later
     // copies the whole text. The guard counts the breaks it will add in the same pass.
-    qsizetype cp1252Size = 0;
-    qsizetype total = 0;
-    QByteArray head;
-    encoding::Utf8Check check;
-    for (qint64 n; (n = file.read(raw.data(), raw.size())) > 0;) {
-        QByteArrayView piece(raw.constData(), n);
-        if (head.size() < encoding::kPrescanBytes)
-            head += piece.first(std::min<qsizetype>(n, encoding::kPrescanBytes - head.size()));
-        cp1252Size += cp1252::utf8Length(piece);
-        // The mark is not part of the text, so it is not part of the check either.
-        check.add(total == 0 && piece.startsWith(encoding::kUtf8Bom) ? piece.sliced(encoding::kUtf8Bom.size()) : piece);
-        total += n;
-        if (guard)
-            guard->countAhead(piece);
-    }
-    if (file.error() != QFileDevice::NoError)
+    QByteArray head(std::min<qint64>(st.st_size, encoding::kPrescanBytes), Qt::Uninitialized);
+    const qint64 headRead = ::pread(fd, head.data(), head.size(), 0);
+    if (headRead < 0)
         return false;
+    head.resize(headRead);
+    const FirstPass first = firstPass(fd, st.st_size, head.startsWith(encoding::kUtf8Bom), guard != nullptr);
+    if (!first.ok)
+        return false;
+    const qint64 total = first.bytes;
+    if (guard)
+        guard->addBreaksAhead(first.breaks);
     const bool bom = QByteArrayView(head).startsWith(encoding::kUtf8Bom);
     const encoding::Decision decision = encoding::decide(
-        bom, bom ? encoding::Declared::None : encoding::prescan(head), check.valid(), check.hasMultiByte());
+        bom, bom ? encoding::Declared::None : encoding::prescan(head), first.valid, first.multiByte);
     const bool utf8 = isUtf8(decision.encoding);
     if (!file.seek(utf8 && bom ? encoding::kUtf8Bom.size() : 0))
         return false;
+    QByteArray raw(kPiece, Qt::Uninitialized);
     const auto next = [&](QByteArray &utf8Piece) {
         if (utf8) {
             // The bytes are the editor's own form already.
@@ -162,7 +272,7 @@ bool readDocument(const QString &path, Buffer &buffer, OpenedPage *page, PageGua
         cp1252::decodeToUtf8(QByteArrayView(raw.constData(), n), utf8Piece);
         return true;
     };
-    const qsizetype size = utf8 ? total - (bom ? encoding::kUtf8Bom.size() : 0) : cp1252Size;
+    const qsizetype size = utf8 ? total - (bom ? encoding::kUtf8Bom.size() : 0) : first.cp1252Size;
     const bool loaded = guard ? guard->load(buffer, next, size) : buffer.loadContent(next, size);
     if (loaded && page)
         *page = {decision.encoding, decision.claimRefused};

@@ -22,12 +22,6 @@ QString number(qint64 n)
 
 PageGuard::PageGuard(const QString &name, qint64 availableBytes) : m_name(name), m_available(availableBytes) {}
 
-void PageGuard::countAhead(QByteArrayView bytes)
-{
-    m_aheadOut.resize(0); // keeps the allocation for the next piece
-    m_ahead.feed(bytes, m_aheadOut);
-}
-
 qint64 PageGuard::memoryNeeded(qint64 utf8Bytes)
 {
     // Measured: 1.2 bytes per byte without colouring (large pages), 2.2 with its style byte; the
@@ -75,10 +69,8 @@ bool PageGuard::admits(qint64 bytes, bool utf8)
 
 bool PageGuard::load(Buffer &buffer, const std::function<bool(QByteArray &utf8)> &next, qsizetype sizeHint)
 {
-    sizeHint += 2 * m_ahead.breaks();
-    // The count is all that was wanted of the first pass.
-    m_ahead = LineBreaker(kLayoutLimit, kSlowLine);
-    m_aheadOut = QByteArray();
+    sizeHint += 2 * m_breaksAhead;
+    m_breaksAhead = 0;
     if (!admits(sizeHint, true))
         return false;
     LineBreaker breaker(kLayoutLimit, kSlowLine);

@@ -33,11 +33,12 @@ public:
     // Checks the size of a page before it is read: bytes of one character each (a Windows-1252
     // file), or UTF-8 bytes. False, with the refusal, when the text area cannot hold it.
     bool admits(qint64 bytes, bool utf8);
-    // The page's bytes as the reader's first pass goes over them, so that the line ends the
-    // breaking will add are counted and load() sizes the buffer's store for them at once: growing
-    // it later would hold the old store and the new one together. The markup characters and line
-    // ends are single bytes in every encoding the editor reads.
-    void countAhead(QByteArrayView bytes);
+    // The breaks the reader's first pass counted in the page's bytes (a LineBreaker with
+    // kLayoutLimit and kSlowLine per stretch of whole lines), so that load() sizes the buffer's
+    // store for the line ends the breaking will add at once: growing it later would hold the old
+    // store and the new one together. The markup characters and line ends are single bytes in
+    // every encoding the editor reads, so the raw bytes give the count.
+    void addBreaksAhead(qsizetype breaks) { m_breaksAhead += breaks; }
     // Replaces the buffer's content as Buffer::loadContent does with what next() yields, checked
     // and with its long lines broken on the way; false (the refusal says why when it was the
     // guard) leaves the buffer as it was.
@@ -61,9 +62,7 @@ private:
     QString m_refusal;
     bool m_brokeLines = false;
     qsizetype m_longestLine = 0;
-    LineBreaker m_ahead{kLayoutLimit, kSlowLine};
-    // The counting breaker's output, which only its count is wanted of.
-    QByteArray m_aheadOut;
+    qsizetype m_breaksAhead = 0;
 };
 
 } // namespace quorta

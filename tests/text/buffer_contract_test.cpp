@@ -426,7 +426,8 @@ TEST_F(ScintillaBufferTest, LoadedDocumentIsConfiguredAgain)
     ASSERT_TRUE(loadPieces(b, page, 5));
     EXPECT_EQ(send(QsciScintillaBase::SCI_GETCODEPAGE), QsciScintillaBase::SC_CP_UTF8);
     EXPECT_EQ(send(QsciScintillaBase::SCI_GETEOLMODE), QsciScintillaBase::SC_EOL_CRLF);
-    EXPECT_TRUE(send(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    // The text area counts UTF-16 itself, on demand; Scintilla's per-line index would count on load.
+    EXPECT_FALSE(send(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
     EXPECT_FALSE(t.area().isUndoAvailable());
     EXPECT_FALSE(t.area().isModified());
     EXPECT_EQ(t.area().wrapMode(), QsciScintilla::WrapWord);

@@ -144,7 +144,7 @@ void TextAreaTest::wrapsWithoutMarginsOrHorizontalBar()
         QCOMPARE(m_area->marginWidth(m), 0);
     QCOMPARE(send(QsciScintillaBase::SCI_GETCODEPAGE), long(QsciScintillaBase::SC_CP_UTF8));
     QCOMPARE(send(QsciScintillaBase::SCI_GETPASTECONVERTENDINGS), 1L);
-    QVERIFY(send(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    QVERIFY(!(send(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
 }
 
 void TextAreaTest::largeDocumentModeSwitchesBack()

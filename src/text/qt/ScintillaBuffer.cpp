@@ -2,11 +2,16 @@
 
 #include "encoding/Utf8.h"
 
+#include "text/Utf16Places.h"
 #include "text/qt/TextArea.h"
 #include "search/Utf8Search.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 // Scintilla's loader interface (ILoader.h in Scintilla 3.10, not shipped with QScintilla).
@@ -28,6 +33,100 @@ bool isContinuationByte(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
+
+// Reads a load's pieces on a thread of its own while Scintilla takes the ones before, and counts
+// their UTF-16 units there too: reading, decoding and counting a page cost less than Scintilla's
+// taking it in, so a load takes only as long as that, and the text area's index is complete when
+// the page is there. The reader is only ever called from that thread, one call at a time, and is
+// done with when this goes.
+class PieceReader
+{
+public:
+    using Next = std::function<bool(QByteArray &utf8)>;
+
+    PieceReader(const Next &next, qsizetype sizeHint) : m_next(next), m_thread([this, sizeHint] {
+        m_counted.reserveFor(long(sizeHint));
+        run();
+    })
+    {
+    }
+    ~PieceReader()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    PieceReader(const PieceReader &) = delete;
+    PieceReader &operator=(const PieceReader &) = delete;
+
+    // The UTF-16 count of every piece read, complete once take() has given the end.
+    Utf16Places &counted() { return m_counted; }
+
+    // Like the reader: false if it failed, an empty piece at the end.
+    bool take(QByteArray &piece)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_pieces.empty() || m_done; });
+        if (m_pieces.empty()) {
+            piece.clear();
+            return m_ok;
+        }
+        piece = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+
+private:
+    // A few pieces ahead keep both sides busy without holding much of the page twice.
+    static constexpr size_t kAhead = 3;
+
+    void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_pieces.size() < kAhead || m_stop; });
+                if (m_stop)
+                    break;
+            }
+            QByteArray piece;
+            const bool ok = m_next(piece);
+            if (!ok || piece.isEmpty()) {
+                if (ok)
+                    m_counted.append(nullptr, 0, true);
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_ok = ok;
+                break;
+            }
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_pieces.push_back(piece);
+                m_changed.notify_all();
+            }
+            // Counted while Scintilla takes it: both only read the shared bytes.
+            m_counted.append(piece.constData(), piece.size(), false);
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        m_changed.notify_all();
+    }
+
+    const Next &m_next;
+    // Counts only what it is given, never reads.
+    Utf16Places m_counted{Utf16Places::Read{}};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_pieces;
+    bool m_ok = true;
+    bool m_done = false;
+    bool m_stop = false;
+    // Last, so that it starts once everything it uses is there.
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -293,9 +392,10 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
         return false;
     }
     qsizetype total = 0;
+    PieceReader reader(next, sizeHint);
     for (;;) {
         QByteArray piece;
-        if (!next(piece)) {
+        if (!reader.take(piece)) {
             loader->Release();
             restore();
             return false;
@@ -317,6 +417,7 @@ bool ScintillaBuffer::loadContent(const std::function<bool(QByteArray &utf8)> &n
     attachDocument(loader->ConvertToDocument());
     m_stylesNone = stylesNone;
     m_area.edits().documentReplaced();
+    m_area.index().takeCount(std::move(reader.counted()));
     m_area.configureDocument();
     if (!large)
         m_area.setLargeDocumentMode(false);

@@ -94,10 +94,10 @@ TextArea::~TextArea()
 
 void TextArea::configureDocument()
 {
-    // Code page first: Scintilla builds the UTF-16 index only for a UTF-8 document.
+    // No UTF-16 line index of Scintilla's: it counts the whole text on every load; the text
+    // area's own index (Utf16Index) counts on demand.
     setUtf8(true);
     setEolMode(EolWindows);
-    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
     // A document made by a loader collects no undo.
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);

@@ -1,5 +1,6 @@
 #include "text/qt/Utf16Index.h"
 
+#include <QElapsedTimer>
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
@@ -8,38 +9,105 @@ namespace quorta {
 
 namespace {
 
-constexpr long kUtf16 = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
-
-unsigned long u(long v)
-{
-    return static_cast<unsigned long>(v);
-}
+// An idle slice stays well below a key's time; the first waits so that the page is painted and
+// answers before the count begins.
+constexpr qint64 kSliceMs = 3;
+constexpr int kFirstSliceDelayMs = 50;
+constexpr long kSliceStepBytes = 64 * 1024;
 
 } // namespace
 
+Utf16Index::Utf16Index(QsciScintillaBase &area)
+    : m_area(area),
+      m_places([&area](long from, long to, char *into) {
+          // A copy of the range: unlike a pointer into the text it never moves Scintilla's gap.
+          area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, into);
+      })
+{
+    m_idle.setSingleShot(true);
+    QObject::connect(&m_idle, &QTimer::timeout, &m_idle, [this] {
+        settle();
+        QElapsedTimer slice;
+        slice.start();
+        while (m_places.countSome(kSliceStepBytes) && slice.elapsed() < kSliceMs) {
+        }
+        countInIdleTime();
+    });
+    documentReplaced();
+}
+
+void Utf16Index::countInIdleTime() const
+{
+    if (!m_places.isComplete() && !m_idle.isActive())
+        m_idle.start(0);
+}
+
+void Utf16Index::documentReplaced()
+{
+    m_pending = {};
+    m_places.reset(byteLength());
+    m_idle.start(kFirstSliceDelayMs);
+}
+
+void Utf16Index::takeCount(Utf16Places &&counted)
+{
+    settle();
+    if (!counted.isComplete() || counted.byteLength() != byteLength())
+        return;
+    m_places.adopt(std::move(counted));
+    m_idle.stop();
+}
+
+void Utf16Index::countAll() const
+{
+    settle();
+    m_places.length();
+}
+
+void Utf16Index::settle() const
+{
+    const long now = byteLength();
+    if (m_pending.lengthBefore >= 0) {
+        // Asked between the notice and the edit itself: the text is still the old one.
+        if (now == m_pending.lengthBefore)
+            return;
+        const Pending edit = m_pending;
+        m_pending = {};
+        if (now == edit.lengthBefore - edit.removed + edit.inserted) {
+            m_places.edited(edit.at, edit.removed, edit.inserted);
+            countInIdleTime();
+            return;
+        }
+    }
+    if (now != m_places.byteLength()) {
+        m_places.reset(now);
+        countInIdleTime();
+    }
+}
+
+void Utf16Index::note(long pos, long removed, long inserted)
+{
+    settle();
+    if (removed <= 0 && inserted <= 0)
+        return;
+    m_pending = {pos, removed, inserted, byteLength()};
+}
+
+void Utf16Index::noteInsert(long pos, long length)
+{
+    note(pos, 0, length);
+}
+
+void Utf16Index::noteDelete(long pos, long length)
+{
+    note(pos, length, 0);
+}
+
 void Utf16Index::editWithoutIndex(const std::function<void()> &edit)
 {
-    int references = 0;
-    while (m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & kUtf16) {
-        m_area.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, u(kUtf16));
-        ++references;
-    }
     m_away = true;
     edit();
     m_away = false;
-    // As many references as there were, so that every holder keeps its index.
-    for (int i = 0; i < std::max(references, 1); ++i)
-        m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, u(kUtf16));
-    m_lineEnds.reset();
-}
-
-void Utf16Index::refresh() const
-{
-    if (!m_lineEnds.takeStale())
-        return;
-    while (m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & kUtf16)
-        m_area.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, u(kUtf16));
-    m_area.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, u(kUtf16));
 }
 
 long Utf16Index::byteLength() const
@@ -49,51 +117,20 @@ long Utf16Index::byteLength() const
 
 int Utf16Index::length() const
 {
-    refresh();
-    const long lines = m_area.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
-    return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(lines), kUtf16));
+    settle();
+    return int(m_places.length());
 }
 
 long Utf16Index::bytesOf(int units, bool roundUp) const
 {
-    if (units <= 0)
-        return 0;
-    if (units >= length())
-        return byteLength();
-    const long bytes = bytesWithin(units);
-    // A UTF-16 position inside a surrogate pair has no byte position of its own.
-    if (roundUp && unitsOf(bytes) < units)
-        return m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, u(bytes));
-    return bytes;
-}
-
-long Utf16Index::bytesWithin(int units) const
-{
-    const long line = m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, u(units), kUtf16);
-    const long lineBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(line));
-    const long within = units - m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line), kUtf16);
-    if (within == 0)
-        return lineBytes;
-    const long nextBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(line + 1));
-    const long back = m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line + 1), kUtf16) - units;
-    // From the nearer end of the line, so that typing at the end of a long line stays cheap.
-    return back < within ? walkBack(nextBytes, back, lineBytes) : walk(lineBytes, within, nextBytes);
+    settle();
+    return m_places.bytesOf(units, roundUp);
 }
 
 int Utf16Index::unitsOf(long bytes) const
 {
-    refresh();
-    bytes = qBound(0L, bytes, byteLength());
-    const long line = m_area.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, u(bytes));
-    const long lineBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(line));
-    if (bytes == lineBytes)
-        return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line), kUtf16));
-    const long nextBytes = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(line + 1));
-    if (nextBytes - bytes < bytes - lineBytes)
-        return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line + 1), kUtf16)
-                   - m_area.SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, u(bytes), nextBytes));
-    return int(m_area.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, u(line), kUtf16)
-               + m_area.SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, u(lineBytes), bytes));
+    settle();
+    return int(m_places.unitsOf(bytes));
 }
 
 QByteArray Utf16Index::rawBytes(long from, long to) const
@@ -102,50 +139,6 @@ QByteArray Utf16Index::rawBytes(long from, long to) const
     m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, bytes.data());
     bytes.chop(1);
     return bytes;
-}
-
-// Scintilla's own walk by code units cannot stop inside a surrogate pair and then runs on to the
-// end of the text; this one reads no more than the units can take (three bytes at most each).
-long Utf16Index::walk(long from, long units, long limit) const
-{
-    const QByteArray bytes = rawBytes(from, qMin(limit, from + 3 * units + 3));
-    qsizetype i = 0;
-    for (long seen = 0; seen < units && i < bytes.size();) {
-        const int width = charWidth(bytes, i);
-        const int count = width == 4 ? 2 : 1;
-        if (seen + count > units)
-            break;
-        seen += count;
-        i += width;
-    }
-    return from + i;
-}
-
-long Utf16Index::walkBack(long from, long units, long limit) const
-{
-    const long start = qMax(limit, from - 3 * units - 3);
-    const QByteArray bytes = rawBytes(start, from);
-    qsizetype i = bytes.size();
-    for (long seen = 0; seen < units && i > 0;) {
-        qsizetype lead = i - 1;
-        while (lead > 0 && i - lead < 4 && (uchar(bytes[lead]) & 0xC0) == 0x80)
-            --lead;
-        const int width = charWidth(bytes, lead) == i - lead ? int(i - lead) : 1;
-        seen += width == 4 ? 2 : 1;
-        i -= width;
-    }
-    return start + i;
-}
-
-int Utf16Index::charWidth(const QByteArray &bytes, qsizetype at)
-{
-    const uchar lead = uchar(bytes[at]);
-    const int width = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    // A broken sequence counts byte by byte, as in Scintilla.
-    for (qsizetype k = 1; k < width; ++k)
-        if (at + k >= bytes.size() || (uchar(bytes[at + k]) & 0xC0) != 0x80)
-            return 1;
-    return width;
 }
 
 QString Utf16Index::bytesAsText(long from, long to) const

@@ -1,22 +1,25 @@
 #pragma once
 
-#include "text/qt/LineEndWatch.h"
+#include "text/Utf16Places.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 class QsciScintillaBase;
 
 namespace quorta {
 
-// Translates between Scintilla's UTF-8 byte positions and UTF-16 offsets through the document's
-// UTF-16 line index: a binary search over the lines plus a walk from the nearer end of one line,
-// never a walk from the start of the text. The one translation of a text area.
+// Translates between Scintilla's UTF-8 byte positions and UTF-16 offsets. Scintilla's own UTF-16
+// line index would count the whole text on every load and keep a number per line; this keeps a
+// place every few hundred bytes instead (Utf16Places): counted while a page loads (by the
+// loader's thread, see ScintillaBuffer), otherwise on the first question that needs it and in idle
+// slices. The one translation of a text area.
 class Utf16Index
 {
 public:
-    explicit Utf16Index(QsciScintillaBase &area) : m_area(area), m_lineEnds(area) {}
+    explicit Utf16Index(QsciScintillaBase &area);
 
     int length() const;
     // Byte position of a UTF-16 offset, clipped to the text; inside a surrogate pair it goes to
@@ -28,29 +31,42 @@ public:
     QString bytesAsText(long from, long to) const;
     long byteLength() const;
 
-    // Called before each edit lands, so that an edit that joins or splits a CR LF has the index
-    // built anew on its next use (see LineEndWatch).
-    void noteInsert(long pos, long length) { m_lineEnds.beforeInsert(pos, length); }
-    void noteDelete(long pos, long length) { m_lineEnds.beforeDelete(pos, length); }
-    // For a document whose index was just built.
-    void documentReplaced() { m_lineEnds.reset(); }
-    // Runs an edit of many lines without the index, which Scintilla would keep up to date line
-    // by line at more cost than building it anew afterwards. No translation while it runs.
+    // Called before each edit lands (Scintilla's before-notifications); the edit is taken in at
+    // the next question once the text's length shows it has landed.
+    void noteInsert(long pos, long length);
+    void noteDelete(long pos, long length);
+    // A new document in the view: nothing of it is counted yet.
+    void documentReplaced();
+    // The count of the document just loaded, made while it was loaded (see ScintillaBuffer);
+    // taken only if it covers the whole text.
+    void takeCount(Utf16Places &&counted);
+    // Runs an edit of many lines. No translation while it runs.
     void editWithoutIndex(const std::function<void()> &edit);
     bool isAway() const { return m_away; }
 
+    // How much of the text is counted so far, and counting the rest at once (tests, benchmarks).
+    long countedBytes() const { return m_places.countedBytes(); }
+    void countAll() const;
+
 private:
-    void refresh() const;
-    long bytesWithin(int units) const;
+    // Takes in a noted edit that has landed; a change that came without a note starts afresh.
+    void settle() const;
+    void note(long pos, long removed, long inserted);
+    void countInIdleTime() const;
     QByteArray rawBytes(long from, long to) const;
-    // Byte position units code units after (before) from, not past limit; a position inside a
-    // surrogate pair goes to the pair's start.
-    long walk(long from, long units, long limit) const;
-    long walkBack(long from, long units, long limit) const;
-    static int charWidth(const QByteArray &bytes, qsizetype at);
+
+    struct Pending
+    {
+        long at = 0;
+        long removed = 0;
+        long inserted = 0;
+        long lengthBefore = -1;
+    };
 
     QsciScintillaBase &m_area;
-    LineEndWatch m_lineEnds;
+    mutable Utf16Places m_places;
+    mutable Pending m_pending;
+    mutable QTimer m_idle;
     bool m_away = false;
 };
 
