@@ -171,7 +171,7 @@ void keys(const char *name, qsizetype bytes, bool oneLine, Caret caret, const QS
     KeyCounts counts(area);
     std::vector<double> on, off, cpuOn, cpuOff;
     long paints[2] = {0, 0}, slices[2] = {0, 0};
-    double checkMs[2] = {0, 0};
+    double checkMs[2] = {0, 0}, atKeysMs[2] = {0, 0};
     int k = 0;
     for (int round = 0; round < 20; ++round) {
         const bool active = round % 2 == 1;
@@ -179,6 +179,7 @@ void keys(const char *name, qsizetype bytes, bool oneLine, Caret caret, const QS
         settle(100); // the lines on screen, as after any switch
         const long paintsBefore = counts.paints(), slicesBefore = host.sliceCount();
         const double msBefore = host.checker().checkMsTotal();
+        const double atKeysBefore = host.checker().atKeysMsTotal();
         for (int i = 0; i < 20; ++i) {
             const KeyTime key = typeKey(area, k++);
             (active ? on : off).push_back(key.wallMs);
@@ -187,6 +188,7 @@ void keys(const char *name, qsizetype bytes, bool oneLine, Caret caret, const QS
         paints[active] += counts.paints() - paintsBefore;
         slices[active] += host.sliceCount() - slicesBefore;
         checkMs[active] += host.checker().checkMsTotal() - msBefore;
+        atKeysMs[active] += host.checker().atKeysMsTotal() - atKeysBefore;
     }
     const Stats a = stats(off), b = stats(on), ca = stats(cpuOff), cb = stats(cpuOn);
     std::printf("%s: key off median %.3f max %.3f ms, on median %.3f max %.3f ms (%zu keys each)\n", name, a.median,
@@ -200,10 +202,10 @@ void keys(const char *name, qsizetype bytes, bool oneLine, Caret caret, const QS
         typeKey(area, k++);
     const long changes = counts.markChanges() - changesBefore;
     counts.countMarks(false);
-    std::printf("%s: per key off %.2f paints, on %.2f paints, %.2f slices, the check's own time %.3f ms; "
-                "%.2f changes of marks per key (20 more keys)\n",
+    std::printf("%s: per key off %.2f paints, on %.2f paints, %.2f slices, the check's own time %.3f ms "
+                "(%.3f ms of it at the key), longest slice %.1f ms; %.2f changes of marks per key (20 more keys)\n",
                 name, double(paints[0]) / off.size(), double(paints[1]) / on.size(), double(slices[1]) / on.size(),
-                checkMs[1] / on.size(), changes / 20.0);
+                checkMs[1] / on.size(), atKeysMs[1] / on.size(), host.longestSliceMs(), changes / 20.0);
 }
 
 } // namespace

@@ -98,6 +98,7 @@ void SpellChecker::edited(const Edit &edit)
         const qint64 before = m_checkNs;
         check({start, end});
         m_atOnceNs += m_checkNs - before;
+        m_atKeysNs += m_checkNs - before;
     } else {
         m_queue.add(start, end, true);
     }
@@ -110,13 +111,18 @@ std::pair<int, int> SpellChecker::visibleRange() const
     const LineSpan lines = m_marks.visibleLines();
     int from = m_buffer.lineStart(lines.first);
     int to = m_buffer.lineEnd(lines.last);
-    // A line too long for the screen shows only a part of itself, the caret's as a rule.
-    if (to - from > 2 * kScreenReach) {
-        const int caret = m_buffer.selStart();
-        from = std::max(from, caret - kScreenReach);
-        to = std::min(to, caret + kScreenReach);
+    if (to - from <= 2 * kScreenReach)
+        return {from, to};
+    // A line too long for the screen shows only a part of itself: what the text area shows.
+    if (m_screen) {
+        const auto [shownFrom, shownTo] = m_screen();
+        if (shownTo >= shownFrom && shownTo - shownFrom <= 2 * kScreenReach)
+            return {std::max(from, shownFrom), std::min(to, shownTo)};
     }
-    return {from, to};
+    // Else the caret's neighbourhood, in steps of kScreenReach: a window that moved with every
+    // key would bring a unit not yet checked on screen at each one, and with it a slice.
+    const int caret = m_buffer.selStart() / kScreenReach * kScreenReach;
+    return {std::max(from, caret - kScreenReach), std::min(to, caret + 2 * kScreenReach)};
 }
 
 bool SpellChecker::hasVisibleWork() const

@@ -36,6 +36,9 @@ public:
     void pageReplaced();
     // Told whenever work is queued, so that the caller can schedule slices.
     void setWorkHandler(std::function<void()> handler) { m_onWork = std::move(handler); }
+    // Tells the first and the end position the text area shows, so that of a very long line only
+    // the part on screen counts as on screen; without it, the caret's neighbourhood does.
+    void setScreenHandler(std::function<std::pair<int, int>()> handler) { m_screen = std::move(handler); }
 
     // Checks for about budgetMs; only what was typed and what is on screen if onlyVisible.
     // Returns whether any work is left.
@@ -53,6 +56,8 @@ public:
     bool isKnown(const QString &word);
     // The time all checks of pieces took so far, in slices or at a key, for the benchmark.
     double checkMsTotal() const { return double(m_checkNs) / 1e6; }
+    // The share of it spent at keys (the edit's own neighbourhood), for the benchmark.
+    double atKeysMsTotal() const { return double(m_atKeysNs) / 1e6; }
 
     // Pieces of the page are checked in this size; a line of any length is cut into them.
     static constexpr int kPiece = 2048;
@@ -88,9 +93,11 @@ private:
     QHash<QString, bool> m_cache;
     bool m_enabled = true;
     qint64 m_checkNs = 0;
+    qint64 m_atKeysNs = 0;
     QElapsedTimer m_atOnceWindow;
     qint64 m_atOnceNs = 0;
     std::function<void()> m_onWork;
+    std::function<std::pair<int, int>()> m_screen;
 };
 
 } // namespace quorta

@@ -278,6 +278,47 @@ TEST_F(CheckerTest, ALongLineIsCheckedInPiecesAroundAnEdit)
     EXPECT_EQ(marked(), QStringList{QStringLiteral("Fehlr@100001")});
 }
 
+// Of a line longer than the screen, only what the text area shows counts as on screen (or, when
+// it does not tell, the caret's neighbourhood in steps, so that a caret's move by a few
+// characters brings no new work on screen).
+TEST_F(CheckerTest, OfALongLineOnlyThePartOnScreenIsChecked)
+{
+    QString line;
+    while (line.size() < 200000)
+        line += QStringLiteral("<b>Ein</b> Satz mit Wort. ");
+    line.insert(26 * 4000, QStringLiteral(" Fehlr "));
+    line.insert(26 * 40, QStringLiteral(" Fehlr "));
+    buffer.setText(line);
+    marks.setVisibleLines({0, 0});
+    std::pair<int, int> shown{103900, 104200};
+    checker.setScreenHandler([&] { return shown; });
+    checker.setDictionary(std::move(engine));
+    const auto checkScreen = [&] {
+        while (checker.hasVisibleWork())
+            checker.slice(1000, true);
+    };
+    checkScreen();
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Fehlr@104008")});
+    EXPECT_TRUE(checker.hasWork());
+    shown = {0, 2000};
+    EXPECT_TRUE(checker.hasVisibleWork());
+    checkScreen();
+    EXPECT_EQ(marked(), (QStringList{QStringLiteral("Fehlr@1041"), QStringLiteral("Fehlr@104008")}));
+
+    checker.setScreenHandler({});
+    checker.setEnabled(false);
+    checker.setEnabled(true);
+    buffer.setSelStart(100000);
+    checkScreen();
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Fehlr@104008")});
+    for (const int caret : {99000, 100100, 110000}) {
+        buffer.setSelStart(caret);
+        EXPECT_FALSE(checker.hasVisibleWork()) << caret;
+    }
+    buffer.setSelStart(150000);
+    EXPECT_TRUE(checker.hasVisibleWork());
+}
+
 // A key is checked at once, a burst of edits (a replace-all) only as far as a bounded time
 // allows: the rest waits for the slices and comes out the same.
 TEST_F(CheckerTest, ABurstOfEditsLeavesTheRestToTheSlices)

@@ -32,10 +32,18 @@ SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QStrin
             dictionaryReady();
     });
     m_checker.setWorkHandler([this] { schedule(); });
+    // Asked again only after a scroll: on a long line each question may lay the line out anew.
+    m_checker.setScreenHandler([this] {
+        if (!m_shown)
+            m_shown = screen();
+        return *m_shown;
+    });
     // A scroll brings lines on screen that may not be checked yet.
     connect(&m_area, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if ((updated & (QsciScintillaBase::SC_UPDATE_V_SCROLL | QsciScintillaBase::SC_UPDATE_H_SCROLL))
-            && m_checker.hasVisibleWork())
+        if (!(updated & (QsciScintillaBase::SC_UPDATE_V_SCROLL | QsciScintillaBase::SC_UPDATE_H_SCROLL)))
+            return;
+        m_shown.reset();
+        if (m_checker.hasVisibleWork())
             m_urgent.start(0);
     });
     m_area.setContextMenuFiller([this](QMenu &menu, int position) { fillMenu(menu, position); });
@@ -52,6 +60,7 @@ SpellingHost::~SpellingHost()
 
 void SpellingHost::pageReplaced()
 {
+    m_shown.reset();
     chooseDictionary();
     m_checker.pageReplaced();
 }
@@ -120,7 +129,25 @@ void SpellingHost::schedule()
     // A key's own words are checked already; the screen may still wait after a switch or a paste.
     if (m_checker.hasVisibleWork())
         m_urgent.start(0);
-    m_idle.start(kQuietMs);
+    startIdle(kQuietMs);
+}
+
+std::pair<int, int> SpellingHost::screen() const
+{
+    // The corners of the text's part of the viewport; a point past a line's end gives its end.
+    const QRect shown = m_area.viewport()->rect();
+    const auto at = [&](int x, int y) {
+        return m_area.index().unitsOf(m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT, x, long(y)));
+    };
+    return {at(0, 0), at(shown.right(), shown.bottom())};
+}
+
+void SpellingHost::startIdle(int ms)
+{
+    m_idle.start(ms);
+    // How late the timer comes tells whether the loop was free meanwhile.
+    m_idleDue.start();
+    m_idleDueMs = ms;
 }
 
 bool SpellingHost::timedSlice(bool onlyVisible)
@@ -143,9 +170,16 @@ void SpellingHost::urgentSlice()
 
 void SpellingHost::idleSlice()
 {
+    // A timer that comes this late found the loop busy: a key that took long (on a long line its
+    // layout), and more keys are likely queued behind it. The rest waits for a quiet loop, or it
+    // lands in every such key and, where its marks change, paints the line once more.
+    if (m_idleDue.isValid() && m_idleDue.elapsed() - m_idleDueMs > kLateMs) {
+        startIdle(kQuietMs);
+        return;
+    }
     // A key in the meantime has put the rest off again (schedule()).
     if (timedSlice(false))
-        m_idle.start(0);
+        startIdle(0);
 }
 
 bool SpellingHost::settle(int ms)
@@ -158,7 +192,7 @@ bool SpellingHost::settle(int ms)
         if (!loading && (!m_checker.hasWork() || !m_checker.isEnabled()))
             return true;
         if (!loading && !m_idle.isActive() && !m_urgent.isActive())
-            m_idle.start(0);
+            startIdle(0);
     }
     return false;
 }

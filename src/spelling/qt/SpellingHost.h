@@ -7,12 +7,15 @@
 #include "spelling/WordList.h"
 #include "text/qt/ScintillaMarks.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QMenu;
 
@@ -33,6 +36,8 @@ public:
     // A slice of checking on the GUI thread, and the quiet after a key before the rest goes on.
     static constexpr int kSliceMs = 10;
     static constexpr int kQuietMs = 250;
+    // An idle timer this much behind its time found the loop busy, and waits for the quiet again.
+    static constexpr int kLateMs = 50;
 
     SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QString wordListPath = WordList::defaultPath(),
                  QObject *parent = nullptr);
@@ -63,6 +68,9 @@ private:
     void idleSlice();
     void updateNote();
     bool timedSlice(bool onlyVisible);
+    void startIdle(int ms);
+    // The first and the end position on screen.
+    std::pair<int, int> screen() const;
 
     TextArea &m_area;
     Buffer &m_buffer;
@@ -78,8 +86,11 @@ private:
     QTimer m_urgent;
     QTimer m_idle;
     QTimer m_poll;
+    QElapsedTimer m_idleDue;
+    qint64 m_idleDueMs = 0;
     double m_longestSliceMs = 0;
     int m_slices = 0;
+    std::optional<std::pair<int, int>> m_shown;
 };
 
 } // namespace quorta
