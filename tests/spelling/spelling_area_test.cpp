@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <thread>
+
 using namespace quorta;
 
 class SpellingAreaTest : public QObject
@@ -175,6 +178,38 @@ private slots:
             area.undo();
         }
         QCOMPARE(buffer.text(), QStringLiteral("<p>Ein Haus und ein Garten</p>"));
+    }
+
+    // The rest of the page waits for a loop that was quiet: a timer that comes late found it
+    // busy (a key that took long, as on a long line), and checking then would add to every key.
+    void theRestWaitsForAQuietLoop()
+    {
+        TextArea area;
+        area.resize(600, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        ScintillaBuffer buffer(area);
+        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        buffer.setText(QStringLiteral("<p>Ein Haus und ein Fenstr</p>\r\n").repeated(20000));
+        host.pageReplaced();
+        QVERIFY(host.settle(10000));
+        host.setEnabled(false);
+        host.setEnabled(true);
+        QElapsedTimer screen;
+        screen.start();
+        while (host.checker().hasVisibleWork() && screen.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        QVERIFY(!host.checker().hasVisibleWork());
+        QVERIFY(host.checker().hasWork());
+        const int slices = host.sliceCount();
+        std::this_thread::sleep_for(std::chrono::milliseconds(SpellingHost::kQuietMs + 200));
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(host.sliceCount(), slices);
+        QTest::qWait(SpellingHost::kQuietMs + 200);
+        QVERIFY(host.sliceCount() > slices);
+        QVERIFY(host.settle(20000));
+        QCOMPARE(ScintillaMarks(area).ranges(MarkPurpose::MisspeltWord).size(), size_t(20000));
     }
 
     void pageLanguageChoosesTheDictionaryAndTheListKeepsWords()
