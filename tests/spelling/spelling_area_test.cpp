@@ -180,6 +180,42 @@ private slots:
         QCOMPARE(buffer.text(), QStringLiteral("<p>Ein Haus und ein Garten</p>"));
     }
 
+    // Of a page of one long line, what the text area shows counts as on screen, not the line.
+    void ofALongLineThePartShownIsCheckedFirst()
+    {
+        TextArea area;
+        area.resize(600, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        ScintillaBuffer buffer(area);
+        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        QString line = QStringLiteral("<b>Ein</b> Satz mit Wort. ").repeated(8000);
+        // Near the caret, 5000 characters to its right, and at the start.
+        for (const int at : {26 * 4200, 26 * 4000 + 26, 26 * 40})
+            line.insert(at, QStringLiteral(" Fehlr "));
+        // Unwrapped, so that the line runs on past the screen's right edge.
+        area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, QsciScintillaBase::SC_WRAP_NONE);
+        buffer.setText(line);
+        host.setEnabled(false);
+        // Into the middle "Fehlr" (the page is ASCII: bytes are units).
+        area.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 26 * 4000 + 26 + 7 + 3);
+        QTest::qWait(100);
+        area.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+        QTest::qWait(100);
+        QVERIFY(area.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0);
+        host.setEnabled(true);
+        host.pageReplaced();
+        QElapsedTimer screen;
+        screen.start();
+        while ((!host.checker().hasDictionary() || host.checker().hasVisibleWork()) && screen.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        QVERIFY(host.checker().hasWork());
+        ScintillaMarks marks(area);
+        QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord), (std::vector<MarkRange>{{26 * 4000 + 26 + 7 + 1, 5}}));
+        QVERIFY(host.settle(20000));
+        QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).size(), size_t(3));
+    }
+
     // The rest of the page waits for a loop that was quiet: a timer that comes late found it
     // busy (a key that took long, as on a long line), and checking then would add to every key.
     void theRestWaitsForAQuietLoop()

@@ -135,11 +135,15 @@ void SpellingHost::schedule()
 std::pair<int, int> SpellingHost::screen() const
 {
     // The corners of the text's part of the viewport; a point past a line's end gives its end.
+    // Below the text's last line Scintilla answers the text's end, so the lower corner is taken
+    // no lower than the end's own line (on a page of one line, its top).
     const QRect shown = m_area.viewport()->rect();
-    const auto at = [&](int x, int y) {
-        return m_area.index().unitsOf(m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT, x, long(y)));
+    const long length = m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long endY = m_area.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, length);
+    const auto at = [&](int x, long y) {
+        return m_area.index().unitsOf(m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT, x, y));
     };
-    return {at(0, 0), at(shown.right(), shown.bottom())};
+    return {at(0, 0), at(shown.right(), std::clamp<long>(endY, 0, shown.bottom()))};
 }
 
 void SpellingHost::startIdle(int ms)
