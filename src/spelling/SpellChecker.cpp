@@ -140,13 +140,18 @@ bool SpellChecker::slice(int budgetMs, bool onlyVisible)
     QElapsedTimer timer;
     timer.start();
     const auto [from, to] = visibleRange();
-    // At least one piece, so that every slice gets on.
+    // At least one piece, so that every slice gets on; no piece begun that, as long as the
+    // longest so far, would end past the budget.
+    const qint64 budgetNs = qint64(budgetMs) * 1000000;
+    qint64 longestPiece = 0;
     do {
         const std::optional<CheckQueue::Piece> piece = m_queue.take(from, to, kPiece, onlyVisible);
         if (!piece)
             break;
+        const qint64 before = timer.nsecsElapsed();
         check(*piece);
-    } while (timer.elapsed() < budgetMs);
+        longestPiece = std::max(longestPiece, timer.nsecsElapsed() - before);
+    } while (timer.nsecsElapsed() + longestPiece < budgetNs);
     return !m_queue.isEmpty();
 }
 
