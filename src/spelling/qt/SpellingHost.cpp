@@ -130,6 +130,7 @@ void SpellingHost::schedule()
     if (m_checker.hasVisibleWork())
         m_urgent.start(0);
     startIdle(kQuietMs);
+    m_idleAfterKey = true;
 }
 
 std::pair<int, int> SpellingHost::screen() const
@@ -152,6 +153,7 @@ void SpellingHost::startIdle(int ms)
     // How late the timer comes tells whether the loop was free meanwhile.
     m_idleDue.start();
     m_idleDueMs = ms;
+    m_idleAfterKey = false;
 }
 
 bool SpellingHost::timedSlice(bool onlyVisible)
@@ -177,7 +179,8 @@ void SpellingHost::idleSlice()
     // A timer that comes this late found the loop busy: a key that took long (on a long line its
     // layout), and more keys are likely queued behind it. The rest waits for a quiet loop, or it
     // lands in every such key and, where its marks change, paints the line once more.
-    if (m_idleDue.isValid() && m_idleDue.elapsed() - m_idleDueMs > kLateMs) {
+    // Only the wait a key began is put off, and once: a loop busy with other things gets on.
+    if (m_idleAfterKey && m_idleDue.elapsed() - m_idleDueMs > kLateMs) {
         startIdle(kQuietMs);
         return;
     }

@@ -37,7 +37,7 @@ public:
     static constexpr int kSliceMs = 10;
     static constexpr int kQuietMs = 250;
     // An idle timer this much behind its time found the loop busy, and waits for the quiet again.
-    static constexpr int kLateMs = 50;
+    static constexpr int kLateMs = 25;
 
     SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QString wordListPath = WordList::defaultPath(),
                  QObject *parent = nullptr);
@@ -88,6 +88,7 @@ private:
     QTimer m_poll;
     QElapsedTimer m_idleDue;
     qint64 m_idleDueMs = 0;
+    bool m_idleAfterKey = false;
     double m_longestSliceMs = 0;
     int m_slices = 0;
     std::optional<std::pair<int, int>> m_shown;
