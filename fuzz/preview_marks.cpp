@@ -1,9 +1,11 @@
 // The preview's search for the page's elements on arbitrary text: it ends, and every mark it
-// finds sits on a tag's start, ascending, with a name of letters and digits.
+// finds sits on a tag's start, ascending, with a name of letters and digits. And the page as the
+// renderer reads it, in both encodings: as many bytes as it says, in any steps, UTF-8 unchanged.
 
 #include "FuzzInput.h"
 
 #include "preview/ElementMarks.h"
+#include "preview/EncodedPage.h"
 
 #include <QString>
 
@@ -25,6 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (const QChar c : mark.name)
                 require((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'), "a name of letters and digits");
         }
+    }
+    for (const PageEncoding encoding : {PageEncoding::Utf8, PageEncoding::Utf8WithBom, PageEncoding::Windows1252}) {
+        EncodedPage page(bytes, encoding);
+        const qint64 total = page.size();
+        require(total >= 0, "a size");
+        QByteArray read;
+        // Steps from the input itself, so that the fuzzer varies them too.
+        const qint64 step = 1 + (size > 0 ? data[0] % 97 : 0);
+        for (QByteArray piece; !(piece = page.read(step)).isEmpty();)
+            read += piece;
+        require(read.size() == total, "as many bytes as the size says");
+        if (encoding == PageEncoding::Utf8)
+            require(read == bytes, "UTF-8 handed over unchanged");
     }
     return 0;
 }
