@@ -210,6 +210,9 @@ void PageCheck::changing()
 {
     // Whatever is under way now reads an older text.
     ++m_generation;
+    // The edit lands before it is told: a mark put in meanwhile would sit on its place in the old
+    // text, so the marks still to come wait until their places have followed it.
+    m_markTimer.stop();
 }
 
 void PageCheck::edited(const Edit &edit)
@@ -224,6 +227,8 @@ void PageCheck::edited(const Edit &edit)
             message.length = std::max(end - message.start, 0);
         }
     }
+    if (!m_toMark.empty())
+        m_markTimer.start();
     if (isLarge()) {
         // Whatever runs now is for an older text; the next run waits for F8.
         const bool changed = !m_stale || m_running;

@@ -109,6 +109,11 @@ private slots:
             if (m_host->check().hasResult() && firstSlice.empty() && m_host->check().isMarking()) {
                 for (const MarkRange &r : marks().ranges(MarkPurpose::PageCheckError))
                     firstSlice.push_back(m_buffer->lineAt(r.start));
+                // While an edit has begun and is not yet told (the text area tells it a turn of
+                // the loop later), no slice may put marks on places of the old text.
+                m_host->check().changing();
+                QTest::qWait(20);
+                QCOMPARE(marks().ranges(MarkPurpose::PageCheckError).size(), firstSlice.size());
                 // Typed at the top between two slices: the marks still to come follow it too.
                 m_buffer->setSelStart(0);
                 m_buffer->setSelText(QStringLiteral("<!-- neu -->"));
