@@ -121,13 +121,8 @@ bool PageCheck::copySlice()
         m_copy = QByteArray();
         return false;
     }
-    // Read in small pieces: a read across the text area's gap moves the gap to the read's start,
-    // and the next key at the caret would move it back, half of a large page.
-    constexpr qint64 kPieceBytes = 64 * 1024;
     const qint64 size = m_buffer.utf8Length();
-    const qint64 end = std::min(size, qint64(m_copy.size()) + kCopyBytesPerSlice);
-    for (qint64 at = m_copy.size(); at < end; at += kPieceBytes)
-        m_copy += m_buffer.utf8Range(at, std::min(kPieceBytes, end - at));
+    m_copy += m_buffer.utf8Range(m_copy.size(), std::min(size - qint64(m_copy.size()), kCopyBytesPerSlice));
     if (m_copy.size() < size)
         return true;
     m_copying = false;

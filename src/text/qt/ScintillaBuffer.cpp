@@ -172,10 +172,13 @@ QByteArray ScintillaBuffer::utf8Range(qint64 at, qint64 count) const
     count = std::clamp<qint64>(count, 0, size - at);
     if (count == 0)
         return {};
-    // Moves Scintilla's gap only when the range straddles it, and then by no more than the range.
-    const char *data = reinterpret_cast<const char *>(static_cast<intptr_t>(m_area.SendScintilla(
-        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), static_cast<long>(count))));
-    return QByteArray(data, count);
+    // A copy across Scintilla's gap: a pointer into the range would move the gap to it, and the
+    // next key at the caret would move it back, as far as the range reached (half of a large page
+    // for a whole-text read).
+    QByteArray bytes(count + 1, Qt::Uninitialized);
+    m_area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, long(at), long(at + count), bytes.data());
+    bytes.chop(1);
+    return bytes;
 }
 
 QString ScintillaBuffer::text() const
