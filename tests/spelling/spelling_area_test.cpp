@@ -216,10 +216,19 @@ private slots:
         QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).size(), size_t(3));
     }
 
-    // The rest of the page waits for a loop that was quiet: a timer that comes late found it
-    // busy (a key that took long, as on a long line), and checking then would add to every key.
+    // The rest of the page waits for a quiet loop, measured: a beat that comes late after a key
+    // found the loop busy with it (a key that took long, as on a long line, likely with more
+    // queued behind it), and checking then would add to every key. Busy without input, it goes on.
+    void theRestWaitsForAQuietLoop_data()
+    {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("busy after a key") << true;
+        QTest::newRow("busy without input") << false;
+    }
+
     void theRestWaitsForAQuietLoop()
     {
+        QFETCH(bool, key);
         TextArea area;
         area.resize(600, 300);
         area.show();
@@ -238,14 +247,29 @@ private slots:
         QVERIFY(!host.checker().hasVisibleWork());
         QVERIFY(host.checker().hasWork());
         const int slices = host.sliceCount();
-        std::this_thread::sleep_for(std::chrono::milliseconds(SpellingHost::kQuietMs + 200));
-        for (int turn = 0; turn < 5; ++turn)
-            QCoreApplication::processEvents();
-        QCOMPARE(host.sliceCount(), slices);
+        // Long work and the turns after it: with keys, some inside each key and some in its
+        // paint, a few keys in a row, as on a long line; else once, with no input at all.
+        const auto longWork = [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(SpellingHost::kQuietMs + 50));
+            for (int turn = 0; turn < 5; ++turn)
+                QCoreApplication::processEvents();
+        };
+        if (key) {
+            area.setFocus();
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(&area, Qt::Key_X);
+                longWork();
+                longWork();
+            }
+            QVERIFY(buffer.text().startsWith(QStringLiteral("xxx<p>")));
+        } else {
+            longWork();
+        }
+        QCOMPARE(host.sliceCount() > slices, !key);
         QTest::qWait(SpellingHost::kQuietMs + 200);
         QVERIFY(host.sliceCount() > slices);
         QVERIFY(host.settle(20000));
-        QCOMPARE(ScintillaMarks(area).ranges(MarkPurpose::MisspeltWord).size(), size_t(20000));
+        QCOMPARE(ScintillaMarks(area).ranges(MarkPurpose::MisspeltWord).size(), size_t(20000 + key)); // and "xxx"
     }
 
     void pageLanguageChoosesTheDictionaryAndTheListKeepsWords()

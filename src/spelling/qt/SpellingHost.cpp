@@ -47,12 +47,17 @@ SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QStrin
             m_urgent.start(0);
     });
     m_area.setContextMenuFiller([this](QMenu &menu, int position) { fillMenu(menu, position); });
+    m_area.installEventFilter(this);
+    m_area.viewport()->installEventFilter(this);
+    m_quiet.start();
     updateNote();
     chooseDictionary();
 }
 
 SpellingHost::~SpellingHost()
 {
+    m_area.removeEventFilter(this);
+    m_area.viewport()->removeEventFilter(this);
     m_area.setContextMenuFiller({});
     if (m_loading.valid())
         m_loading.wait();
@@ -122,15 +127,33 @@ void SpellingHost::setEnabled(bool on)
     updateNote();
 }
 
+bool SpellingHost::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        m_inputSinceFree = true;
+        m_quiet.start();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void SpellingHost::schedule()
 {
+    m_quiet.start();
     if (!m_checker.hasWork())
         return;
     // A key's own words are checked already; the screen may still wait after a switch or a paste.
     if (m_checker.hasVisibleWork())
         m_urgent.start(0);
-    startIdle(kQuietMs);
-    m_idleAfterKey = true;
+    if (!m_idle.isActive())
+        startIdle(kBeatMs);
 }
 
 std::pair<int, int> SpellingHost::screen() const
@@ -153,7 +176,6 @@ void SpellingHost::startIdle(int ms)
     // How late the timer comes tells whether the loop was free meanwhile.
     m_idleDue.start();
     m_idleDueMs = ms;
-    m_idleAfterKey = false;
 }
 
 bool SpellingHost::timedSlice(bool onlyVisible)
@@ -176,15 +198,21 @@ void SpellingHost::urgentSlice()
 
 void SpellingHost::idleSlice()
 {
-    // A timer that comes this late found the loop busy: a key that took long (on a long line its
-    // layout), and more keys are likely queued behind it. The rest waits for a quiet loop, or it
-    // lands in every such key and, where its marks change, paints the line once more.
-    // Only the wait a key began is put off, and once: a loop busy with other things gets on.
-    if (m_idleAfterKey && m_idleDue.elapsed() - m_idleDueMs > kLateMs) {
-        startIdle(kQuietMs);
+    // The quiet is measured, not taken from the clock since the last key: a key that takes long
+    // (on a long line, its layout) ends long after it began, and the next is likely queued behind
+    // it. A beat that comes late with input since the loop was last seen free found the loop busy
+    // with that input, and the quiet starts again; else the rest would land in every such key
+    // and, where its marks change, paint the line once more. A loop busy without input gets on.
+    if (m_idleDue.elapsed() - m_idleDueMs > kLateMs) {
+        if (m_inputSinceFree)
+            m_quiet.start();
+    } else {
+        m_inputSinceFree = false;
+    }
+    if (m_quiet.elapsed() < kQuietMs) {
+        startIdle(kBeatMs);
         return;
     }
-    // A key in the meantime has put the rest off again (schedule()).
     if (timedSlice(false))
         startIdle(0);
 }

@@ -33,10 +33,12 @@ public:
     using NoteSink = std::function<void(const QString &note)>;
     // How long the menu waits for suggestions before it says there are none.
     static constexpr std::chrono::milliseconds kSuggestionWait{300};
-    // A slice of checking on the GUI thread, and the quiet after a key before the rest goes on.
+    // A slice of checking on the GUI thread, and the quiet after input before the rest goes on.
     static constexpr int kSliceMs = 10;
     static constexpr int kQuietMs = 250;
-    // An idle timer this much behind its time found the loop busy, and waits for the quiet again.
+    // While the rest waits, a beat this often measures the quiet; a beat this much behind its
+    // time found the loop busy, and with input since it was last free, the quiet starts again.
+    static constexpr int kBeatMs = 50;
     static constexpr int kLateMs = 25;
 
     SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QString wordListPath = WordList::defaultPath(),
@@ -59,6 +61,9 @@ public:
     void fillMenu(QMenu &menu, int position);
 
     void pageReplaced() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void chooseDictionary();
@@ -88,7 +93,8 @@ private:
     QTimer m_poll;
     QElapsedTimer m_idleDue;
     qint64 m_idleDueMs = 0;
-    bool m_idleAfterKey = false;
+    QElapsedTimer m_quiet;
+    bool m_inputSinceFree = false;
     double m_longestSliceMs = 0;
     int m_slices = 0;
     std::optional<std::pair<int, int>> m_shown;
