@@ -172,6 +172,13 @@ void keys(const char *name, qsizetype bytes, bool oneLine, Caret caret, const QS
     std::vector<double> on, off, cpuOn, cpuOff;
     long paints[2] = {0, 0}, slices[2] = {0, 0};
     double checkMs[2] = {0, 0}, atKeysMs[2] = {0, 0};
+    // Where the slowest key of each side fell: a key that waited on the X server or grew the
+    // line past the window shows as one key, whichever side it landed on.
+    struct Slowest
+    {
+        double ms = 0;
+        int round = 0, key = 0;
+    } slowest[2];
     int k = 0;
     for (int round = 0; round < 20; ++round) {
         const bool active = round % 2 == 1;
@@ -182,6 +189,8 @@ void keys(const char *name, qsizetype bytes, bool oneLine, Caret caret, const QS
         const double atKeysBefore = host.checker().atKeysMsTotal();
         for (int i = 0; i < 20; ++i) {
             const KeyTime key = typeKey(area, k++);
+            if (key.wallMs > slowest[active].ms)
+                slowest[active] = {key.wallMs, round, i};
             (active ? on : off).push_back(key.wallMs);
             (active ? cpuOn : cpuOff).push_back(key.cpuMs);
         }
@@ -195,6 +204,8 @@ void keys(const char *name, qsizetype bytes, bool oneLine, Caret caret, const QS
                 a.max, b.median, b.max, on.size());
     std::printf("%s: the GUI thread's processor time per key off median %.3f max %.3f ms, on median %.3f max %.3f ms\n",
                 name, ca.median, ca.max, cb.median, cb.max);
+    std::printf("%s: the slowest key off was key %d of round %d, on key %d of round %d (rounds of 20, from 0)\n", name,
+                slowest[0].key, slowest[0].round, slowest[1].key, slowest[1].round);
     // Then 20 keys more with the check on, with the marks' changes counted.
     counts.countMarks(true);
     const long changesBefore = counts.markChanges();

@@ -216,6 +216,44 @@ private slots:
         QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).size(), size_t(3));
     }
 
+    // A long line, wrapped: a taller window shows more of it, and that part is checked first.
+    void aResizeShowsMoreOfALongLine()
+    {
+        TextArea area;
+        area.resize(600, 200);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        ScintillaBuffer buffer(area);
+        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        QString line = QStringLiteral("<b>Ein</b> Satz mit Wort. ").repeated(8000);
+        // On screen, shown only in the taller window, and far off.
+        for (const int at : {26 * 4000, 26 * 200, 26 * 10})
+            line.insert(at, QStringLiteral(" Fehlr "));
+        area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, QsciScintillaBase::SC_WRAP_WORD);
+        buffer.setText(line);
+        host.pageReplaced();
+        const auto screenChecked = [&] {
+            QElapsedTimer screen;
+            screen.start();
+            while ((!host.checker().hasDictionary() || host.checker().hasVisibleWork()) && screen.elapsed() < 10000)
+                QCoreApplication::processEvents();
+        };
+        screenChecked();
+        ScintillaMarks marks(area);
+        const std::vector<MarkRange> first = marks.ranges(MarkPurpose::MisspeltWord);
+        QVERIFY(host.checker().hasWork());
+        QVERIFY(!first.empty());
+        QCOMPARE(first.front(), (MarkRange{26 * 10 + 1, 5}));
+        QVERIFY(std::none_of(first.begin(), first.end(), [](const MarkRange &m) { return m.start == 26 * 200 + 7 + 1; }));
+        area.resize(600, 1600);
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QCoreApplication::processEvents();
+        screenChecked();
+        QVERIFY(host.checker().hasWork());
+        QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord),
+                 (std::vector<MarkRange>{{26 * 10 + 1, 5}, {26 * 200 + 7 + 1, 5}}));
+    }
+
     // The rest of the page waits for a quiet loop, measured: a beat that comes late after a key
     // found the loop busy with it (a key that took long, as on a long line, likely with more
     // queued behind it), and checking then would add to every key. Busy without input, it goes on.

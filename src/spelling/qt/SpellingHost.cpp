@@ -138,6 +138,14 @@ bool SpellingHost::eventFilter(QObject *watched, QEvent *event)
         m_inputSinceFree = true;
         m_quiet.start();
         break;
+    case QEvent::Resize:
+        // A long line shows more or less of itself: the part on screen is read again.
+        if (watched == m_area.viewport()) {
+            m_shown.reset();
+            if (m_checker.hasVisibleWork())
+                m_urgent.start(0);
+        }
+        break;
     default:
         break;
     }
