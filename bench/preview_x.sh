@@ -3,7 +3,8 @@
 # preview shown and without it, on generated pages; and the program's start to its first window.
 #   bench/preview_x.sh [PROGRAM]     (default: build/src/quorta; about 3 minutes)
 # Environment: QUORTA_BENCH_BUILD (where quorta_bench_gen and quorta_x_key_latency are, default
-# build), QUORTA_BENCH_PAGES (page cache, default /tmp/quorta-bench-pages), QUORTA_BENCH_KEYS (20).
+# build), QUORTA_BENCH_PAGES (page cache, default /tmp/quorta-bench-pages), QUORTA_BENCH_KEYS (20),
+# QUORTA_KEYLOG (each key's start and time, see x_key_latency.cpp).
 # As root the renderer's sandbox cannot start: set QTWEBENGINE_DISABLE_SANDBOX=1 for this run.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -54,7 +55,13 @@ for kb in 100 1000 10000; do
     sleep 0.5; xdotool key Return; sleep 0.5; xdotool key Return
     for _ in $(seq 600); do caption_shows "lines-${kb}kB" && break; sleep 0.1; done
     sleep 2
-    if [ "$preview" = yes ]; then xdotool key F9; sleep 8; fi
+    if [ "$preview" = yes ]; then
+      xdotool key F9; sleep 8
+      # A page over the live limit shows only what F5 in the preview renders (the 10 MB page in
+      # Windows-1252 is over 10 MiB as text); the keys then go to the main window again.
+      xdotool search --name '^Vorschau$' windowactivate --sync key F5 || true
+      sleep 12
+    fi
     "$build/bench/quorta_x_key_latency" "lines-${kb}kB" "$keys" 120 0.4 2>/dev/null |
       awk -F= -v p="lines-${kb}kB" -v s="$preview" '{ v[$1] = $2 }
         END { printf "%-16s %-8s %8.1f %8.1f\n", p, s, v["key_median_ms"], v["key_max_ms"] }'

@@ -9,7 +9,8 @@
 // prints key_median_ms, key_max_ms and key_n (with KEYS 0 it returns once the window answers).
 // Keys are letters; each one goes to the end of the text first (Ctrl+End is sent once before the
 // keys). GAP-SECONDS apart (default: none), so that work a program does after a pause (a
-// preview's update) falls between the keys.
+// preview's update) falls between the keys. With QUORTA_KEYLOG=FILE each key's start
+// (CLOCK_MONOTONIC, ms) and time are appended to FILE, to lay beside a trace of the program.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -152,6 +153,7 @@ int main(int argc, char **argv)
     ping(d, w, protocols, pingAtom, serial++, wait_ms);
 
     double *ms = static_cast<double *>(calloc(size_t(keys > 0 ? keys : 1), sizeof *ms));
+    FILE *keylog = getenv("QUORTA_KEYLOG") ? fopen(getenv("QUORTA_KEYLOG"), "a") : NULL;
     int n = 0;
     for (int i = 0; i < keys; ++i) {
         if (gap_s > 0) {
@@ -163,11 +165,15 @@ int main(int argc, char **argv)
         if (!ping(d, w, protocols, pingAtom, serial++, wait_ms))
             break;
         ms[n++] = now_ms() - t;
+        if (keylog)
+            fprintf(keylog, "key %.3f %.3f\n", t, ms[n - 1]);
     }
     if (n == 0) {
         fprintf(stderr, "no answer to the keys\n");
         return 1;
     }
+    if (keylog)
+        fclose(keylog);
     qsort(ms, (size_t)n, sizeof *ms, compare);
     printf("key_n=%d\nkey_median_ms=%.1f\nkey_max_ms=%.1f\n", n, ms[n / 2], ms[n - 1]);
     XCloseDisplay(d);
