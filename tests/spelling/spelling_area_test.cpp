@@ -329,13 +329,22 @@ private slots:
             QVERIFY(host.settle(10000));
             QCOMPARE(host.dictionaryName(), QString::fromLatin1(c.name));
         }
+        // The language typed into the page's html element chooses too, once the typing stops.
+        buffer.setSelStart(12);
+        buffer.setSelLength(2);
+        buffer.setSelText(QStringLiteral("de-AT"));
+        QCOMPARE(buffer.text(), QStringLiteral("<html lang=\"de-AT\"><body>Rue</body></html>"));
+        QCOMPARE(host.dictionaryName(), QStringLiteral("de_DE"));
+        QTRY_COMPARE_WITH_TIMEOUT(host.dictionaryName(), QStringLiteral("de_AT"), 5000);
+        QVERIFY(host.settle(10000));
         ScintillaMarks marks(area);
         QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).size(), size_t(1)); // "Rue"
-        std::unique_ptr<QMenu> menu(area.contextMenuFor(23));
+        std::unique_ptr<QMenu> menu(area.contextMenuFor(26));
         for (QAction *a : menu->actions())
             if (a->objectName() == QLatin1String("addword"))
                 a->trigger();
         QVERIFY(marks.ranges(MarkPurpose::MisspeltWord).empty());
+        QCOMPARE(host.dictionaryName(), QStringLiteral("de_AT"));
         QFile list(listPath);
         QVERIFY(list.open(QIODevice::ReadOnly));
         QCOMPARE(list.readAll(), QByteArray("Rue\n"));

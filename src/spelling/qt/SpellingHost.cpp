@@ -25,6 +25,9 @@ SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QStrin
     m_urgent.setSingleShot(true);
     m_idle.setSingleShot(true);
     m_poll.setInterval(20);
+    m_language.setSingleShot(true);
+    connect(&m_language, &QTimer::timeout, this, [this] { chooseDictionary(); });
+    m_buffer.edits().add(this);
     connect(&m_urgent, &QTimer::timeout, this, [this] { urgentSlice(); });
     connect(&m_idle, &QTimer::timeout, this, [this] { idleSlice(); });
     connect(&m_poll, &QTimer::timeout, this, [this] {
@@ -56,6 +59,7 @@ SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QStrin
 
 SpellingHost::~SpellingHost()
 {
+    m_buffer.edits().remove(this);
     m_area.removeEventFilter(this);
     m_area.viewport()->removeEventFilter(this);
     m_area.setContextMenuFiller({});
@@ -70,8 +74,16 @@ void SpellingHost::pageReplaced()
     m_checker.pageReplaced();
 }
 
+void SpellingHost::edited(const Edit &edit)
+{
+    // Bytes, a unit's at most three: an edit this near the start may touch the html element.
+    if (edit.at < qint64(kHeadUnits) * 3)
+        m_language.start(kLanguageMs);
+}
+
 void SpellingHost::chooseDictionary()
 {
+    m_language.stop();
     const QString language = DictionaryChoice::pageLanguage(m_buffer.textRange(0, kHeadUnits));
     const std::optional<DictionaryFiles> files = DictionaryChoice::find(language, DictionaryChoice::folder());
     const QString name = files ? files->name : DictionaryChoice::kFallback;

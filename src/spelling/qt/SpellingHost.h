@@ -5,6 +5,7 @@
 #include "spelling/SpellChecker.h"
 #include "spelling/SuggestionWorker.h"
 #include "spelling/WordList.h"
+#include "text/EditFeed.h"
 #include "text/qt/ScintillaMarks.h"
 
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ class TextArea;
 
 // The spell check on the text area: its marks, its slices between keys, the dictionary the
 // page's language asks for (opened off the GUI thread), and its entries in the context menu.
-class SpellingHost final : public QObject, public DocumentObserver
+class SpellingHost final : public QObject, public DocumentObserver, public EditListener
 {
     Q_OBJECT
 
@@ -39,6 +40,8 @@ public:
     // While the rest waits, a beat this often measures the quiet; a beat this much behind its
     // time found the loop busy, and with input since it was last free, the quiet starts again.
     static constexpr int kBeatMs = 50;
+    // An edit at the page's start may change its language: read again this long after the last.
+    static constexpr int kLanguageMs = 500;
     static constexpr int kLateMs = 25;
 
     SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QString wordListPath = WordList::defaultPath(),
@@ -61,6 +64,7 @@ public:
     void fillMenu(QMenu &menu, int position);
 
     void pageReplaced() override;
+    void edited(const Edit &edit) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +95,7 @@ private:
     QTimer m_urgent;
     QTimer m_idle;
     QTimer m_poll;
+    QTimer m_language;
     QElapsedTimer m_idleDue;
     qint64 m_idleDueMs = 0;
     QElapsedTimer m_quiet;
