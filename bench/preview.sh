@@ -17,14 +17,16 @@ raw=$(xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/quorta_bench_preview
 echo "times in ms, medians; key = one key typed in the middle of the page with its repaint (in the process)"
 echo "hand = what handing the text to the renderer blocks; rendered = request to the renderer's finished page"
 echo "first = first showing to the first page (the engine starting); rss in MB: ours, the engine's processes"
-printf "%-13s %9s %4s %7s %7s %7s %7s %7s %7s %6s %6s %8s %6s %5s %6s %s\n" page bytes live key-no key-pv kmax-no kmax-pv \
-  arr-no arr-pv jump hand rendered first rss eng-rss note
+echo "hold/holds = the GUI thread held during one rendering: longest in one piece, all pieces over 1 ms"
+printf "%-13s %9s %4s %7s %7s %7s %7s %7s %7s %6s %6s %8s %5s %6s %6s %5s %6s %s\n" page bytes live key-no key-pv kmax-no kmax-pv \
+  arr-no arr-pv jump hand rendered hold holds first rss eng-rss note
 echo "$raw" | awk -F= '
   function row() {
-    if (p != "") printf "%-13s %9d %4d %7.3f %7.3f %7.2f %7.2f %7.3f %7.3f %6.2f %6.2f %8.1f %6s %5d %6d %s\n",
+    if (p != "") printf "%-13s %9d %4d %7.3f %7.3f %7.2f %7.2f %7.3f %7.3f %6.2f %6.2f %8.1f %5.1f %6.1f %6s %5d %6d %s\n",
       p, v["bytes"], v["live"], v["key_median_without_ms"], v["key_median_with_ms"], v["key_max_without_ms"],
       v["key_max_with_ms"], v["arrow_median_without_ms"], v["arrow_median_with_ms"], v["jump_median_ms"],
-      v["handover_ms"], v["rendered_ms"], v["first_page_ms"], v["rss_own_mb"], v["rss_engine_mb"], v["note"]
+      v["handover_ms"], v["rendered_ms"], v["hold_longest_ms"], v["hold_total_ms"], v["first_page_ms"],
+      v["rss_own_mb"], v["rss_engine_mb"], v["note"]
     p = ""; delete v
   }
   /^$/ { row(); next }

@@ -3,8 +3,10 @@
 //          beside the same with no preview at all (alternating rounds in one process);
 //   move   arrow keys (small caret moves) with and without the preview, and far jumps
 //          (Ctrl+End / Ctrl+Home) with it, which scroll it;
-//   update one rendering: what the hand-over of the text blocks the window for, and the time
-//          from the request to the renderer's finished page (in its own process);
+//   update one rendering: what the hand-over of the text blocks the window for, the time
+//          from the request to the renderer's finished page (in its own process), and how long
+//          the GUI thread was held meanwhile in one piece at most and in all (a timer every
+//          millisecond that comes late: the web engine's own side of a load runs on that thread);
 //   first  from the window's first showing (the web engine starting) to the first page;
 //   rss    of this process and of the web engine's processes, in MB.
 // Prints key=value lines per page; preview.sh runs it under Xvfb and prints the table.
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -142,6 +145,35 @@ double childrenRssMb()
 }
 
 // Waits for the renderer to finish the page handed over; the time it took in ms.
+// The GUI thread's holds while it runs: a timer due every millisecond, and how late each comes.
+class Holds final : public QObject
+{
+public:
+    Holds()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const auto now = Clock::now();
+            const double gap = std::chrono::duration<double, std::milli>(now - m_last).count() - 1.0;
+            m_last = now;
+            m_longest = std::max(m_longest, gap);
+            if (gap > 1.0)
+                m_total += gap;
+        });
+        m_last = Clock::now();
+        m_timer.start();
+    }
+    double longestMs() const { return m_longest; }
+    // Only holds of more than a millisecond, each counted whole.
+    double totalMs() const { return m_total; }
+
+private:
+    QTimer m_timer;
+    Clock::time_point m_last;
+    double m_longest = 0, m_total = 0;
+};
+
 double waitRendered(PreviewWindow &window, const std::function<void()> &start)
 {
     QSignalSpy done(&window, &PreviewWindow::rendered);
@@ -273,16 +305,21 @@ void runPage(const char *name, const QString &page, int keys)
     std::printf("jump_median_ms=%.3f\njump_max_ms=%.3f\n", median(jumps), maximum(jumps));
 
     // One rendering: what the hand-over blocks, and the time to the renderer's finished page.
-    std::vector<double> handover, rendered;
+    std::vector<double> handover, rendered, longestHold, totalHold;
     for (int i = 0; i < 5; ++i) {
         settle(200);
+        std::unique_ptr<Holds> holds;
         rendered.push_back(waitRendered(*window(host), [&] {
             const auto t0 = Clock::now();
             emit window(host)->refreshRequested();
             handover.push_back(msSince(t0));
+            holds = std::make_unique<Holds>();
         }));
+        longestHold.push_back(holds->longestMs());
+        totalHold.push_back(holds->totalMs());
     }
     std::printf("handover_ms=%.2f\nrendered_ms=%.1f\n", median(handover), median(rendered));
+    std::printf("hold_longest_ms=%.1f\nhold_total_ms=%.1f\n", median(longestHold), median(totalHold));
     std::printf("rss_own_mb=%.0f\nrss_engine_mb=%.0f\n", rssMb(QStringLiteral("self")), childrenRssMb());
     std::printf("note=%s\n\n", qPrintable(window(host)->note()));
     std::fflush(stdout);
