@@ -205,10 +205,7 @@ private slots:
         QVERIFY(area.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0);
         host.setEnabled(true);
         host.pageReplaced();
-        QElapsedTimer screen;
-        screen.start();
-        while ((!host.checker().hasDictionary() || host.checker().hasVisibleWork()) && screen.elapsed() < 10000)
-            QCoreApplication::processEvents();
+        screenChecked(host);
         QVERIFY(host.checker().hasWork());
         ScintillaMarks marks(area);
         QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord), (std::vector<MarkRange>{{26 * 4000 + 26 + 7 + 1, 5}}));
@@ -232,13 +229,7 @@ private slots:
         area.SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, QsciScintillaBase::SC_WRAP_WORD);
         buffer.setText(line);
         host.pageReplaced();
-        const auto screenChecked = [&] {
-            QElapsedTimer screen;
-            screen.start();
-            while ((!host.checker().hasDictionary() || host.checker().hasVisibleWork()) && screen.elapsed() < 10000)
-                QCoreApplication::processEvents();
-        };
-        screenChecked();
+        screenChecked(host);
         ScintillaMarks marks(area);
         const std::vector<MarkRange> first = marks.ranges(MarkPurpose::MisspeltWord);
         QVERIFY(host.checker().hasWork());
@@ -248,7 +239,7 @@ private slots:
         area.resize(600, 1600);
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QCoreApplication::processEvents();
-        screenChecked();
+        screenChecked(host);
         QVERIFY(host.checker().hasWork());
         QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord),
                  (std::vector<MarkRange>{{26 * 10 + 1, 5}, {26 * 200 + 7 + 1, 5}}));
@@ -278,10 +269,7 @@ private slots:
         QVERIFY(host.settle(10000));
         host.setEnabled(false);
         host.setEnabled(true);
-        QElapsedTimer screen;
-        screen.start();
-        while (host.checker().hasVisibleWork() && screen.elapsed() < 5000)
-            QCoreApplication::processEvents();
+        screenChecked(host);
         QVERIFY(!host.checker().hasVisibleWork());
         QVERIFY(host.checker().hasWork());
         const int slices = host.sliceCount();
@@ -395,6 +383,15 @@ private slots:
     }
 
 private:
+    // Runs the loop until the dictionary is open and the lines on screen are checked.
+    static void screenChecked(SpellingHost &host)
+    {
+        QElapsedTimer screen;
+        screen.start();
+        while ((!host.checker().hasDictionary() || host.checker().hasVisibleWork()) && screen.elapsed() < 10000)
+            QCoreApplication::processEvents();
+    }
+
     QTemporaryDir m_dir;
 };
 
