@@ -40,9 +40,9 @@ public:
     // While the rest waits, a beat this often measures the quiet; a beat this much behind its
     // time found the loop busy, and with input since it was last free, the quiet starts again.
     static constexpr int kBeatMs = 50;
+    static constexpr int kLateMs = 25;
     // An edit at the page's start may change its language: read again this long after the last.
     static constexpr int kLanguageMs = 500;
-    static constexpr int kLateMs = 25;
 
     SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QString wordListPath = WordList::defaultPath(),
                  QObject *parent = nullptr);
