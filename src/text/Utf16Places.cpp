@@ -119,13 +119,13 @@ void Utf16Places::push(Place p)
     }
 }
 
-long Utf16Places::lastAtOrBefore(long bytes) const
+long Utf16Places::lastAtOrBefore(long value, long Place::*field) const
 {
     long lo = 0;
     long hi = long(m_places.size());
     while (lo < hi) {
         const long mid = lo + (hi - lo) / 2;
-        if (placeAt(mid).bytes <= bytes)
+        if (placeAt(mid).*field <= value)
             lo = mid + 1;
         else
             hi = mid;
@@ -135,7 +135,7 @@ long Utf16Places::lastAtOrBefore(long bytes) const
 
 Utf16Places::Place Utf16Places::placeBeforeBytes(long bytes) const
 {
-    Place p = placeAt(std::max(lastAtOrBefore(bytes), 0L));
+    Place p = placeAt(std::max(lastAtOrBefore(bytes, &Place::bytes), 0L));
     if (m_end.bytes <= bytes && m_end.bytes > p.bytes)
         p = m_end;
     return p;
@@ -143,16 +143,7 @@ Utf16Places::Place Utf16Places::placeBeforeBytes(long bytes) const
 
 Utf16Places::Place Utf16Places::placeBeforeUnits(long units) const
 {
-    long lo = 0;
-    long hi = long(m_places.size());
-    while (lo < hi) {
-        const long mid = lo + (hi - lo) / 2;
-        if (placeAt(mid).units <= units)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    Place p = placeAt(std::max(lo - 1, 0L));
+    Place p = placeAt(std::max(lastAtOrBefore(units, &Place::units), 0L));
     if (m_end.units <= units && m_end.bytes > p.bytes)
         p = m_end;
     return p;
@@ -274,9 +265,9 @@ void Utf16Places::edited(long at, long removed, long inserted)
         return;
     const long end = at + removed;
     // The last place that the edit cannot move off a character start, and the first after it.
-    const long a = std::max(lastAtOrBefore(at - 3), 0L);
+    const long a = std::max(lastAtOrBefore(at - 3, &Place::bytes), 0L);
     const Place from = placeAt(a);
-    long b = lastAtOrBefore(end + 3) + 1;
+    long b = lastAtOrBefore(end + 3, &Place::bytes) + 1;
     const long size = long(m_places.size());
     Place to;
     if (b < size)

@@ -65,7 +65,8 @@ private:
     // The last place (or the counted end) at or before a byte position / a UTF-16 offset.
     Place placeBeforeBytes(long bytes) const;
     Place placeBeforeUnits(long units) const;
-    long lastAtOrBefore(long bytes) const;
+    // The index of the last place whose field is at most value (-1: none).
+    long lastAtOrBefore(long value, long Place::*field) const;
     // Counts until the counted end reaches `bytes` (or the end of the text).
     void countTo(long bytes);
     // Counts the characters that start in [from, to), adding a place to `placed` wherever a gap
