@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace quorta;
@@ -143,12 +144,9 @@ private slots:
     // that paint: a second one would lay a long line out again.
     void aKeyAndItsMarkPaintOnce()
     {
-        TextArea area;
-        area.resize(600, 300);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
-        ScintillaBuffer buffer(area);
-        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        const auto shown = shownArea(QSize(600, 300));
+        QVERIFY(shown);
+        auto &[area, buffer, host] = *shown;
         buffer.setText(QStringLiteral("<p>Ein Haus und ein Garten</p>"));
         host.pageReplaced();
         QVERIFY(host.settle(10000));
@@ -183,12 +181,9 @@ private slots:
     // Of a page of one long line, what the text area shows counts as on screen, not the line.
     void ofALongLineThePartShownIsCheckedFirst()
     {
-        TextArea area;
-        area.resize(600, 300);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
-        ScintillaBuffer buffer(area);
-        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        const auto shown = shownArea(QSize(600, 300));
+        QVERIFY(shown);
+        auto &[area, buffer, host] = *shown;
         QString line = QStringLiteral("<b>Ein</b> Satz mit Wort. ").repeated(8000);
         // Near the caret, 5000 characters to its right, and at the start.
         for (const int at : {26 * 4200, 26 * 4000 + 26, 26 * 40})
@@ -216,12 +211,9 @@ private slots:
     // A long line, wrapped: a taller window shows more of it, and that part is checked first.
     void aResizeShowsMoreOfALongLine()
     {
-        TextArea area;
-        area.resize(600, 200);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
-        ScintillaBuffer buffer(area);
-        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        const auto shown = shownArea(QSize(600, 200));
+        QVERIFY(shown);
+        auto &[area, buffer, host] = *shown;
         QString line = QStringLiteral("<b>Ein</b> Satz mit Wort. ").repeated(8000);
         // On screen, shown only in the taller window, and far off.
         for (const int at : {26 * 4000, 26 * 200, 26 * 10})
@@ -258,12 +250,9 @@ private slots:
     void theRestWaitsForAQuietLoop()
     {
         QFETCH(bool, key);
-        TextArea area;
-        area.resize(600, 300);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
-        ScintillaBuffer buffer(area);
-        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        const auto shown = shownArea(QSize(600, 300));
+        QVERIFY(shown);
+        auto &[area, buffer, host] = *shown;
         buffer.setText(QStringLiteral("<p>Ein Haus und ein Fenstr</p>\r\n").repeated(20000));
         host.pageReplaced();
         QVERIFY(host.settle(10000));
@@ -383,6 +372,28 @@ private slots:
     }
 
 private:
+    // A shown text area with its buffer and the spell check on it.
+    struct ShownArea
+    {
+        ShownArea(const QString &list, QSize size) : host(area, buffer, [](const QString &) {}, list)
+        {
+            area.resize(size);
+            area.show();
+        }
+        TextArea area;
+        ScintillaBuffer buffer{area};
+        SpellingHost host;
+    };
+
+    // Null when the window never came on screen.
+    std::unique_ptr<ShownArea> shownArea(QSize size)
+    {
+        auto shown = std::make_unique<ShownArea>(m_dir.filePath(QStringLiteral("w.txt")), size);
+        if (!QTest::qWaitForWindowExposed(&shown->area))
+            return nullptr;
+        return shown;
+    }
+
     // Runs the loop until the dictionary is open and the lines on screen are checked.
     static void screenChecked(SpellingHost &host)
     {
