@@ -12,7 +12,7 @@ ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 # are built and run in a second build without them; its logic is tested above.
 # Only what those tests need is built there.
 cmake -S "$here" -B "$here/build/plain" -G Ninja -DQUORTA_SANITIZE=OFF -DQUORTA_BENCH=OFF
-cmake --build "$here/build/plain" --parallel "$(nproc)" --target preview_window_test preview_menu_test preview_a11y_probe preview_engine_test
+cmake --build "$here/build/plain" --parallel "$(nproc)" --target preview_window_test preview_menu_test preview_engine_test quorta-vorschau
 (cd "$here/build/plain" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L webengine)
 # Then each fuzz target for a minute from its seed corpus; a crash it finds joins the corpus.
 if command -v clang++ >/dev/null; then

@@ -9,13 +9,17 @@
 //          millisecond that comes late: the web engine's own side of a load runs on that thread);
 //   first  from the window's first showing (the web engine starting) to the first page;
 //   rss    of this process and of the web engine's processes, in MB.
+// The window stays in this process, as in the preview's helper (the program itself only hands the
+// text to that process: bench/preview_x.sh measures the program).
 // Prints key=value lines per page; preview.sh runs it under Xvfb and prints the table.
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
 #include "preview/UpdateSchedule.h"
+#include "preview/qt/PaneServer.h"
 #include "preview/qt/PreviewProfile.h"
 #include "preview/qt/PreviewHost.h"
 #include "preview/qt/PreviewWindow.h"
+#include "preview/qt/RemotePane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -243,9 +247,24 @@ std::vector<double> pressKeys(Editor &e, std::initializer_list<std::pair<Qt::Key
     return times;
 }
 
-PreviewWindow *window(const PreviewHost &host)
+// The helper's side in this process: the window and what drives it from the messages.
+std::unique_ptr<PreviewWindow> g_window;
+std::unique_ptr<PaneServer> g_server;
+
+PreviewWindow *window(const PreviewHost &)
 {
-    return static_cast<PreviewWindow *>(host.window());
+    return g_window.get();
+}
+
+std::unique_ptr<PreviewPane> localPane()
+{
+    g_server.reset();
+    g_window = std::make_unique<PreviewWindow>();
+    auto pane = std::make_unique<RemotePane>([](const QByteArray &bytes) { g_server->feed(bytes); });
+    g_server = std::make_unique<PaneServer>(*g_window, [pane = pane.get()](const QByteArray &bytes) {
+        pane->fromHelper(bytes);
+    });
+    return pane;
 }
 
 void runPage(const char *name, const QString &page, int keys)
@@ -254,6 +273,7 @@ void runPage(const char *name, const QString &page, int keys)
     e.buffer->setText(page);
     settle(200);
     PreviewHost host(*e.area, *e.buffer, &e.main, [] { return QString(); }, &e.entry);
+    host.setPaneMaker(localPane);
     host.pageReplaced();
     const qsizetype bytes = page.toUtf8().size();
     std::printf("page=%s\nbytes=%lld\nlive=%d\n", name, static_cast<long long>(bytes),

@@ -58,6 +58,7 @@ public:
     CommonDialog &fileDialog() { return m_dialog; }
     DialogCommands &dialogs() { return *m_dialogs; }
     SpellingHost &spelling() { return *m_spelling; }
+    PreviewHost &preview() { return *m_preview; }
     QToolBar *toolbar() const { return m_toolbar; }
     CheckHost *pageCheck() const { return m_check.get(); }
     QString helpFilePath() const { return m_helpFilePath; }

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 # Whether the preview's rendered text reaches the desktop's accessibility bus, as a screen reader
-# reads it: a private session bus with the AT-SPI bus on it, the preview window under Xvfb, and a
-# walk over the accessible tree it publishes there, looking for a known sentence.
-#   preview_a11y_test.py PROBE
+# reads it: a private session bus with the AT-SPI bus on it, the preview helper under Xvfb given
+# a page as the program gives it, and a walk over the accessible tree it publishes there, looking
+# for a known sentence.
+#   preview_a11y_test.py HELPER
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -14,6 +16,15 @@ import warnings
 SENTENCE = "Der Igel liest die Vorschau vor."
 PAGE = "<html><body><h1>Probe</h1><p>%s</p></body></html>" % SENTENCE
 TIMEOUT = float(os.environ.get("QUORTA_A11Y_TIMEOUT", "90"))
+
+
+def frame(kind, *fields):
+    """One message as the program writes it to the helper (see PaneWire)."""
+    body = bytes([kind, len(fields)]) + b"".join(struct.pack(">I", len(f)) + f for f in fields)
+    return struct.pack(">I", len(body)) + body
+
+
+SHOW, PAGE_KIND, UTF8 = 3, 5, b"1"
 
 
 def start(args, env, **kw):
@@ -43,7 +54,7 @@ def texts(node, depth=0):
 
 
 def main():
-    probe = sys.argv[1]
+    helper = sys.argv[1]
     work = tempfile.mkdtemp(prefix="quorta-a11y-")
     env = dict(os.environ)
     env["XDG_RUNTIME_DIR"] = work
@@ -64,8 +75,11 @@ def main():
         env.pop("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", None)
         os.environ.update({k: env[k] for k in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "XDG_RUNTIME_DIR")})
         time.sleep(0.5)
-        app = start([probe, PAGE], env)
+        app = start([helper], env, stdin=subprocess.PIPE)
         procs.append(app)
+        # The input stays open: its end ends the helper.
+        app.stdin.write(frame(SHOW) + frame(PAGE_KIND, b"", PAGE.encode(), UTF8))
+        app.stdin.flush()
 
         import gi
         gi.require_version("Atspi", "2.0")
@@ -76,13 +90,13 @@ def main():
         found = []
         while time.time() < deadline:
             if app.poll() is not None:
-                print("the probe ended with", app.returncode, app.stderr.read().decode()[-2000:])
+                print("the helper ended with", app.returncode, app.stderr.read().decode()[-2000:])
                 return 1
             desktop = Atspi.get_desktop(0)
             found = []
             for i in range(desktop.get_child_count()):
                 child = desktop.get_child_at_index(i)
-                if child is not None and child.get_name() == "quorta-vorschau-probe":
+                if child is not None and child.get_name() == "quorta-vorschau":
                     found = list(texts(child))
             if any(SENTENCE in name or SENTENCE in text for _, _, name, text in found):
                 print("found on the bus:", SENTENCE)

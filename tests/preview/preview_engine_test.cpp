@@ -1,10 +1,10 @@
-// The web engine's library is loaded at the preview's first showing, never with the program: the
-// program links it not at all (this test does not either), and where it is missing the preview
-// says so and the editor goes on.
+// The web engine runs in the preview's helper process only, started at the first showing: the
+// program never links or maps it (this test does not either). Where the helper is missing or
+// ends, the preview says so, the editor goes on, and the next update starts the helper again.
 #include "app/MainWindow.h"
 #include "text/qt/TextArea.h"
-#include "preview/qt/PreviewEngine.h"
-#include "preview/qt/PreviewPane.h"
+#include "preview/qt/PreviewHost.h"
+#include "preview/qt/RemotePane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,16 +12,17 @@
 #include <QLabel>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 using namespace quorta;
 
 namespace {
 
-// Whether a library whose file name contains part is mapped into this process.
-bool mapped(const char *part)
+// Whether a library whose file name contains part is mapped into the process.
+bool mapped(const char *part, qint64 pid = QCoreApplication::applicationPid())
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     if (!maps.open(QIODevice::ReadOnly))
         return false;
     return maps.readAll().contains(part);
@@ -41,55 +42,83 @@ private slots:
         m_window->load({QStringLiteral("/NEW")});
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_window.reset();
+        qunsetenv("QUORTA_PREVIEW_PROGRAM");
+    }
 
-    void startingAndTypingLoadNoEngine()
+    void startingAndTypingStartNoEngine()
     {
         QTest::keyClicks(&m_window->textArea(), QStringLiteral("<p>Hallo"));
         QTest::qWait(2 * 300);
         QVERIFY(!mapped("libQt6WebEngineCore"));
-        QVERIFY(!mapped(PreviewEngine::kLibrary.toLatin1().constData()));
+        QVERIFY(!m_window->preview().window());
     }
 
-    void aMissingLibrarySaysSoAndTheEditorGoesOn()
+    void aMissingHelperSaysSoAndTheEditorGoesOn()
     {
-        qputenv("QUORTA_PREVIEW_ENGINE", "/nirgends/libquorta_preview_engine.so");
+        qputenv("QUORTA_PREVIEW_PROGRAM", "/nirgends/quorta-vorschau");
         // Neither beside this test nor installed in its build tree.
-        for (const QString &place : PreviewEngine::places())
+        for (const QString &place : RemotePane::places())
             QVERIFY2(!QFile::exists(place), qPrintable(place));
         QAction *entry = m_window->entry(QStringLiteral("preview"));
         entry->trigger();
-        auto *preview = m_window->findChild<QWidget *>(QStringLiteral("preview"));
+        QWidget *preview = failure();
         QVERIFY(preview && preview->isVisible());
         QVERIFY(entry->isChecked());
         QCOMPARE(preview->windowTitle(), PreviewPane::kCaption);
         QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("failure"))->text(),
-                 PreviewPane::kFailedText.arg(QStringLiteral("Die Bibliothek %1 fehlt.").arg(PreviewEngine::kLibrary)));
+                 PreviewPane::kFailedText.arg(RemotePane::kMissingText.arg(RemotePane::kProgram)));
         QVERIFY(preview->close());
         QVERIFY(!entry->isChecked());
         const int before = m_window->buffer().length();
         QTest::keyClicks(&m_window->textArea(), QStringLiteral("x"));
         QCOMPARE(m_window->buffer().length(), before + 1);
         QVERIFY(!mapped("libQt6WebEngineCore"));
-        qunsetenv("QUORTA_PREVIEW_ENGINE");
     }
 
 #ifdef QUORTA_ENGINE_RUNS
-    // The library from the program's folder (here: named by QUORTA_PREVIEW_ENGINE) renders.
-    void theFirstShowingLoadsTheEngine()
+    // The helper from the program's folder (here: named by QUORTA_PREVIEW_PROGRAM) runs the engine;
+    // killed, it says so, and the next update starts a new one.
+    void anEndedHelperSaysSoAndTheNextUpdateStartsItAgain()
     {
-        QVERIFY(!qEnvironmentVariableIsEmpty("QUORTA_ENGINE_FILE"));
-        qputenv("QUORTA_PREVIEW_ENGINE", qgetenv("QUORTA_ENGINE_FILE"));
+        QVERIFY(!qEnvironmentVariableIsEmpty("QUORTA_HELPER_FILE"));
+        qputenv("QUORTA_PREVIEW_PROGRAM", qgetenv("QUORTA_HELPER_FILE"));
         m_window->entry(QStringLiteral("preview"))->trigger();
-        QVERIFY(mapped("libQt6WebEngineCore"));
-        auto *preview = m_window->findChild<QWidget *>(QStringLiteral("preview"));
-        QVERIFY(preview && preview->isVisible());
-        QVERIFY(!preview->findChild<QLabel *>(QStringLiteral("failure"))->isVisible());
-        qunsetenv("QUORTA_PREVIEW_ENGINE");
+        const qint64 first = pane()->processId();
+        QVERIFY(first > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(mapped("libQt6WebEngineCore", first), 20000);
+        QVERIFY(!mapped("libQt6WebEngineCore"));
+
+        ::kill(pid_t(first), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(failure() && failure()->isVisible(), 10000);
+        QCOMPARE(failure()->findChild<QLabel *>(QStringLiteral("failure"))->text(),
+                 PreviewPane::kFailedText.arg(RemotePane::kEndedText.arg(QStringLiteral("Absturz"))));
+        QVERIFY(m_window->entry(QStringLiteral("preview"))->isChecked());
+
+        m_window->textArea().setFocus();
+        QTest::keyClicks(&m_window->textArea(), QStringLiteral("<p>Wieder da"));
+        QTRY_VERIFY_WITH_TIMEOUT(pane()->processId() > 0, 10000);
+        QVERIFY(pane()->processId() != first);
+        QVERIFY(!failure()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(state().text, QStringLiteral("Wieder da"), 20000);
+        QVERIFY(state().visible);
     }
 #endif
 
 private:
+    RemotePane *pane() { return static_cast<RemotePane *>(m_window->preview().window()); }
+    QWidget *failure() { return pane() ? pane()->failure() : nullptr; }
+
+    RemotePane::State state()
+    {
+        const int before = pane()->state().answers;
+        pane()->ask();
+        QTest::qWaitFor([&] { return pane()->state().answers > before; }, 10000);
+        return pane()->state();
+    }
+
     std::unique_ptr<MainWindow> m_window;
 };
 

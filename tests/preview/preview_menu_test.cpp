@@ -1,10 +1,9 @@
 #include "app/MainWindow.h"
 #include "text/Buffer.h"
 #include "text/qt/TextArea.h"
-#include "preview/qt/PreviewProfile.h"
-#include "preview/qt/PreviewPage.h"
+#include "preview/PaneWire.h"
 #include "preview/qt/PreviewHost.h"
-#include "preview/qt/PreviewWindow.h"
+#include "preview/qt/RemotePane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,14 +15,13 @@
 #include <QTimer>
 #include <QTest>
 #include <QDir>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 
 #include <memory>
 
 using namespace quorta;
 
-// View › Vorschaufenster in the main window: the entry, its key and the page's life.
+// View › Vorschaufenster in the main window: the entry, its key and the page's life, with the
+// preview in its helper process as the program runs it.
 class PreviewMenuTest : public QObject
 {
     Q_OBJECT
@@ -52,22 +50,34 @@ private slots:
         QVERIFY(engineProcesses() > 0);
     }
 
+    // The helper runs the engine; the program never maps it.
+    void theEngineRunsInTheHelperOnly()
+    {
+        m_window->entry(QStringLiteral("preview"))->trigger();
+        QTRY_COMPARE(shown(), QString());
+        QVERIFY(preview()->processId() > 0);
+        QVERIFY(maps(preview()->processId()).contains("libQt6WebEngineCore"));
+        QVERIFY(!maps(QCoreApplication::applicationPid()).contains("libQt6WebEngineCore"));
+    }
+
     void f9ShowsAndHidesThePreviewWithTheCheckMark()
     {
         QAction *entry = m_window->entry(QStringLiteral("preview"));
         QVERIFY(entry->isEnabled() && entry->isCheckable() && !entry->isChecked());
         QTest::keyClick(&m_window->textArea(), Qt::Key_F9);
-        PreviewWindow *window = preview();
-        QVERIFY(window && window->isVisible());
+        QVERIFY(preview() && preview()->isVisible());
         QVERIFY(entry->isChecked());
-        QCOMPARE(window->parentWidget(), m_window.get());
+        QTRY_VERIFY(state().visible);
 
-        // The main window's keys work in its tool window too.
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(&window->view(), Qt::Key_F9);
-        QVERIFY(!window->isVisible());
+        // The main window's keys work in its tool window too: the helper names the key pressed
+        // there by its place among those it was given (pressing it is the window test's part).
+        const int f9 = int(preview()->keys().indexOf(QKeySequence(Qt::Key_F9)));
+        QVERIFY(f9 >= 0);
+        QVERIFY(!preview()->keys().contains(QKeySequence(Qt::Key_F5)));
+        preview()->fromHelper(PaneWire::encode({PaneMessage::Key, {QByteArray::number(f9)}}));
+        QTRY_VERIFY(!preview()->isVisible());
         QVERIFY(!entry->isChecked());
+        QTRY_VERIFY(!state().visible);
     }
 
     void f5InThePreviewRendersAndLeavesTheTextAlone()
@@ -77,9 +87,8 @@ private slots:
         buffer.setSelText(QStringLiteral("<p>Hallo</p>"));
         const QString text = buffer.text();
         const int caret = buffer.selStart();
-        preview()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(preview()));
-        QTest::keyClick(&preview()->view(), Qt::Key_F5);
+        // What the helper says for F5 inside its window.
+        preview()->fromHelper(PaneWire::encode({PaneMessage::Refresh, {}}));
         QTRY_COMPARE(shown(), QStringLiteral("Hallo"));
         QCOMPARE(buffer.text(), text);
         QCOMPARE(buffer.selStart(), caret);
@@ -116,7 +125,7 @@ private slots:
         Buffer &buffer = m_window->buffer();
         buffer.setSelText(QStringLiteral("<p>Bild</p><img src=\"bild.png\">"));
         m_window->entry(QStringLiteral("preview"))->trigger();
-        QTRY_VERIFY(preview()->note().contains(PreviewHost::kUnsavedNote));
+        QTRY_VERIFY(state().note.contains(PreviewHost::kUnsavedNote));
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("seite.htm"));
@@ -139,49 +148,61 @@ private slots:
         choose.stop();
         QVERIFY(chosen);
         QCOMPARE(m_window->document().docpath(), path);
-        QTRY_VERIFY(!preview()->note().contains(PreviewHost::kUnsavedNote));
+        QTRY_VERIFY(!state().note.contains(PreviewHost::kUnsavedNote));
     }
 
 private:
-    // The web engine's processes below this one.
+    // The web engine's processes below this one (the helper's children).
     static int engineProcesses()
     {
         int found = 0;
-        const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+        QList<QByteArray> parents{QByteArray::number(QCoreApplication::applicationPid())};
         for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
             if (!stat.open(QIODevice::ReadOnly))
                 continue;
             const QByteArray line = stat.readAll();
             const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            if (fields.value(1) == self && line.contains("(QtWebEngineProc"))
+            if (line.contains("(quorta-vorschau") && parents.contains(fields.value(1)))
+                parents << pid.toLatin1();
+        }
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (parents.contains(fields.value(1)) && line.contains("(QtWebEngineProc"))
                 ++found;
         }
         return found;
     }
 
-    // The page's text as the preview shows it.
-    QString shown()
+    static QByteArray maps(qint64 pid)
     {
-        QString result;
-        bool done = false;
-        preview()->page().runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                                        QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
-                                            result = v.toString();
-                                            done = true;
-                                        });
-        QTest::qWaitFor([&] { return done; }, 10000);
-        return result;
+        QFile file(QStringLiteral("/proc/%1/maps").arg(pid));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    PreviewWindow *preview() { return m_window->findChild<PreviewWindow *>(QStringLiteral("preview")); }
+    // The helper window's state, freshly asked.
+    RemotePane::State state()
+    {
+        const int before = preview()->state().answers;
+        preview()->ask();
+        QTest::qWaitFor([&] { return preview()->state().answers > before; }, 10000);
+        return preview()->state();
+    }
+
+    // The page's text as the preview shows it.
+    QString shown() { return state().text; }
+
+    RemotePane *preview() { return static_cast<RemotePane *>(m_window->preview().window()); }
 
     std::unique_ptr<MainWindow> m_window;
 };
 
 int main(int argc, char **argv)
 {
-    PreviewProfile::registerScheme();
     QApplication app(argc, argv);
     PreviewMenuTest test;
     return QTest::qExec(&test, argc, argv);

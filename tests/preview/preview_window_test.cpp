@@ -1,10 +1,12 @@
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
 #include "preview/UpdateSchedule.h"
+#include "preview/qt/PaneServer.h"
 #include "preview/qt/PreviewHost.h"
 #include "preview/qt/PreviewPage.h"
 #include "preview/qt/PreviewProfile.h"
 #include "preview/qt/PreviewWindow.h"
+#include "preview/qt/RemotePane.h"
 #include "support/FormChecks.h"
 
 #include <QAction>
@@ -58,6 +60,7 @@ private slots:
 
     void toggleShowsAToolWindowAndTheCheckMarkFollows();
     void closingClearsTheCheckMarkAndTheWindowComesBackWhereItWas();
+    void theMainWindowsKeysWorkInThePreviewAndF5RendersThere();
     void captionsFitWithoutOverlap();
     void showingRendersTheTextAtOnce();
     void typingRendersAfterThePauseNotDuringTheKey();
@@ -83,7 +86,7 @@ private:
     QVariant ours(const QString &script);
     QString shown() { return ours(QStringLiteral("document.body ? document.body.innerText : ''")).toString(); }
     bool waitRendered(int ms = 20000);
-    PreviewWindow *preview() { return static_cast<PreviewWindow *>(m_host->window()); }
+    PreviewWindow *preview() { return m_window.get(); }
 
     std::unique_ptr<QWidget> m_main;
     TextArea *m_area = nullptr;
@@ -92,6 +95,9 @@ private:
     QString m_docpath;
     PageEncoding m_encoding = PageEncoding::Utf8;
     std::unique_ptr<PreviewHost> m_host;
+    // The helper's side, in this process: the window and what drives it from the messages.
+    std::unique_ptr<PreviewWindow> m_window;
+    std::unique_ptr<PaneServer> m_server;
     std::unique_ptr<QSignalSpy> m_rendered;
 };
 
@@ -108,6 +114,15 @@ void PreviewWindowTest::init()
     m_encoding = PageEncoding::Utf8;
     m_host = std::make_unique<PreviewHost>(*m_area, *m_buffer, m_main.get(), [this] { return m_docpath; }, m_entry);
     m_host->setEncoding([this] { return m_encoding; });
+    // The same messages as with the helper process, but the window stays here to be looked at.
+    m_host->setPaneMaker([this] {
+        m_window = std::make_unique<PreviewWindow>();
+        auto pane = std::make_unique<RemotePane>([this](const QByteArray &bytes) { m_server->feed(bytes); });
+        m_server = std::make_unique<PaneServer>(*m_window, [pane = pane.get()](const QByteArray &bytes) {
+            pane->fromHelper(bytes);
+        });
+        return pane;
+    });
     m_main->resize(800, 600);
     m_main->show();
 }
@@ -115,7 +130,9 @@ void PreviewWindowTest::init()
 void PreviewWindowTest::cleanup()
 {
     m_rendered.reset();
+    m_server.reset();
     m_host.reset();
+    m_window.reset();
     m_buffer.reset();
     m_main.reset();
 }
@@ -170,7 +187,6 @@ void PreviewWindowTest::toggleShowsAToolWindowAndTheCheckMarkFollows()
     QVERIFY(preview() && preview()->isVisible());
     QVERIFY(m_entry->isChecked());
     QCOMPARE(preview()->windowTitle(), QStringLiteral("Vorschau"));
-    QCOMPARE(preview()->parentWidget(), m_main.get());
     QVERIFY(preview()->windowFlags() & Qt::Tool);
     QVERIFY(!preview()->isModal());
 
@@ -193,6 +209,33 @@ void PreviewWindowTest::closingClearsTheCheckMarkAndTheWindowComesBackWhereItWas
     QCOMPARE(preview(), window);
     QVERIFY(m_entry->isChecked());
     QCOMPARE(window->geometry(), where);
+}
+
+void PreviewWindowTest::theMainWindowsKeysWorkInThePreviewAndF5RendersThere()
+{
+    // The main window's entry with its key, as the menus make it, and one more command.
+    m_entry->setShortcut(Qt::Key_F9);
+    connect(m_entry, &QAction::triggered, m_host.get(), &PreviewHost::toggle);
+    auto *save = new QAction(QStringLiteral("&Speichern"), m_main.get());
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QSignalSpy saved(save, &QAction::triggered);
+    showPage(QStringLiteral("<p>Hallo</p>"));
+    const QString text = m_buffer->text();
+    const int caret = m_buffer->selStart();
+    preview()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview()));
+
+    // F5 renders the page here, not the main window's command of that key.
+    QTest::keyClick(&preview()->view(), Qt::Key_F5);
+    QVERIFY(waitRendered());
+    QCOMPARE(m_buffer->text(), text);
+    QCOMPARE(m_buffer->selStart(), caret);
+    QTest::keyClick(&preview()->view(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(saved.count(), 1);
+    QTest::keyClick(&preview()->view(), Qt::Key_F9);
+    QTRY_VERIFY(!preview()->isVisible());
+    QVERIFY(!m_entry->isChecked());
+    QCOMPARE(saved.count(), 1);
 }
 
 void PreviewWindowTest::captionsFitWithoutOverlap()

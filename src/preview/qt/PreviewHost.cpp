@@ -1,7 +1,6 @@
 #include "PreviewHost.h"
 
-#include "PreviewEngine.h"
-#include "PreviewPane.h"
+#include "RemotePane.h"
 #include "text/qt/TextArea.h"
 
 #include <QAction>
@@ -28,17 +27,11 @@ PreviewHost::PreviewHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, st
 PreviewHost::~PreviewHost()
 {
     m_buffer.edits().remove(this);
-    delete m_window.data();
-}
-
-PreviewPane *PreviewHost::window() const
-{
-    return m_window ? m_pane : nullptr;
 }
 
 bool PreviewHost::isShown() const
 {
-    return m_window && m_window->isVisible();
+    return m_pane && m_pane->isVisible();
 }
 
 bool PreviewHost::keyBusy() const
@@ -63,14 +56,13 @@ bool PreviewHost::eventFilter(QObject *watched, QEvent *event)
 void PreviewHost::toggle()
 {
     if (isShown()) {
-        m_window->hide();
+        m_pane->hide();
         hidden();
         return;
     }
-    if (!m_window) {
-        // The web engine is loaded and starts here, at the first showing, not with the program.
-        m_pane = PreviewEngine::make(m_mainWindow);
-        m_window = m_pane->widget();
+    if (!m_pane) {
+        // The web engine starts here, at the first showing, in a process of its own.
+        m_pane = m_makePane ? m_makePane() : std::make_unique<RemotePane>();
         m_pane->placeBeside(m_mainWindow);
         m_pane->setHandlers({
             [this] { hidden(); },
@@ -84,7 +76,7 @@ void PreviewHost::toggle()
             },
         });
     }
-    m_window->show();
+    m_pane->show();
     if (m_entry)
         m_entry->setChecked(true);
     act(m_schedule.shown(length(), keyBusy()));
@@ -98,7 +90,7 @@ qsizetype PreviewHost::length() const
 
 void PreviewHost::showNotes()
 {
-    if (!m_window)
+    if (!m_pane)
         return;
     QStringList notes;
     if (m_schedule.onRequest())
@@ -151,7 +143,7 @@ void PreviewHost::caretMoved()
 
 void PreviewHost::act(UpdateSchedule::Step step)
 {
-    if (!m_window)
+    if (!m_pane)
         return;
     switch (step.kind) {
     case UpdateSchedule::Step::Idle:

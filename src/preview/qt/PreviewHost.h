@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QWidget;
@@ -42,6 +43,9 @@ public:
     // set, as UTF-8.
     void setEncoding(std::function<PageEncoding()> encoding) { m_encoding = std::move(encoding); }
 
+    // Where the window comes from: the helper process, unless set (the tests keep it in theirs).
+    void setPaneMaker(std::function<std::unique_ptr<PreviewPane>()> make) { m_makePane = std::move(make); }
+
     // The menu entry's command: shows the window or hides it.
     void toggle();
     // A new page, an opened file or another file name: what is shown and where pictures come
@@ -49,7 +53,7 @@ public:
     void pageReplaced() override;
 
     // The window while it exists (it is made at the first toggle).
-    PreviewPane *window() const;
+    PreviewPane *window() const { return m_pane.get(); }
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,9 +76,8 @@ private:
     std::function<QString()> m_docpath;
     std::function<PageEncoding()> m_encoding = [] { return PageEncoding::Utf8; };
     QPointer<QAction> m_entry;
-    // The pane and its widget, which goes with the main window.
-    PreviewPane *m_pane = nullptr;
-    QPointer<QWidget> m_window;
+    std::function<std::unique_ptr<PreviewPane>()> m_makePane;
+    std::unique_ptr<PreviewPane> m_pane;
     UpdateSchedule m_schedule;
     CaretFollower m_follower;
     QTimer m_timer;

@@ -10,9 +10,9 @@ class QWidget;
 
 namespace quorta {
 
-// What the preview host asks of the preview window, which lives in the web engine's library,
-// loaded only at the first showing: plain virtual calls and callbacks, so that the program itself
-// never links the engine.
+// What the preview host asks of the preview window, which runs with the web engine in a helper
+// process started at the first showing (RemotePane): plain calls and callbacks, so that the
+// program itself never links the engine and the engine never holds the program's GUI thread.
 class PreviewPane
 {
 public:
@@ -29,10 +29,12 @@ public:
 
     virtual ~PreviewPane() = default;
 
-    virtual QWidget *widget() = 0;
     virtual void setHandlers(Handlers handlers) = 0;
-    // The first place: at the right of the main window's screen.
-    virtual void placeBeside(const QWidget *mainWindow) = 0;
+    // The first place: at the right of the main window's screen, and above the main window.
+    virtual void placeBeside(QWidget *mainWindow) = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual bool isVisible() const = 0;
     // The page's text (UTF-8), its file (empty while unsaved) and the file's encoding.
     virtual void showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding) = 0;
     virtual void showElement(const QString &name, int ordinal) = 0;

@@ -43,7 +43,7 @@ PreviewWindow::PreviewWindow(QWidget *parent)
       m_scripts(new QCheckBox(kScriptsLabel, this)), m_note(new QLabel(this))
 {
     setObjectName(QStringLiteral("preview"));
-    setWindowTitle(kCaption);
+    setWindowTitle(PreviewPane::kCaption);
     m_view->setObjectName(QStringLiteral("page"));
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
@@ -96,26 +96,8 @@ PreviewWindow::~PreviewWindow()
     delete m_profile;
 }
 
-void PreviewWindow::setHandlers(Handlers handlers)
+void PreviewWindow::placeOn(const QScreen *screen)
 {
-    const auto call = [](const std::function<void()> &handler) {
-        return [handler] {
-            if (handler)
-                handler();
-        };
-    };
-    connect(this, &PreviewWindow::closed, this, call(handlers.closed));
-    connect(this, &PreviewWindow::refreshRequested, this, call(handlers.refreshRequested));
-    connect(this, &PreviewWindow::unsavedAsked, this, call(handlers.unsavedAsked));
-    connect(this, &PreviewWindow::rendered, this, [rendered = handlers.rendered](bool ok) {
-        if (rendered)
-            rendered(ok);
-    });
-}
-
-void PreviewWindow::placeBeside(const QWidget *mainWindow)
-{
-    const QScreen *screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect room = screen->availableGeometry();
@@ -152,7 +134,7 @@ void PreviewWindow::loaded(bool ok)
 
 void PreviewWindow::fail(const QString &reason)
 {
-    m_failure->setText(kFailedText.arg(reason));
+    m_failure->setText(PreviewPane::kFailedText.arg(reason));
     m_view->hide();
     m_failure->show();
 }

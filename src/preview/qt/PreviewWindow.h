@@ -9,6 +9,7 @@
 class QCheckBox;
 class QCloseEvent;
 class QLabel;
+class QScreen;
 class QStatusBar;
 class QWebEngineView;
 
@@ -19,17 +20,17 @@ class PreviewProfile;
 
 // The tool window "Vorschau": the page as the web engine renders it, above a status line with the
 // JavaScript check box. It keeps its place and size while hidden, and its scroll position while
-// the page is rendered again. The web engine starts when this window is made; it lives in the
-// engine's library with it (see PreviewEngine).
-class PreviewWindow final : public QWidget, public PreviewPane
+// the page is rendered again. The web engine starts when this window is made, in the preview
+// helper's process (PaneServer drives it from there).
+class PreviewWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
     static inline const QString kScriptsLabel = QStringLiteral("JavaScript ausführen");
 
-    // parent is the main window, so the tool window stays above it.
-    explicit PreviewWindow(QWidget *parent);
+    // A tool window of its own (the helper makes it stay above the main window), or of parent.
+    explicit PreviewWindow(QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
     QWebEngineView &view() { return *m_view; }
@@ -37,21 +38,18 @@ public:
     PreviewProfile &profile() { return *m_profile; }
 
     // The first place: at the right of the main window's screen, beside most of the text.
-    void placeBeside(const QWidget *mainWindow) override;
-    QWidget *widget() override { return this; }
-    // Calls the handlers on the signals below.
-    void setHandlers(Handlers handlers) override;
+    void placeOn(const QScreen *screen);
 
     // Hands the page's text (UTF-8) to the renderer, which reads it in the file's encoding; docpath
     // (empty while unsaved) gives its folder. rendered() follows. The view stays where the user
     // scrolled it.
-    void showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding = PageEncoding::Utf8) override;
+    void showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding = PageEncoding::Utf8);
     // Scrolls, if needed, so that the ordinal-th element of that tag name is in sight.
-    void showElement(const QString &name, int ordinal) override;
+    void showElement(const QString &name, int ordinal);
     // Scrolls to the page's top.
-    void showTop() override;
+    void showTop();
     // The lasting note at the status line's right, empty for none.
-    void setNote(const QString &note) override;
+    void setNote(const QString &note);
     QString note() const;
     // The status line's passing message (a link's address).
     QString message() const;

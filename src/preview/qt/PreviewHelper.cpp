@@ -1,0 +1,101 @@
+// quorta-vorschau: the preview window with the web engine, in a process of its own. The program
+// starts it at the preview's first showing and speaks with it over its standard input and output
+// (PaneWire); it ends when the program closes its input.
+#include "PaneServer.h"
+#include "PreviewProfile.h"
+#include "PreviewWindow.h"
+
+#include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether the GL that would compose the page into the window is drawn by the processor (Mesa's
+// llvmpipe on a virtual display or a machine without a GPU).
+bool softwareGl()
+{
+    QOpenGLContext *share = QOpenGLContext::globalShareContext();
+    if (!share || !share->isValid())
+        return false;
+    QOffscreenSurface surface;
+    surface.setFormat(share->format());
+    surface.create();
+    if (!share->makeCurrent(&surface))
+        return false;
+    const QByteArray renderer = reinterpret_cast<const char *>(share->functions()->glGetString(GL_RENDERER));
+    share->doneCurrent();
+    for (const char *name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+        if (renderer.contains(name))
+            return true;
+    }
+    return false;
+}
+
+void writeAll(int fd, const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        // The program is gone; the end of its input follows.
+        if (written <= 0)
+            return;
+        at += written;
+        left -= written;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The messages go out on what was standard output; whatever the libraries print goes to
+    // standard error instead, so that it never lands in the middle of a message.
+    const int out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+
+    quorta::PreviewProfile::registerScheme();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quorta-vorschau"));
+    // Closing the window only hides it; the program decides when the helper ends.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Composing each new picture of the page with GL drawn by the processor took 14-18 ms after
+    // every rendering; Qt Quick's own software renderer does it in a fraction. With a real GPU the
+    // GL path stays.
+    if (softwareGl())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    quorta::PreviewWindow window;
+    quorta::PaneServer server(window, [out](const QByteArray &bytes) { writeAll(out, bytes); });
+    QObject::connect(&server, &quorta::PaneServer::broken, &app, [] { QCoreApplication::exit(2); });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char chunk[256 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got > 0) {
+                server.feed(QByteArray(chunk, qsizetype(got)));
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got == 0) {
+                input.setEnabled(false);
+                QCoreApplication::quit();
+            }
+            return;
+        }
+    });
+    return app.exec();
+}
