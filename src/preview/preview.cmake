@@ -8,6 +8,7 @@ add_library(quorta_preview STATIC
   preview/PaneWire.cpp preview/PaneWire.h
   preview/PictureFolder.cpp preview/PictureFolder.h
   preview/PreviewAddress.cpp preview/PreviewAddress.h
+  preview/PreviewPlace.h
   preview/PreviewSource.cpp preview/PreviewSource.h
   preview/UpdateSchedule.cpp preview/UpdateSchedule.h)
 target_include_directories(quorta_preview PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -94,7 +94,7 @@ private slots:
         ::kill(pid_t(first), SIGKILL);
         QTRY_VERIFY_WITH_TIMEOUT(failure() && failure()->isVisible(), 10000);
         QCOMPARE(failure()->findChild<QLabel *>(QStringLiteral("failure"))->text(),
-                 PreviewPane::kFailedText.arg(RemotePane::kEndedText.arg(QStringLiteral("Absturz"))));
+                 PreviewPane::kFailedText.arg(RemotePane::kCrashedText));
         QVERIFY(m_window->entry(QStringLiteral("preview"))->isChecked());
 
         m_window->textArea().setFocus();

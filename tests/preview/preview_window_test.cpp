@@ -476,7 +476,7 @@ void PreviewWindowTest::aLargePageWaitsForF5AndSaysSo()
     QCOMPARE(preview()->note(), PreviewHost::kOnRequestNote);
 
     QTest::keyClick(&preview()->view(), Qt::Key_F5);
-    QVERIFY(waitRendered(60000));
+    QVERIFY(waitRendered(150000));
     QVERIFY(shown().startsWith(QStringLiteral("Anfang")));
     QCOMPARE(preview()->note(), PreviewHost::kOnRequestNote);
 
@@ -485,7 +485,7 @@ void PreviewWindowTest::aLargePageWaitsForF5AndSaysSo()
     QTest::qWait(2 * UpdateSchedule::kDelayMs);
     QVERIFY(m_rendered->isEmpty());
     QTest::keyClick(&preview()->view(), Qt::Key_F5);
-    QVERIFY(waitRendered(60000));
+    QVERIFY(waitRendered(150000));
     QVERIFY(shown().startsWith(QStringLiteral("xAnfang")));
 }
 

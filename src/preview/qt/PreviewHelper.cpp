@@ -6,11 +6,14 @@
 #include "PreviewWindow.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -68,6 +71,15 @@ int main(int argc, char *argv[])
     quorta::PreviewProfile::registerScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorta-vorschau"));
+    // As in the program: the engine takes its language from here (a date field, a page's
+    // hyphenation), and a script's message box speaks German. Without the files only Qt's own
+    // texts stay English.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const char *name : {"qtbase_de", "qtwebengine_de"}) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(translator);
+    }
     // Closing the window only hides it; the program decides when the helper ends.
     QApplication::setQuitOnLastWindowClosed(false);
     // Composing each new picture of the page with GL drawn by the processor took 14-18 ms after

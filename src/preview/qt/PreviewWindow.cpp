@@ -2,6 +2,7 @@
 
 #include "PreviewPage.h"
 #include "PreviewProfile.h"
+#include "preview/PreviewPlace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -100,9 +101,9 @@ void PreviewWindow::placeOn(const QScreen *screen)
 {
     if (!screen)
         return;
-    const QRect room = screen->availableGeometry();
-    resize(std::min(room.width() * 2 / 5, 900), std::min(room.height() * 3 / 4, 1000));
-    move(room.right() - frameGeometry().width() - 16, room.top() + room.height() / 8);
+    const QRect place = previewPlace(screen->availableGeometry(), frameGeometry().width() - width());
+    resize(place.size());
+    move(place.topLeft());
 }
 
 void PreviewWindow::showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding)

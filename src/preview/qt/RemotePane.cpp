@@ -1,5 +1,7 @@
 #include "RemotePane.h"
 
+#include "preview/PreviewPlace.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,7 +31,6 @@ public:
         m_text->setAlignment(Qt::AlignCenter);
         m_text->setMargin(24);
         (new QVBoxLayout(this))->addWidget(m_text);
-        resize(480, 240);
     }
 
     void setReason(const QString &reason) { m_text->setText(PreviewPane::kFailedText.arg(reason)); }
@@ -130,7 +131,7 @@ bool RemotePane::start()
     });
     connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
         if (process == m_process)
-            fail(status == QProcess::CrashExit ? kEndedText.arg(QStringLiteral("Absturz")) : kEndedText.arg(code));
+            fail(status == QProcess::CrashExit ? kCrashedText : kEndedText.arg(code));
     });
     connect(process, &QProcess::errorOccurred, this, [this, process, program](QProcess::ProcessError error) {
         if (process == m_process && error == QProcess::FailedToStart)
@@ -206,6 +207,10 @@ void RemotePane::fail(const QString &reason)
             if (m_handlers.closed)
                 m_handlers.closed();
         });
+        // Where the helper's window first stood.
+        if (const QScreen *screen = m_mainWindow && m_mainWindow->screen() ? m_mainWindow->screen()
+                                                                           : QGuiApplication::primaryScreen())
+            m_failure->setGeometry(previewPlace(screen->availableGeometry()));
     }
     static_cast<FailedPane *>(m_failure.data())->setReason(reason);
     if (m_visible)

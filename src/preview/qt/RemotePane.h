@@ -26,6 +26,7 @@ public:
     static inline const QString kMissingText = QStringLiteral("Das Vorschauprogramm %1 fehlt.");
     static inline const QString kNotStartedText = QStringLiteral("Das Vorschauprogramm %1 ließ sich nicht starten.");
     static inline const QString kEndedText = QStringLiteral("Das Vorschauprogramm endete unerwartet (Code %1).");
+    static inline const QString kCrashedText = QStringLiteral("Das Vorschauprogramm ist abgestürzt.");
     static inline const QString kGarbledText = QStringLiteral("Das Vorschauprogramm antwortete unverständlich.");
 
     // The helper window's state as it last answered ask().
