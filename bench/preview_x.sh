@@ -38,6 +38,22 @@ start() { # sets pid, and ms to the first window
 }
 stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "${state:?}"/*; }
 
+# Resident memory in MB: the program, the preview's helper, and the web engine's processes below
+# the helper, after the keys.
+rss_of() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+children_of() { ps -o pid= --ppid "$1" 2>/dev/null || true; }
+rss_line() {
+  local page=$1 helper renderers=0 queue c
+  helper=$(pgrep -P "$pid" quorta-vorschau | head -1)
+  queue=$(children_of "$helper")
+  while [ -n "$queue" ]; do
+    set -- $queue; c=$1; shift; queue="$* $(children_of "$c")"; queue=${queue# }
+    renderers=$((renderers + $(rss_of "$c")))
+  done
+  printf "rss %-12s program %5d MB  helper %5d MB  engine processes %5d MB\n" "$page" \
+    $(($(rss_of "$pid") / 1024)) $(($(rss_of "${helper:-0}") / 1024)) $((renderers / 1024))
+}
+
 starts=()
 for _ in 1 2 3 4 5 6 7; do start; starts+=("$ms"); stop; done
 echo "start_to_window_ms_median=$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 4p)"
@@ -65,6 +81,7 @@ for kb in 100 1000 10000; do
     "$build/bench/quorta_x_key_latency" "lines-${kb}kB" "$keys" 120 0.4 2>/dev/null |
       awk -F= -v p="lines-${kb}kB" -v s="$preview" '{ v[$1] = $2 }
         END { printf "%-16s %-8s %8.1f %8.1f\n", p, s, v["key_median_ms"], v["key_max_ms"] }'
+    [ "$preview" = yes ] && rss_line "lines-${kb}kB"
     stop
   done
 done

@@ -152,30 +152,41 @@ private slots:
     }
 
 private:
-    // The web engine's processes below this one (the helper's children).
+    struct Process
+    {
+        QByteArray pid, parent, name;
+    };
+
+    // Every process with its parent and name, from /proc.
+    static QList<Process> processes()
+    {
+        QList<Process> all;
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+            if (open < 0 || close < open)
+                continue;
+            all.append({pid.toLatin1(), line.mid(close + 2).split(' ').value(1), line.mid(open + 1, close - open - 1)});
+        }
+        return all;
+    }
+
+    // The web engine's processes below this one: the helper's children.
     static int engineProcesses()
     {
-        int found = 0;
-        QList<QByteArray> parents{QByteArray::number(QCoreApplication::applicationPid())};
-        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            if (line.contains("(quorta-vorschau") && parents.contains(fields.value(1)))
-                parents << pid.toLatin1();
+        const QList<Process> all = processes();
+        const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+        QList<QByteArray> helpers;
+        for (const Process &process : all) {
+            if (process.parent == self && process.name == "quorta-vorschau")
+                helpers << process.pid;
         }
-        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            if (parents.contains(fields.value(1)) && line.contains("(QtWebEngineProc"))
-                ++found;
-        }
-        return found;
+        return int(std::count_if(all.cbegin(), all.cend(), [&](const Process &process) {
+            return helpers.contains(process.parent) && process.name.startsWith("QtWebEngineProc");
+        }));
     }
 
     static QByteArray maps(qint64 pid)
