@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the preview benchmark under Xvfb (real X painting) and prints its table.
+# Builds and runs the preview benchmark under Xvfb (real X painting) and prints its table. The
+# window runs in the benchmark's process, as it does in the preview's helper.
 #   bench/preview.sh [100kB] [1MB] [10MB] [hostile100kB]     (default: all; about 3 minutes)
 # As root the renderer's sandbox cannot start: set QTWEBENGINE_DISABLE_SANDBOX=1 for this run.
 # Environment: QUORTA_BENCH_BUILD (build dir, default build-bench, outside build/ so that its
@@ -10,13 +11,11 @@ root=$(cd "$here/.." && pwd)
 build=${QUORTA_BENCH_BUILD:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target quorta_bench_preview >/dev/null
-# The preview window comes from the engine's library, which the program finds beside itself.
-export QUORTA_PREVIEW_ENGINE=$build/src/libquorta_preview_engine.so
 raw=$(xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/quorta_bench_preview" "$@")
 [ -n "${QUORTA_BENCH_RAW:-}" ] && echo "$raw" >&2
 echo "times in ms, medians; key = one key typed in the middle of the page with its repaint (in the process)"
 echo "hand = what handing the text to the renderer blocks; rendered = request to the renderer's finished page"
-echo "first = first showing to the first page (the engine starting); rss in MB: ours, the engine's processes"
+echo "first = first showing to the first page (the engine starting); rss in MB: the window's process, the engine's processes"
 echo "hold/holds = the GUI thread held during one rendering: longest in one piece, all pieces over 1 ms"
 printf "%-13s %9s %4s %7s %7s %7s %7s %7s %7s %6s %6s %8s %5s %6s %6s %5s %6s %s\n" page bytes live key-no key-pv kmax-no kmax-pv \
   arr-no arr-pv jump hand rendered hold holds first rss eng-rss note

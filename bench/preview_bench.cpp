@@ -343,6 +343,9 @@ void runPage(const char *name, const QString &page, int keys)
     std::printf("rss_own_mb=%.0f\nrss_engine_mb=%.0f\n", rssMb(QStringLiteral("self")), childrenRssMb());
     std::printf("note=%s\n\n", qPrintable(window(host)->note()));
     std::fflush(stdout);
+    // The page and its profile go while the application still stands.
+    g_server.reset();
+    g_window.reset();
 }
 
 } // namespace
@@ -351,6 +354,7 @@ int main(int argc, char **argv)
 {
     PreviewProfile::registerScheme();
     QApplication app(argc, argv);
+    PreviewWindow::chooseGraphics();
     const QStringList args = app.arguments();
     const int keys = 100;
     const auto want = [&](const char *name) { return args.size() < 2 || args.contains(QString::fromLatin1(name)); };

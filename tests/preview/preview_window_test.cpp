@@ -535,6 +535,8 @@ int main(int argc, char **argv)
 {
     PreviewProfile::registerScheme();
     QApplication app(argc, argv);
+    // As the helper chooses.
+    PreviewWindow::chooseGraphics();
     PreviewWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -8,10 +8,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QTranslator>
 
@@ -20,27 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Whether the GL that would compose the page into the window is drawn by the processor (Mesa's
-// llvmpipe on a virtual display or a machine without a GPU).
-bool softwareGl()
-{
-    QOpenGLContext *share = QOpenGLContext::globalShareContext();
-    if (!share || !share->isValid())
-        return false;
-    QOffscreenSurface surface;
-    surface.setFormat(share->format());
-    surface.create();
-    if (!share->makeCurrent(&surface))
-        return false;
-    const QByteArray renderer = reinterpret_cast<const char *>(share->functions()->glGetString(GL_RENDERER));
-    share->doneCurrent();
-    for (const char *name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
-        if (renderer.contains(name))
-            return true;
-    }
-    return false;
-}
 
 void writeAll(int fd, const QByteArray &bytes)
 {
@@ -82,11 +57,7 @@ int main(int argc, char *argv[])
     }
     // Closing the window only hides it; the program decides when the helper ends.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Composing each new picture of the page with GL drawn by the processor took 14-18 ms after
-    // every rendering; Qt Quick's own software renderer does it in a fraction. With a real GPU the
-    // GL path stays.
-    if (softwareGl())
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    quorta::PreviewWindow::chooseGraphics();
 
     quorta::PreviewWindow window;
     quorta::PaneServer server(window, [out](const QByteArray &bytes) { writeAll(out, bytes); });

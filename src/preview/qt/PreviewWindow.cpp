@@ -9,6 +9,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -36,7 +40,37 @@ QString terminationReason(QWebEnginePage::RenderProcessTerminationStatus status,
     }
 }
 
+// Whether the GL that would compose the page into the window is drawn by the processor (Mesa's
+// llvmpipe on a virtual display or a machine without a GPU).
+bool softwareGl()
+{
+    QOpenGLContext *share = QOpenGLContext::globalShareContext();
+    if (!share || !share->isValid())
+        return false;
+    QOffscreenSurface surface;
+    surface.setFormat(share->format());
+    surface.create();
+    if (!share->makeCurrent(&surface))
+        return false;
+    const QByteArray renderer = reinterpret_cast<const char *>(share->functions()->glGetString(GL_RENDERER));
+    share->doneCurrent();
+    for (const char *name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+        if (renderer.contains(name))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void PreviewWindow::chooseGraphics()
+{
+    // Composing each new picture of the page with GL drawn by the processor took 14-18 ms after
+    // every rendering; Qt Quick's own software renderer does it in a fraction. With a real GPU the
+    // GL path stays.
+    if (softwareGl())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
 
 PreviewWindow::PreviewWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool), m_profile(new PreviewProfile(this)), m_view(new QWebEngineView(this)),

@@ -33,6 +33,9 @@ public:
     explicit PreviewWindow(QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
+    // Before the first window: how the page's pictures are put on the screen (see the .cpp).
+    static void chooseGraphics();
+
     QWebEngineView &view() { return *m_view; }
     PreviewPage &page() { return *m_page; }
     PreviewProfile &profile() { return *m_profile; }
