@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -76,6 +77,37 @@ private slots:
         QTest::keyClicks(&m_window->textArea(), QStringLiteral("x"));
         QCOMPARE(m_window->buffer().length(), before + 1);
         QVERIFY(!mapped("libQt6WebEngineCore"));
+    }
+
+    // A helper that ends at once or says what is no message: the reason, and the editor goes on.
+    void aHelperThatFailsSaysHow_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("ends") << QByteArray("exit 3") << RemotePane::kEndedText.arg(3);
+        QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << RemotePane::kCrashedText;
+        QTest::newRow("garbles") << QByteArray("printf 'Hallo, Welt!'; sleep 30") << RemotePane::kGarbledText;
+    }
+    void aHelperThatFailsSaysHow()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString helper = dir.filePath(RemotePane::kProgram);
+        QFile file(helper);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + script + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("QUORTA_PREVIEW_PROGRAM", helper.toLocal8Bit());
+
+        m_window->entry(QStringLiteral("preview"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(failure() && failure()->isVisible(), 10000);
+        QCOMPARE(failure()->findChild<QLabel *>(QStringLiteral("failure"))->text(), PreviewPane::kFailedText.arg(reason));
+        QTRY_COMPARE(pane()->processId(), 0);
+        const int before = m_window->buffer().length();
+        QTest::keyClicks(&m_window->textArea(), QStringLiteral("x"));
+        QCOMPARE(m_window->buffer().length(), before + 1);
     }
 
 #ifdef QUORTA_ENGINE_RUNS
