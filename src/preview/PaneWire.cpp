@@ -23,7 +23,6 @@ int PaneWire::fieldCount(quint8 kind)
 {
     switch (kind) {
     case PaneMessage::Place:
-        return 3;
     case PaneMessage::Page:
         return 3;
     case PaneMessage::Element:
@@ -89,14 +88,16 @@ void PaneReader::feed(const QByteArray &bytes)
 
 std::optional<PaneMessage> PaneReader::next()
 {
-    if (m_broken || m_buffer.size() < 4)
-        return std::nullopt;
-    const quint32 length = read32(m_buffer.constData());
-    if (length < 2 || length > quint32(PaneWire::kMaxFrame)) {
+    const auto breakOff = [this] {
         m_broken = true;
         m_buffer.clear();
         return std::nullopt;
-    }
+    };
+    if (m_broken || m_buffer.size() < 4)
+        return std::nullopt;
+    const quint32 length = read32(m_buffer.constData());
+    if (length < 2 || length > quint32(PaneWire::kMaxFrame))
+        return breakOff();
     if (m_buffer.size() - 4 < qsizetype(length))
         return std::nullopt;
     const char *frame = m_buffer.constData() + 4;
@@ -120,11 +121,8 @@ std::optional<PaneMessage> PaneReader::next()
         message.fields << QByteArray(frame + at, qsizetype(size));
         at += qsizetype(size);
     }
-    if (!ok || at != qsizetype(length)) {
-        m_broken = true;
-        m_buffer.clear();
-        return std::nullopt;
-    }
+    if (!ok || at != qsizetype(length))
+        return breakOff();
     m_buffer.remove(0, 4 + qsizetype(length));
     return message;
 }

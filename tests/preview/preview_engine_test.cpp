@@ -5,6 +5,7 @@
 #include "text/qt/TextArea.h"
 #include "preview/qt/PreviewHost.h"
 #include "preview/qt/RemotePane.h"
+#include "AskedState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,13 +144,7 @@ private:
     RemotePane *pane() { return static_cast<RemotePane *>(m_window->preview().window()); }
     QWidget *failure() { return pane() ? pane()->failure() : nullptr; }
 
-    RemotePane::State state()
-    {
-        const int before = pane()->state().answers;
-        pane()->ask();
-        QTest::qWaitFor([&] { return pane()->state().answers > before; }, 10000);
-        return pane()->state();
-    }
+    RemotePane::State state() { return testing::askedState(*pane()); }
 
     std::unique_ptr<MainWindow> m_window;
 };

@@ -4,6 +4,7 @@
 #include "preview/PaneWire.h"
 #include "preview/qt/PreviewHost.h"
 #include "preview/qt/RemotePane.h"
+#include "AskedState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -196,13 +197,7 @@ private:
     }
 
     // The helper window's state, freshly asked.
-    RemotePane::State state()
-    {
-        const int before = preview()->state().answers;
-        preview()->ask();
-        QTest::qWaitFor([&] { return preview()->state().answers > before; }, 10000);
-        return preview()->state();
-    }
+    RemotePane::State state() { return testing::askedState(*preview()); }
 
     // The page's text as the preview shows it.
     QString shown() { return state().text; }

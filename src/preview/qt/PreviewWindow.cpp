@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QOffscreenSurface>
@@ -72,8 +71,8 @@ void PreviewWindow::chooseGraphics()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-PreviewWindow::PreviewWindow(QWidget *parent)
-    : QWidget(parent, Qt::Tool), m_profile(new PreviewProfile(this)), m_view(new QWebEngineView(this)),
+PreviewWindow::PreviewWindow()
+    : QWidget(nullptr, Qt::Tool), m_profile(new PreviewProfile(this)), m_view(new QWebEngineView(this)),
       m_page(new PreviewPage(m_profile, this)), m_failure(new QLabel(this)), m_status(new QStatusBar(this)),
       m_scripts(new QCheckBox(kScriptsLabel, this)), m_note(new QLabel(this))
 {

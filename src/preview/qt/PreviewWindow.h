@@ -29,8 +29,8 @@ class PreviewWindow final : public QWidget
 public:
     static inline const QString kScriptsLabel = QStringLiteral("JavaScript ausführen");
 
-    // A tool window of its own (the helper makes it stay above the main window), or of parent.
-    explicit PreviewWindow(QWidget *parent = nullptr);
+    // A tool window of its own; the helper makes it stay above the main window.
+    PreviewWindow();
     ~PreviewWindow() override;
 
     // Before the first window: how the page's pictures are put on the screen (see the .cpp).

@@ -50,6 +50,11 @@ private:
 // F5 inside the preview renders the page there; every other key of the main window works in it.
 const QKeySequence kRefreshKey(Qt::Key_F5);
 
+const QScreen *screenOf(const QWidget *mainWindow)
+{
+    return mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
+}
+
 } // namespace
 
 QStringList RemotePane::places()
@@ -111,7 +116,7 @@ bool RemotePane::start()
     stop();
     QString program;
     for (const QString &place : places()) {
-        if (QFileInfo(place).isExecutable() && QFileInfo(place).isFile()) {
+        if (const QFileInfo file(place); file.isFile() && file.isExecutable()) {
             program = place;
             break;
         }
@@ -154,7 +159,7 @@ void RemotePane::greet()
     // The main window as an X window, so that the helper's stays above it, and its screen.
     QWidget *main = m_mainWindow;
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    const QScreen *screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = screenOf(main);
     const QPoint centre = screen ? screen->geometry().center() : QPoint();
     send({PaneMessage::Place, {QByteArray::number(quint64(main && x11 ? main->winId() : 0)),
                                QByteArray::number(centre.x()), QByteArray::number(centre.y())}});
@@ -208,8 +213,7 @@ void RemotePane::fail(const QString &reason)
                 m_handlers.closed();
         });
         // Where the helper's window first stood.
-        if (const QScreen *screen = m_mainWindow && m_mainWindow->screen() ? m_mainWindow->screen()
-                                                                           : QGuiApplication::primaryScreen())
+        if (const QScreen *screen = screenOf(m_mainWindow))
             m_failure->setGeometry(previewPlace(screen->availableGeometry()));
     }
     static_cast<FailedPane *>(m_failure.data())->setReason(reason);
