@@ -1,6 +1,7 @@
 // Times the tag helps on the real text area: 200 keys typed with all helps on against the same
-// keys without them, on a 1 MB page and at the end of a 100 MB page; '</' with the innermost open
-// element 50 MB back; and how long the completion lists take to show.
+// keys without them, on a 1 MB page, at the end of a 100 MB page and in the middle of a 2 MB page
+// of one line; '</' with the innermost open element 50 MB back; and how long the completion lists
+// take to show.
 //
 //   QT_QPA_PLATFORM=offscreen quorta_bench_tags [MEGABYTES]
 //
@@ -31,9 +32,11 @@ double ms(Clock::time_point from)
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
-QString page(qint64 bytes, bool openFarBack)
+QString page(qint64 bytes, bool openFarBack, bool oneLine = false)
 {
-    const QString row = QStringLiteral("<p class=\"a\">Text mit <b>fett</b> &amp; <i>kursiv</i>.</p>\r\n");
+    // A minified page: the same rows without their line ends.
+    const QString row = oneLine ? QStringLiteral("<p class=\"a\">Text mit <b>fett</b> &amp; <i>kursiv</i>.</p>")
+                                : QStringLiteral("<p class=\"a\">Text mit <b>fett</b> &amp; <i>kursiv</i>.</p>\r\n");
     QString text = openFarBack ? QStringLiteral("<div>") : QStringLiteral("<html><body>");
     text.reserve(bytes + row.size());
     while (text.size() < bytes)
@@ -74,24 +77,29 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int bigMb = argc > 1 ? std::atoi(argv[1]) : 100;
-    for (const int mb : {1, bigMb}) {
+    // 0: the 2 MB page of one line, typed into in its middle.
+    for (const int mb : {1, bigMb, 0}) {
         for (const bool on : {false, true}) {
             TextArea area;
             area.setGeometry(0, 0, 600, 400);
             area.show();
             ScintillaBuffer buffer(area);
             ScintillaMarks marks(area);
-            const QString text = page(qint64(mb) << 20, false);
+            const bool oneLine = mb == 0;
+            const QString text = oneLine ? page(2000000, false, true) : page(qint64(mb) << 20, false);
             area.setLargeDocumentMode(TextArea::needsLargeDocumentMode(qsizetype(text.size())));
             buffer.setText(text);
-            buffer.setSelStart(buffer.length());
+            // In the middle of the line: between two tags, where a writer of a minified page types.
+            buffer.setSelStart(oneLine ? int(text.indexOf(u'<', text.size() / 2)) : buffer.length());
             area.setFocus();
             std::unique_ptr<TagAssist> tags;
             if (on)
                 tags = std::make_unique<TagAssist>(area, buffer, marks, [](const QString &) {});
             const Figures f = typeKeys(area, tags.get());
-            std::printf("keys page_mb=%d helps=%s median_ms=%.3f max_ms=%.3f\n", mb, on ? "on" : "off", f.median, f.max);
-            if (!on)
+            std::printf("keys page=%s helps=%s median_ms=%.3f max_ms=%.3f\n",
+                        oneLine ? "2MB-one-line-middle" : qPrintable(QString::number(mb) + QStringLiteral("MB-end")),
+                        on ? "on" : "off", f.median, f.max);
+            if (!on || oneLine)
                 continue;
             // The references' list opens at the name's first letter; Ctrl+Space after '&' shows all.
             for (const QString trigger : {QStringLiteral("<"), QStringLiteral("&a"), QStringLiteral("&")}) {
