@@ -1,7 +1,7 @@
 # Included from bench/CMakeLists.txt. Paths start at this file's folder, so it works from anywhere.
 # The preview's cost per key beside the editor alone, and one rendering (preview_bench.cpp).
 add_executable(quorta_bench_preview ${CMAKE_CURRENT_LIST_DIR}/preview_bench.cpp)
-target_link_libraries(quorta_bench_preview PRIVATE quorta_preview_widgets quorta_preview_engine Qt6::Test)
+target_link_libraries(quorta_bench_preview PRIVATE quorta_preview_widgets quorta_previewhelper_engine Qt6::Test)
 # The web engine's share of the start, and loading it at the first showing instead
 # (preview_startup.cpp, run by preview_startup.sh).
 find_package(Qt6 REQUIRED COMPONENTS OpenGL WebEngineWidgets)

@@ -15,11 +15,11 @@
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
 #include "preview/UpdateSchedule.h"
-#include "preview/qt/PaneServer.h"
-#include "preview/qt/PreviewProfile.h"
 #include "preview/qt/PreviewHost.h"
-#include "preview/qt/PreviewWindow.h"
 #include "preview/qt/RemotePane.h"
+#include "previewhelper/qt/PaneServer.h"
+#include "previewhelper/qt/PreviewProfile.h"
+#include "previewhelper/qt/PreviewWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "FuzzInput.h"
 
-#include "preview/PaneWire.h"
+#include "previewwire/PaneWire.h"
 
 using namespace quorta;
 using quorta::fuzz::require;

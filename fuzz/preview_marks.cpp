@@ -5,7 +5,7 @@
 #include "FuzzInput.h"
 
 #include "preview/ElementMarks.h"
-#include "preview/EncodedPage.h"
+#include "previewhelper/EncodedPage.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "app/MainWindow.h"
 #include "text/Buffer.h"
 #include "text/qt/TextArea.h"
-#include "preview/PaneWire.h"
 #include "preview/qt/PreviewHost.h"
 #include "preview/qt/RemotePane.h"
+#include "previewwire/PaneWire.h"
 #include "AskedState.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "preview/PictureFolder.h"
+#include "previewhelper/PictureFolder.h"
 
 #include <QDir>
 #include <QFile>

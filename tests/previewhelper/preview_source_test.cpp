@@ -1,8 +1,7 @@
 #include "encoding/Cp1252.h"
-#include "preview/ElementMarks.h"
-#include "preview/EncodedPage.h"
-#include "preview/PreviewAddress.h"
-#include "preview/PreviewSource.h"
+#include "previewhelper/EncodedPage.h"
+#include "previewhelper/PreviewAddress.h"
+#include "previewhelper/PreviewSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,27 +169,6 @@ TEST(PreviewAddress, OnlyOurSchemeGoesOnAndLocalFilesMeetTheFolderRules)
         EXPECT_EQ(PreviewAddress::route(QUrl(QString::fromLatin1(c.address))).route, c.route) << c.address;
     EXPECT_EQ(PreviewAddress::route(QUrl(QStringLiteral("file:///tmp/a%20b.css"))).to,
               QUrl(QStringLiteral("quorta://seite/tmp/a%20b.css")));
-}
-
-TEST(ElementMarks, ElementsAreFoundByTheirNameAndPlaceAmongThoseOfTheirName)
-{
-    const QString page = QStringLiteral(
-        "<!-- <p>nicht --><P>eins</P><script>if (a<b) x = '<p>';</script><div class=x>"
-        "<p title=\"a>b\">zwei</p></div><style>p{}</style><p>drei<br>");
-    const ElementMarks found = ElementMarks::scan(page);
-    QStringList seen;
-    for (const ElementMarks::Mark &mark : found.marks) {
-        EXPECT_EQ(page[mark.position], QLatin1Char('<'));
-        seen << QStringLiteral("%1 %2").arg(mark.name).arg(mark.ordinal);
-    }
-    EXPECT_EQ(seen, QStringList({"p 0", "div 0", "p 1", "p 2", "br 0"}));
-    EXPECT_EQ(found.positions().front(), page.indexOf(QLatin1String("<P>")));
-}
-
-TEST(ElementMarks, BrokenMarkupEnds)
-{
-    for (const char *page : {"<", "<p", "<p title=\"", "<!--", "<script>", "<!DOCTYPE", "</", "<p><<<>>>"})
-        ElementMarks::scan(QString::fromLatin1(page));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "preview/PaneWire.h"
+#include "previewwire/PaneWire.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "RemotePane.h"
 
-#include "preview/PreviewPlace.h"
+#include "previewwire/PreviewPlace.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PreviewPane.h"
-#include "preview/PaneWire.h"
+#include "previewwire/PaneWire.h"
+#include "previewwire/qt/PreviewPane.h"
 
 #include <QKeySequence>
 #include <QList>

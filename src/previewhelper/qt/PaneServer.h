@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/PaneWire.h"
+#include "previewwire/PaneWire.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "PreviewPage.h"
 
-#include "preview/PreviewAddress.h"
+#include "previewhelper/PreviewAddress.h"
 
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>

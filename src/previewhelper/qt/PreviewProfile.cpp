@@ -1,6 +1,6 @@
 #include "PreviewProfile.h"
 
-#include "preview/EncodedPage.h"
+#include "previewhelper/EncodedPage.h"
 
 #include <QFile>
 #include <utility>

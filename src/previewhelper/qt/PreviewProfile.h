@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/PreviewSource.h"
+#include "previewhelper/PreviewSource.h"
 
 #include <QWebEngineProfile>
 #include <functional>

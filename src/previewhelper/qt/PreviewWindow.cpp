@@ -2,7 +2,7 @@
 
 #include "PreviewPage.h"
 #include "PreviewProfile.h"
-#include "preview/PreviewPlace.h"
+#include "previewwire/PreviewPlace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreviewPane.h"
+#include "previewwire/qt/PreviewPane.h"
 #include "encoding/PageEncoding.h"
 
 #include <QPointF>
