@@ -5,10 +5,8 @@
 #include "text/qt/TextArea.h"
 
 #include <QAction>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QToolTip>
 
 namespace quorta {
 namespace {
@@ -45,13 +43,13 @@ CheckHost::CheckHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, Profil
     if (m_running)
         m_running->setChecked(on);
     connect(&m_check, &PageCheck::updated, this, [this] { update(); });
-    m_area.viewport()->installEventFilter(this);
+    m_area.addToolTipProvider(this, [this](int position) { return m_check.messageAt(position); });
     update();
 }
 
 CheckHost::~CheckHost()
 {
-    m_area.viewport()->removeEventFilter(this);
+    m_area.removeHooks(this);
     delete m_window.data();
     // The main window's status bar may still hold the label; it goes with it otherwise.
     if (!m_label->parent())
@@ -120,26 +118,9 @@ void CheckHost::jump(int index)
         return;
     const CheckMessage &message = m_check.messages()[size_t(index)];
     m_buffer.setSelStart(message.start);
-    m_area.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    m_area.ensureCursorVisible();
     m_mainWindow->activateWindow();
     m_buffer.setFocus();
-}
-
-bool CheckHost::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip && watched == m_area.viewport()) {
-        const QPoint at = static_cast<QHelpEvent *>(event)->pos();
-        const long byte = m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, at.x(), at.y());
-        const QString text = byte < 0 ? QString() : m_check.messageAt(m_area.index().unitsOf(byte));
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text, m_area.viewport());
-        }
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace quorta

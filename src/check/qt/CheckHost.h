@@ -42,9 +42,6 @@ public:
     CheckWindow *window() const { return m_window; }
     PageCheck &check() { return m_check; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void update();
     // To the place of the message at index in the check's messages as they stand now.

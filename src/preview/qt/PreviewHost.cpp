@@ -4,7 +4,6 @@
 #include "text/qt/TextArea.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QThread>
 
 namespace quorta {
@@ -20,13 +19,13 @@ PreviewHost::PreviewHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, st
     });
     m_buffer.edits().add(this);
     connect(&m_area, &QsciScintilla::cursorPositionChanged, this, &PreviewHost::caretMoved);
-    m_area.installEventFilter(this);
-    m_area.viewport()->installEventFilter(this);
+    m_area.addInputWatcher(this, [this](QEvent::Type type) { heardInput(type); });
 }
 
 PreviewHost::~PreviewHost()
 {
     m_buffer.edits().remove(this);
+    m_area.removeHooks(this);
 }
 
 bool PreviewHost::isShown() const
@@ -40,9 +39,8 @@ bool PreviewHost::keyBusy() const
     return m_inKey || QThread::currentThread()->loopLevel() > 1;
 }
 
-bool PreviewHost::eventFilter(QObject *watched, QEvent *event)
+void PreviewHost::heardInput(QEvent::Type type)
 {
-    const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress)
         m_follower.newAction();
     if (type == QEvent::KeyPress && !m_inKey) {
@@ -50,7 +48,6 @@ bool PreviewHost::eventFilter(QObject *watched, QEvent *event)
         // Runs once the key's handling has returned to the event loop.
         QMetaObject::invokeMethod(this, [this] { m_inKey = false; }, Qt::QueuedConnection);
     }
-    return QObject::eventFilter(watched, event);
 }
 
 void PreviewHost::toggle()
@@ -85,7 +82,7 @@ void PreviewHost::toggle()
 
 qsizetype PreviewHost::length() const
 {
-    return m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    return m_area.byteLength();
 }
 
 void PreviewHost::showNotes()

@@ -8,6 +8,7 @@
 #include "preview/UpdateSchedule.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -56,7 +57,7 @@ public:
     PreviewPane *window() const { return m_pane.get(); }
 
 private:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void heardInput(QEvent::Type type);
     bool isShown() const;
     bool keyBusy() const;
     // Per key, and before the change lands: no reading of the text here, only its byte count.

@@ -38,20 +38,19 @@ SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QStrin
     // Asked again only after a scroll: on a long line each question may lay the line out anew.
     m_checker.setScreenHandler([this] {
         if (!m_shown)
-            m_shown = screen();
+            m_shown = m_area.shownRange();
         return *m_shown;
     });
     // A scroll brings lines on screen that may not be checked yet.
     connect(&m_area, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (!(updated & (QsciScintillaBase::SC_UPDATE_V_SCROLL | QsciScintillaBase::SC_UPDATE_H_SCROLL)))
             return;
-        m_shown.reset();
-        if (m_checker.hasVisibleWork())
-            m_urgent.start(0);
+        screenChanged();
     });
-    m_area.setContextMenuFiller([this](QMenu &menu, int position) { fillMenu(menu, position); });
-    m_area.installEventFilter(this);
-    m_area.viewport()->installEventFilter(this);
+    // A long line shows more or less of itself: the part on screen is read again.
+    connect(&m_area, &TextArea::viewportResizing, this, [this] { screenChanged(); });
+    m_area.addMenuProvider(this, [this](QMenu &menu, int position) { return menuEntries(menu, position); });
+    m_area.addInputWatcher(this, [this](QEvent::Type) { heardInput(); });
     m_quiet.start();
     updateNote();
     chooseDictionary();
@@ -60,9 +59,7 @@ SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QStrin
 SpellingHost::~SpellingHost()
 {
     m_buffer.edits().remove(this);
-    m_area.removeEventFilter(this);
-    m_area.viewport()->removeEventFilter(this);
-    m_area.setContextMenuFiller({});
+    m_area.removeHooks(this);
     if (m_loading.valid())
         m_loading.wait();
 }
@@ -139,29 +136,17 @@ void SpellingHost::setEnabled(bool on)
     updateNote();
 }
 
-bool SpellingHost::eventFilter(QObject *watched, QEvent *event)
+void SpellingHost::heardInput()
 {
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-    case QEvent::MouseButtonPress:
-    case QEvent::Wheel:
-        m_inputSinceFree = true;
-        m_quiet.start();
-        break;
-    case QEvent::Resize:
-        // A long line shows more or less of itself: the part on screen is read again.
-        if (watched == m_area.viewport()) {
-            m_shown.reset();
-            if (m_checker.hasVisibleWork())
-                m_urgent.start(0);
-        }
-        break;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
+    m_inputSinceFree = true;
+    m_quiet.start();
+}
+
+void SpellingHost::screenChanged()
+{
+    m_shown.reset();
+    if (m_checker.hasVisibleWork())
+        m_urgent.start(0);
 }
 
 void SpellingHost::schedule()
@@ -174,20 +159,6 @@ void SpellingHost::schedule()
         m_urgent.start(0);
     if (!m_idle.isActive())
         startIdle(kBeatMs);
-}
-
-std::pair<int, int> SpellingHost::screen() const
-{
-    // The corners of the text's part of the viewport; a point past a line's end gives its end.
-    // Below the text's last line Scintilla answers the text's end, so the lower corner is taken
-    // no lower than the end's own line (on a page of one line, its top).
-    const QRect shown = m_area.viewport()->rect();
-    const long length = m_area.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const long endY = m_area.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, length);
-    const auto at = [&](int x, long y) {
-        return m_area.index().unitsOf(m_area.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT, x, y));
-    };
-    return {at(0, 0), at(shown.right(), std::clamp<long>(endY, 0, shown.bottom()))};
 }
 
 void SpellingHost::startIdle(int ms)
@@ -252,49 +223,44 @@ bool SpellingHost::settle(int ms)
     return false;
 }
 
-void SpellingHost::fillMenu(QMenu &menu, int position)
+QList<QAction *> SpellingHost::menuEntries(QMenu &menu, int position)
 {
     if (!m_checker.isEnabled() || !m_checker.hasDictionary())
-        return;
+        return {};
     const std::optional<PageWord> word = m_checker.markedWordAt(position);
     if (!word)
-        return;
-    QAction *before = menu.actions().value(0);
-    const auto put = [&](QAction *action) { menu.insertAction(before, action); };
+        return {};
+    QList<QAction *> entries;
     std::optional<QStringList> suggestions;
     if (m_suggestions)
         suggestions = m_suggestions->suggest(word->text, kSuggestionWait);
     if (!suggestions || suggestions->isEmpty()) {
         auto *none = new QAction(QStringLiteral("Keine Vorschläge"), &menu);
         none->setEnabled(false);
-        put(none);
+        entries << none;
     } else {
         for (const QString &s : std::as_const(*suggestions)) {
             auto *action = new QAction(QString(s).replace(QLatin1Char('&'), QStringLiteral("&&")), &menu);
             action->setObjectName(QStringLiteral("suggestion"));
             connect(action, &QAction::triggered, this, [this, w = *word, s] { m_checker.replace(w, s); });
-            put(action);
+            entries << action;
         }
     }
     auto *separator = new QAction(&menu);
     separator->setSeparator(true);
-    put(separator);
+    entries << separator;
     auto *add = new QAction(QStringLiteral("Ins Wörterbuch aufnehmen"), &menu);
     add->setObjectName(QStringLiteral("addword"));
     connect(add, &QAction::triggered, this, [this, w = *word] {
         m_checker.addToList(w);
         updateNote();
     });
-    put(add);
+    entries << add;
     auto *ignore = new QAction(QStringLiteral("Ignorieren"), &menu);
     ignore->setObjectName(QStringLiteral("ignoreword"));
     connect(ignore, &QAction::triggered, this, [this, w = *word] { m_checker.ignore(w); });
-    put(ignore);
-    if (before) {
-        auto *rest = new QAction(&menu);
-        rest->setSeparator(true);
-        put(rest);
-    }
+    entries << ignore;
+    return entries;
 }
 
 } // namespace quorta

@@ -18,6 +18,7 @@
 #include <optional>
 #include <utility>
 
+class QAction;
 class QMenu;
 
 namespace quorta {
@@ -60,16 +61,15 @@ public:
     // The slices so far, for the benchmark.
     int sliceCount() const { return m_slices; }
 
-    // Puts the entries for the word at position in front of the menu's own.
-    void fillMenu(QMenu &menu, int position);
+    // The context menu's entries (children of menu) for the word at position.
+    QList<QAction *> menuEntries(QMenu &menu, int position);
 
     void pageReplaced() override;
     void edited(const Edit &edit) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    void heardInput();
+    void screenChanged();
     void chooseDictionary();
     void dictionaryReady();
     void schedule();
@@ -78,8 +78,6 @@ private:
     void updateNote();
     bool timedSlice(bool onlyVisible);
     void startIdle(int ms);
-    // The first and the end position on screen.
-    std::pair<int, int> screen() const;
 
     TextArea &m_area;
     Buffer &m_buffer;

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStringList>
 
 namespace quorta {
 
@@ -17,9 +18,6 @@ namespace {
 
 // Long enough that holding a key does not search on every repeat.
 constexpr int kMarkPauseMs = 60;
-constexpr char kSeparator = '\n';
-// A character no entry holds, so that none is taken for an image number.
-constexpr char kTypeSeparator = '\x1f';
 constexpr int kListRows = 12;
 // A page's custom elements the lexer is told of; a name cut between two pieces is in the next.
 constexpr qsizetype kMaxCustomElements = 500;
@@ -30,7 +28,15 @@ constexpr qint64 kNameOverlap = 64;
 TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function<void(const QString &)> note)
     : m_area(area), m_buffer(buffer), m_marks(marks), m_note(std::move(note))
 {
-    m_area.installEventFilter(this);
+    m_area.addKeyHook(this, KeyHookOrder::Completion, [this](const QKeyEvent &key) {
+        if (key.key() != Qt::Key_Space || !(key.modifiers() & Qt::ControlModifier))
+            return false;
+        complete();
+        return true;
+    });
+    m_area.addKeyHook(this, KeyHookOrder::TagClose, [this](const QKeyEvent &key) {
+        return m_autoClose && key.text() == QLatin1String("/") && closeTag();
+    });
     m_buffer.edits().add(this);
     updateLexerWords();
     m_markTimer.setSingleShot(true);
@@ -45,7 +51,7 @@ TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function
 TagAssist::~TagAssist()
 {
     m_buffer.edits().remove(this);
-    m_area.removeEventFilter(this);
+    m_area.removeHooks(this);
 }
 
 void TagAssist::replaced()
@@ -70,20 +76,6 @@ void TagAssist::updateLexerWords()
     m_area.setMarkupWords(words);
 }
 
-bool TagAssist::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == &m_area && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {
-            complete();
-            return true;
-        }
-        if (m_autoClose && key->text() == QLatin1String("/") && closeTag())
-            return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 bool TagAssist::closeTag()
 {
     if (m_buffer.selLength() != 0 || m_area.isReadOnly())
@@ -94,7 +86,7 @@ bool TagAssist::closeTag()
     const QString name = TagCloser::closingName(m_buffer, caret - 1);
     if (name.isEmpty())
         return false;
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    m_area.cancelCompletionList();
     UndoGroup group(m_buffer);
     m_buffer.setSelText(u'/' + name + u'>');
     return true;
@@ -102,7 +94,7 @@ bool TagAssist::closeTag()
 
 void TagAssist::charAdded(int ch)
 {
-    if (m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
+    if (m_area.isCompletionListActive())
         return;
     CompletionKind wanted = CompletionKind::None;
     switch (ch) {
@@ -140,11 +132,8 @@ void TagAssist::show(const CompletionContext &context)
     m_entries.clear();
     // Scintilla's Qt platform takes the screen under the caret for the list without asking
     // whether there is one: the caret comes into view first, and off every screen no list shows.
-    m_area.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
-    const long caret = m_area.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const QPoint at(int(m_area.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, caret)),
-                    int(m_area.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, caret)));
-    if (!QGuiApplication::screenAt(m_area.viewport()->mapToGlobal(at)))
+    m_area.ensureCursorVisible();
+    if (!QGuiApplication::screenAt(m_area.caretOnScreen()))
         return;
     m_entries = Completion::entries(context);
     if (context.kind == CompletionKind::References && context.typed.size() > 1) {
@@ -153,31 +142,19 @@ void TagAssist::show(const CompletionContext &context)
     }
     if (m_entries.isEmpty())
         return;
-    QByteArray list;
-    for (const CompletionEntry &entry : std::as_const(m_entries)) {
-        if (!list.isEmpty())
-            list += kSeparator;
-        list += entry.shown.toUtf8();
-    }
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kSeparator));
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kTypeSeparator));
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, Completion::ignoresCase(context.kind) ? 1UL : 0UL);
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETAUTOHIDE, 1UL);
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETCHOOSESINGLE, 0UL);
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETDROPRESTOFWORD, 0UL);
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(kListRows));
-    // A blank ends nothing: entries of references hold one.
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSTOPS, "");
+    QStringList shown;
+    shown.reserve(m_entries.size());
+    for (const CompletionEntry &entry : std::as_const(m_entries))
+        shown << entry.shown;
     // The typed part counts from the '&' for references, whose entries begin with the name.
     const QString typed = context.kind == CompletionKind::References ? context.typed.mid(1) : context.typed;
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(typed.toUtf8().size()),
-                         list.constData());
+    m_area.showCompletionList(shown, typed, Completion::ignoresCase(context.kind), kListRows);
 }
 
 void TagAssist::take(const QString &shown)
 {
     // Stops Scintilla from writing the entry itself: ours writes more than it shows.
-    m_area.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    m_area.cancelCompletionList();
     const auto it = std::find_if(m_entries.cbegin(), m_entries.cend(),
                                  [&shown](const CompletionEntry &e) { return e.shown == shown; });
     if (it == m_entries.cend())

@@ -39,9 +39,6 @@ public:
 
     static inline const QString kNoPartner = QStringLiteral("Kein passendes Tag gefunden.");
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void replaced() override;
     // Gives the lexer the HTML names and the page's custom elements.

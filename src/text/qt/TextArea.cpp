@@ -4,11 +4,15 @@
 
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerhtml.h>
+
+#include <algorithm>
 
 namespace quorta {
 
@@ -35,6 +39,26 @@ int combined(const QKeySequence &seq)
 {
     return seq.isEmpty() ? 0 : seq[0].toCombined();
 }
+
+// What the input watchers hear of.
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The completion list's separators: characters no entry holds, the second so that no entry is
+// taken for one with an image number.
+constexpr char kListSeparator = '\n';
+constexpr char kListTypeSeparator = '\x1f';
 
 } // namespace
 
@@ -193,11 +217,28 @@ void TextArea::removeKeyBindings(const QList<QKeySequence> &keys)
     keepReachable(QsciCommand::Redo, kRedoKey);
 }
 
+void TextArea::removeHooks(const void *owner)
+{
+    m_toolTips.remove(owner);
+    m_menus.remove(owner);
+    m_keys.remove(owner);
+    m_inputs.remove(owner);
+}
+
 QMenu *TextArea::contextMenuFor(int position)
 {
     QMenu *menu = createStandardContextMenu();
-    if (menu && m_menuFiller)
-        m_menuFiller(*menu, position);
+    if (!menu || m_menus.isEmpty())
+        return menu;
+    QAction *standard = menu->actions().value(0);
+    m_menus.each([&](const MenuProvider &provider) {
+        const QList<QAction *> entries = provider(*menu, position);
+        if (entries.isEmpty())
+            return;
+        menu->insertActions(standard, entries);
+        if (standard)
+            menu->insertSeparator(standard);
+    });
     return menu;
 }
 
@@ -218,9 +259,16 @@ void TextArea::contextMenuEvent(QContextMenuEvent *e)
 
 bool TextArea::event(QEvent *e)
 {
-    // QScintilla claims every key its command set knows and every plain character before the
-    // shortcut map sees it; freed keys must reach the window's actions instead.
-    if (e->type() == QEvent::ShortcutOverride) {
+    const QEvent::Type type = e->type();
+    if (isInput(type))
+        m_inputs.each([type](const InputWatcher &watcher) { watcher(type); });
+    if (type == QEvent::KeyPress) {
+        const auto &key = *static_cast<const QKeyEvent *>(e);
+        if (m_keys.any([&key](const KeyHook &hook) { return hook(key); }))
+            return true;
+    } else if (type == QEvent::ShortcutOverride) {
+        // QScintilla claims every key its command set knows and every plain character before the
+        // shortcut map sees it; freed keys must reach the window's actions instead.
         auto *ke = static_cast<QKeyEvent *>(e);
         const int key = ke->key() | int(ke->modifiers() & ~Qt::KeypadModifier);
         if (m_freedKeys.contains(key)) {
@@ -229,6 +277,100 @@ bool TextArea::event(QEvent *e)
         }
     }
     return QsciScintilla::event(e);
+}
+
+bool TextArea::viewportEvent(QEvent *e)
+{
+    const QEvent::Type type = e->type();
+    if (isInput(type))
+        m_inputs.each([type](const InputWatcher &watcher) { watcher(type); });
+    else if (type == QEvent::Resize)
+        emit viewportResizing();
+    else if (type == QEvent::ToolTip && !m_toolTips.isEmpty()) {
+        showToolTip(static_cast<QHelpEvent *>(e));
+        return true;
+    }
+    return QsciScintilla::viewportEvent(e);
+}
+
+void TextArea::showToolTip(QHelpEvent *e)
+{
+    // Only over a character: past a line's end or below the text is no mark.
+    const long byte = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, e->pos().x(), e->pos().y());
+    QString text;
+    if (byte >= 0) {
+        const int position = m_index.unitsOf(byte);
+        m_toolTips.any([&](const ToolTipProvider &provider) {
+            text = provider(position);
+            return !text.isEmpty();
+        });
+    }
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+    } else {
+        QToolTip::showText(e->globalPos(), text, viewport());
+    }
+}
+
+qint64 TextArea::byteLength() const
+{
+    return SendScintilla(SCI_GETLENGTH);
+}
+
+QPoint TextArea::pointOf(long byte) const
+{
+    return {int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, byte)), int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, byte))};
+}
+
+QPoint TextArea::caretOnScreen() const
+{
+    return viewport()->mapToGlobal(pointOf(SendScintilla(SCI_GETCURRENTPOS)));
+}
+
+int TextArea::positionAt(const QPoint &at) const
+{
+    return m_index.unitsOf(SendScintilla(SCI_POSITIONFROMPOINT, at.x(), at.y()));
+}
+
+std::pair<int, int> TextArea::shownRange() const
+{
+    // The corners of the text's part of the viewport; a point past a line's end gives its end.
+    // Below the text's last line Scintilla answers the text's end, so the lower corner is taken
+    // no lower than the end's own line (on a page of one line, its top).
+    const QRect shown = viewport()->rect();
+    const long endY = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, SendScintilla(SCI_GETLENGTH));
+    return {positionAt({0, 0}), positionAt({shown.right(), int(std::clamp<long>(endY, 0, shown.bottom()))})};
+}
+
+void TextArea::showCompletionList(const QStringList &entries, const QString &typed, bool ignoreCase, int rows)
+{
+    QByteArray list;
+    for (const QString &entry : entries) {
+        if (!list.isEmpty())
+            list += kListSeparator;
+        list += entry.toUtf8();
+    }
+    SendScintilla(SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kListSeparator));
+    SendScintilla(SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kListTypeSeparator));
+    SendScintilla(SCI_AUTOCSETIGNORECASE, ignoreCase ? 1UL : 0UL);
+    SendScintilla(SCI_AUTOCSETAUTOHIDE, 1UL);
+    SendScintilla(SCI_AUTOCSETCHOOSESINGLE, 0UL);
+    SendScintilla(SCI_AUTOCSETDROPRESTOFWORD, 0UL);
+    SendScintilla(SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(rows));
+    // No character ends the list by itself, not even a blank: entries may hold one.
+    SendScintilla(SCI_AUTOCSTOPS, "");
+    SendScintilla(SCI_AUTOCSHOW, static_cast<unsigned long>(typed.toUtf8().size()), list.constData());
+}
+
+void TextArea::cancelCompletionList()
+{
+    SendScintilla(SCI_AUTOCCANCEL);
+}
+
+bool TextArea::isCompletionListActive() const
+{
+    return SendScintilla(SCI_AUTOCACTIVE);
 }
 
 } // namespace quorta

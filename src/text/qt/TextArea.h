@@ -1,15 +1,22 @@
 #pragma once
 
+#include "text/HookList.h"
+#include "text/KeyHookOrder.h"
 #include "text/qt/TextAreaEdits.h"
 #include "text/qt/Utf16Index.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QKeySequence>
 #include <QList>
 #include <Qsci/qsciscintilla.h>
 #include <functional>
+#include <utility>
 
 class QAccessibleInterface;
+class QAction;
+class QHelpEvent;
+class QKeyEvent;
 class QMenu;
 class QsciLexerHTML;
 
@@ -59,33 +66,71 @@ public:
     const QFont &textFont() const { return m_font; }
     QsciLexerHTML *htmlLexer() const { return m_lexer; }
 
-    // Lets a feature put entries in front of the context menu's standard ones: it is given the
-    // menu and the place (buffer units) the menu is for.
-    using ContextMenuFiller = std::function<void(QMenu &menu, int position)>;
-    void setContextMenuFiller(ContextMenuFiller filler) { m_menuFiller = std::move(filler); }
+    // The features' hooks, so that none of them filters the text area's events. Each is added
+    // under an owner, whose hooks removeHooks() takes away again.
+    // The tooltip for a place (buffer units) under the mouse, or an empty text for none; the
+    // providers are asked in the order added, and the first text shows.
+    using ToolTipProvider = std::function<QString(int position)>;
+    void addToolTipProvider(const void *owner, ToolTipProvider provider) { m_toolTips.add(owner, 0, std::move(provider)); }
+    // Entries (children of the menu) for the context menu at a place; each provider's, in the
+    // order added, go in front of the standard ones, a separator after each.
+    using MenuProvider = std::function<QList<QAction *>(QMenu &menu, int position)>;
+    void addMenuProvider(const void *owner, MenuProvider provider) { m_menus.add(owner, 0, std::move(provider)); }
+    // Sees a key press before the text area does; true takes the key. Asked in their order.
+    using KeyHook = std::function<bool(const QKeyEvent &key)>;
+    void addKeyHook(const void *owner, KeyHookOrder order, KeyHook hook) { m_keys.add(owner, int(order), std::move(hook)); }
+    // Told of the user's input (ShortcutOverride, KeyPress, InputMethod, MouseButtonPress or
+    // Wheel, on the text area or its viewport) before anything else sees it, taken or not.
+    using InputWatcher = std::function<void(QEvent::Type type)>;
+    void addInputWatcher(const void *owner, InputWatcher watcher) { m_inputs.add(owner, 0, std::move(watcher)); }
+    void removeHooks(const void *owner);
+
     // The context menu for a place in the text; the caller owns it.
     QMenu *contextMenuFor(int position);
 
+    // The text's length in bytes, read at once: no waiting edit is told first.
+    qint64 byteLength() const;
+    // Where the caret is drawn, in global coordinates.
+    QPoint caretOnScreen() const;
+    // The place (buffer units) nearest a point of the viewport; past a line's end, its end.
+    int positionAt(const QPoint &at) const;
+    // The first and the end place (buffer units) on screen.
+    std::pair<int, int> shownRange() const;
+
+    // Scintilla's completion list at the caret, its entries in this order; typed is the part
+    // before the caret that the list matches. The chosen entry comes through SCN_AUTOCSELECTION.
+    void showCompletionList(const QStringList &entries, const QString &typed, bool ignoreCase, int rows);
+    void cancelCompletionList();
+    bool isCompletionListActive() const;
+
 signals:
     void largeDocumentModeChanged(bool on);
+    // The viewport is about to take another size: a long line may show more or less of itself.
+    void viewportResizing();
     // While the index and the edit feed still exist: children that listen to them leave now, as
     // they themselves go only after them.
     void destroying();
 
 protected:
     bool event(QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
     void applyLexerToDocument();
     void wrapAtWords();
+    void showToolTip(QHelpEvent *e);
+    QPoint pointOf(long byte) const;
 
     QsciLexerHTML *m_lexer = nullptr;
     QFont m_font;
     QList<int> m_freedKeys;
     bool m_large = false;
     QByteArray m_markupWords;
-    ContextMenuFiller m_menuFiller;
+    HookList<ToolTipProvider> m_toolTips;
+    HookList<MenuProvider> m_menus;
+    HookList<KeyHook> m_keys;
+    HookList<InputWatcher> m_inputs;
     Utf16Index m_index{*this};
     TextAreaEdits m_edits{*this, m_index};
 };

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace quorta {
+
+// Where each feature's key hook stands in the order the text area asks them in, lowest first:
+// one table, so that no feature guesses at another's place.
+enum class KeyHookOrder {
+    TagClose = 10,   // '/' after '<' closes the open element
+    Completion = 20, // Ctrl+Space opens the completion list
+};
+
+} // namespace quorta
