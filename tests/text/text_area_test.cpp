@@ -6,10 +6,12 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <Qsci/qscilexerhtml.h>
 
@@ -39,11 +41,21 @@ private slots:
     void undoStaysOnAltBackspace();
     void undoGroupUndoneInOneStep();
     void neverQScintillasOwnAccessible();
+    void firstToolTipThatAnswersShows_data();
+    void firstToolTipThatAnswersShows();
+    void menuEntriesInProvidersOrder();
+    void keyHooksAskedInOrderUntilOneTakesTheKey();
 
 private:
     long send(unsigned int msg, unsigned long w = 0, long l = 0) { return m_area->SendScintilla(msg, w, l); }
     int caret() { return int(send(QsciScintillaBase::SCI_GETCURRENTPOS)); }
     int anchor() { return int(send(QsciScintillaBase::SCI_GETANCHOR)); }
+    // A point inside the character at a byte position, in the viewport.
+    QPoint pointAt(long byte)
+    {
+        return {int(send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, byte)) + 2,
+                int(send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, byte)) + 4};
+    }
 
     std::unique_ptr<QWidget> m_window;
     TextArea *m_area = nullptr;
@@ -271,6 +283,123 @@ void TextAreaTest::neverQScintillasOwnAccessible()
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::EditableText);
     QVERIFY(!iface->textInterface());
+}
+
+void TextAreaTest::firstToolTipThatAnswersShows_data()
+{
+    QTest::addColumn<int>("hovered");
+    QTest::addColumn<QString>("shown");
+    // "Fehler" (0..5) is the first provider's, "Wort" (7..10) the second's only; both answer
+    // for "Fehler", both stay silent for "ok".
+    QTest::newRow("both answer: the first wins") << 2 << QStringLiteral("erster: 2");
+    QTest::newRow("the first passes on") << 8 << QStringLiteral("zweiter: 8");
+    QTest::newRow("neither answers") << 13 << QString();
+    QTest::newRow("past the line's end") << -1 << QString();
+}
+
+void TextAreaTest::firstToolTipThatAnswersShows()
+{
+    QFETCH(int, hovered);
+    QFETCH(QString, shown);
+    // Two-byte characters before the marks: the providers get buffer units, not bytes.
+    m_area->setText(QStringLiteral("Fehler\u00e4Wort\u00e4\u00e4ok\r\nzweite Zeile"));
+    int first = 0;
+    int second = 0;
+    m_area->addToolTipProvider(&first, [](int at) {
+        return at <= 5 ? QStringLiteral("erster: %1").arg(at) : QString();
+    });
+    m_area->addToolTipProvider(&second, [](int at) {
+        return at <= 10 ? QStringLiteral("zweiter: %1").arg(at) : QString();
+    });
+    QToolTip::showText(m_area->mapToGlobal(QPoint(5, 5)), QStringLiteral("alt"), m_area);
+    QTRY_VERIFY(QToolTip::isVisible());
+
+    const QPoint point = hovered >= 0 ? pointAt(m_area->index().bytesOf(hovered))
+                                      : QPoint(m_area->viewport()->width() - 5, pointAt(0).y());
+    QHelpEvent event(QEvent::ToolTip, point, m_area->viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(m_area->viewport(), &event);
+    if (shown.isEmpty()) {
+        QTRY_VERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), shown);
+    }
+    m_area->removeHooks(&first);
+    m_area->removeHooks(&second);
+}
+
+void TextAreaTest::menuEntriesInProvidersOrder()
+{
+    m_area->setText("abc");
+    QList<int> asked;
+    const auto entries = [&asked](QStringList texts) {
+        return [&asked, texts](QMenu &menu, int position) {
+            asked << position;
+            QList<QAction *> made;
+            for (const QString &text : texts)
+                made << new QAction(text, &menu);
+            return made;
+        };
+    };
+    int first = 0;
+    int silent = 0;
+    int second = 0;
+    m_area->addMenuProvider(&first, entries({QStringLiteral("eins"), QStringLiteral("zwei")}));
+    m_area->addMenuProvider(&silent, entries({}));
+    m_area->addMenuProvider(&second, entries({QStringLiteral("drei")}));
+
+    const auto texts = [](QMenu &menu) {
+        QStringList shown;
+        for (QAction *a : menu.actions())
+            shown << (a->isSeparator() ? QStringLiteral("--") : a->text());
+        return shown.mid(0, 6);
+    };
+    std::unique_ptr<QMenu> menu(m_area->contextMenuFor(2));
+    QCOMPARE(texts(*menu), (QStringList{"eins", "zwei", "--", "drei", "--", "&Undo"}));
+    QCOMPARE(asked, (QList<int>{2, 2, 2}));
+
+    m_area->removeHooks(&first);
+    std::unique_ptr<QMenu> without(m_area->contextMenuFor(1));
+    QCOMPARE(texts(*without).mid(0, 3), (QStringList{"drei", "--", "&Undo"}));
+    m_area->removeHooks(&second);
+    m_area->removeHooks(&silent);
+}
+
+void TextAreaTest::keyHooksAskedInOrderUntilOneTakesTheKey()
+{
+    m_area->setText("ab");
+    send(QsciScintillaBase::SCI_GOTOPOS, 2);
+    QStringList log;
+    int owner = 0;
+    // Added against their order: the order value decides, not the adding.
+    m_area->addKeyHook(&owner, quorta::KeyHookOrder::Completion, [&log](const QKeyEvent &key) {
+        log << QStringLiteral("completion ") + key.text();
+        return false;
+    });
+    m_area->addKeyHook(&owner, quorta::KeyHookOrder::TagClose, [&log](const QKeyEvent &key) {
+        log << QStringLiteral("close ") + key.text();
+        return key.text() == QLatin1String("/");
+    });
+    m_area->addInputWatcher(&owner, [&log](QEvent::Type type) {
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)
+            log << (type == QEvent::KeyPress ? QStringLiteral("key") : QStringLiteral("mouse"));
+    });
+
+    QTest::keyClicks(m_area, "c/");
+    QCOMPARE(m_area->text(), QStringLiteral("abc"));
+    QCOMPARE(caret(), 3);
+    QCOMPARE(log, (QStringList{"key", "close c", "completion c", "key", "close /"}));
+
+    log.clear();
+    QTest::mouseClick(m_area->viewport(), Qt::LeftButton, {}, pointAt(0));
+    QCOMPARE(log, QStringList{"mouse"});
+    QCOMPARE(caret(), 0);
+
+    log.clear();
+    m_area->removeHooks(&owner);
+    QTest::keyClicks(m_area, "/");
+    QCOMPARE(m_area->text(), QStringLiteral("/abc"));
+    QVERIFY(log.isEmpty());
 }
 
 QTEST_MAIN(TextAreaTest)
