@@ -217,6 +217,26 @@ void TextArea::removeKeyBindings(const QList<QKeySequence> &keys)
     keepReachable(QsciCommand::Redo, kRedoKey);
 }
 
+void TextArea::addToolTipProvider(const void *owner, ToolTipProvider provider)
+{
+    m_toolTips.add(owner, 0, std::move(provider));
+}
+
+void TextArea::addMenuProvider(const void *owner, MenuProvider provider)
+{
+    m_menus.add(owner, 0, std::move(provider));
+}
+
+void TextArea::addKeyHook(const void *owner, KeyHookOrder order, KeyHook hook)
+{
+    m_keys.add(owner, int(order), std::move(hook));
+}
+
+void TextArea::addInputWatcher(const void *owner, InputWatcher watcher)
+{
+    m_inputs.add(owner, 0, std::move(watcher));
+}
+
 void TextArea::removeHooks(const void *owner)
 {
     m_toolTips.remove(owner);
@@ -320,7 +340,8 @@ qint64 TextArea::byteLength() const
 
 QPoint TextArea::pointOf(long byte) const
 {
-    return {int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, byte)), int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, byte))};
+    return {int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, byte)),
+            int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, byte))};
 }
 
 QPoint TextArea::caretOnScreen() const

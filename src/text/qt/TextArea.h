@@ -68,21 +68,22 @@ public:
 
     // The features' hooks, so that none of them filters the text area's events. Each is added
     // under an owner, whose hooks removeHooks() takes away again.
+
     // The tooltip for a place (buffer units) under the mouse, or an empty text for none; the
     // providers are asked in the order added, and the first text shows.
     using ToolTipProvider = std::function<QString(int position)>;
-    void addToolTipProvider(const void *owner, ToolTipProvider provider) { m_toolTips.add(owner, 0, std::move(provider)); }
+    void addToolTipProvider(const void *owner, ToolTipProvider provider);
     // Entries (children of the menu) for the context menu at a place; each provider's, in the
     // order added, go in front of the standard ones, a separator after each.
     using MenuProvider = std::function<QList<QAction *>(QMenu &menu, int position)>;
-    void addMenuProvider(const void *owner, MenuProvider provider) { m_menus.add(owner, 0, std::move(provider)); }
+    void addMenuProvider(const void *owner, MenuProvider provider);
     // Sees a key press before the text area does; true takes the key. Asked in their order.
     using KeyHook = std::function<bool(const QKeyEvent &key)>;
-    void addKeyHook(const void *owner, KeyHookOrder order, KeyHook hook) { m_keys.add(owner, int(order), std::move(hook)); }
+    void addKeyHook(const void *owner, KeyHookOrder order, KeyHook hook);
     // Told of the user's input (ShortcutOverride, KeyPress, InputMethod, MouseButtonPress or
     // Wheel, on the text area or its viewport) before anything else sees it, taken or not.
     using InputWatcher = std::function<void(QEvent::Type type)>;
-    void addInputWatcher(const void *owner, InputWatcher watcher) { m_inputs.add(owner, 0, std::move(watcher)); }
+    void addInputWatcher(const void *owner, InputWatcher watcher);
     void removeHooks(const void *owner);
 
     // The context menu for a place in the text; the caller owns it.
