@@ -2,6 +2,7 @@
 
 #include "files/DocumentFile.h"
 #include "files/PageGuard.h"
+#include "platform/Quoted.h"
 
 #include <QFileInfo>
 
@@ -11,11 +12,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kCaption = QStringLiteral("Quorta HTML Assistent");
 const QString kQuitTitle = QStringLiteral("Quorta beenden");
 const QString kErrorTitle = QStringLiteral("Fehler");
-
-QString quoted(const QString &path)
-{
-    return QStringLiteral("\u201E%1\u201C").arg(path);
-}
 } // namespace
 
 DocumentCommands::DocumentCommands(Buffer &buffer, CommonDialog &dialog, MessageBox &messages,

@@ -1,5 +1,7 @@
 #include "files/PageGuard.h"
 
+#include "platform/Quoted.h"
+
 #include <QFile>
 #include <QLocale>
 
@@ -7,11 +9,6 @@ namespace quorta {
 namespace {
 
 constexpr qint64 kMegabyte = 1 << 20;
-
-QString quoted(const QString &path)
-{
-    return QStringLiteral("\u201E%1\u201C").arg(path);
-}
 
 QString number(qint64 n)
 {

@@ -5,6 +5,7 @@
 
 #include "document/DocumentCommands.h"
 #include "platform/MessageBox.h"
+#include "platform/Quoted.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -12,11 +13,6 @@
 
 namespace quorta {
 namespace {
-
-QString quoted(const QString &text)
-{
-    return QStringLiteral("\u201E%1\u201C").arg(text);
-}
 
 QString pageName(const QString &path)
 {

@@ -1,6 +1,7 @@
 #include "QtPrinter.h"
 
 #include "QtFileChooser.h"
+#include "platform/Quoted.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -46,11 +47,6 @@ qsizetype fittingLength(const QFontMetricsF &metrics, const QString &text, doubl
     if (low > 0 && low < text.size() && text[low - 1].isHighSurrogate())
         --low;
     return low;
-}
-
-QString quoted(const QString &text)
-{
-    return QStringLiteral("\u201E%1\u201C").arg(text);
 }
 
 constexpr auto kTitle = "Drucken";
