@@ -14,12 +14,13 @@
 namespace quorta {
 
 DialogCommands::DialogCommands(QWidget *window, Buffer &buffer, CommonDialog &dialog,
-                               MessageBox &messages, std::function<QString()> docpath,
+                               MessageBox &messages, Profile &profile, std::function<QString()> docpath,
                                QAction *tableEntry)
     : m_window(window),
       m_buffer(buffer),
       m_dialog(dialog),
       m_messages(messages),
+      m_profile(profile),
       m_docpath(std::move(docpath)),
       m_tableEntry(tableEntry),
       m_pictures(buffer, dialog, m_docpath)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dialogs/PictureChooser.h"
-#include "platform/IniProfile.h"
 #include "platform/ProcessStarter.h"
 
 #include <QString>
@@ -20,6 +19,7 @@ class LinkForm;
 class ListForm;
 class MessageBox;
 class OptionsHost;
+class Profile;
 class TableWindowHost;
 
 // The Insert and Settings menus' commands, the browser path and the preview: each dialog is made
@@ -27,8 +27,9 @@ class TableWindowHost;
 class DialogCommands
 {
 public:
-    // tableEntry is the menu entry whose check mark follows the table assistant.
-    DialogCommands(QWidget *window, Buffer &buffer, CommonDialog &dialog, MessageBox &messages,
+    // tableEntry is the menu entry whose check mark follows the table assistant; the browser path
+    // is kept in profile, the main window's one.
+    DialogCommands(QWidget *window, Buffer &buffer, CommonDialog &dialog, MessageBox &messages, Profile &profile,
                    std::function<QString()> docpath, QAction *tableEntry);
     ~DialogCommands();
 
@@ -59,6 +60,7 @@ private:
     Buffer &m_buffer;
     CommonDialog &m_dialog;
     MessageBox &m_messages;
+    Profile &m_profile;
     std::function<QString()> m_docpath;
     QAction *m_tableEntry;
 
@@ -67,7 +69,6 @@ private:
     int m_bgstate = 0;
     bool m_tableShown = false;
     QString m_browserpath;
-    IniProfile m_profile;
     ProcessStarter m_starter;
     ProgramStarter *m_starterInUse = &m_starter;
 

@@ -21,6 +21,7 @@
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryOffer.h"
 #include "platform/IniProfile.h"
+#include "platform/ProfileSwitch.h"
 #include "tags/TagSettings.h"
 #include "tags/qt/TagAssist.h"
 #include "text/qt/ScintillaMarks.h"
@@ -50,6 +51,9 @@ protected:
 private:
     std::function<void()> m_onResize;
 };
+
+// Ansicht › Rechtschreibung prüfen.
+const ProfileSwitch kSpellingSwitch{QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"), true};
 
 int twipsToPixels(int twips, int dpi)
 {
@@ -117,7 +121,7 @@ MainWindow::MainWindow(QWidget *parent)
     });
     m_handlers.insert(QStringLiteral("content"), [this] { m_help.showContents(); });
     m_handlers.insert(QStringLiteral("search"), [this] { m_help.showSearch(); });
-    m_dialogs = std::make_unique<DialogCommands>(this, *m_buffer, m_dialog, m_messages,
+    m_dialogs = std::make_unique<DialogCommands>(this, *m_buffer, m_dialog, m_messages, m_profile,
                                                  [this] { return m_document.docpath(); },
                                                  entry(QStringLiteral("table")));
     m_handlers.insert(QStringLiteral("graphic"), [this] { m_dialogs->graphic(); });
@@ -170,11 +174,11 @@ MainWindow::MainWindow(QWidget *parent)
     m_tagMarks = std::make_unique<ScintillaMarks>(*m_textArea);
     m_tags = std::make_unique<TagAssist>(*m_textArea, *m_buffer, *m_tagMarks,
                                          [this](const QString &note) { m_document.notes().pass(note); });
-    m_tags->setAutoClose(TagSettings::autoClose(m_profile));
+    m_tags->setAutoClose(TagSettings::autoClose.read(m_profile));
     entry(QStringLiteral("autoclose"))->setChecked(m_tags->autoClose());
     setHandler(QStringLiteral("autoclose"), [this] {
         m_tags->setAutoClose(entry(QStringLiteral("autoclose"))->isChecked());
-        TagSettings::setAutoClose(m_profile, m_tags->autoClose());
+        TagSettings::autoClose.write(m_profile, m_tags->autoClose());
     });
     setHandler(QStringLiteral("partner"), [this] { m_tags->goToPartner(); });
     m_check = std::make_unique<CheckHost>(*m_textArea, *m_buffer, this, m_profile,
@@ -187,15 +191,13 @@ MainWindow::MainWindow(QWidget *parent)
         m_document.notes().setPage(StatusNotes::Page::Spelling, note);
     });
     m_document.addObserver(m_spelling.get());
-    const bool spellingOn = m_profile.read(QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"),
-                                              QStringLiteral("1"), 4) != QLatin1String("0");
+    const bool spellingOn = kSpellingSwitch.read(m_profile);
     m_spelling->setEnabled(spellingOn);
     entry(QStringLiteral("spelling"))->setChecked(spellingOn);
     setHandler(QStringLiteral("spelling"), [this] {
         const bool on = entry(QStringLiteral("spelling"))->isChecked();
         m_spelling->setEnabled(on);
-        m_profile.write(QStringLiteral("Rechtschreibung"), QStringLiteral("Pruefen"),
-                           on ? QStringLiteral("1") : QStringLiteral("0"));
+        kSpellingSwitch.write(m_profile, on);
     });
 }
 

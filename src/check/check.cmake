@@ -19,4 +19,4 @@ target_link_libraries(quorta_check PUBLIC quorta_text quorta_encoding Qt6::Core 
 add_library(quorta_check_widgets STATIC
   check/qt/CheckWindow.cpp check/qt/CheckWindow.h
   check/qt/CheckHost.cpp check/qt/CheckHost.h)
-target_link_libraries(quorta_check_widgets PUBLIC quorta_check quorta_text_widgets Qt6::Widgets)
+target_link_libraries(quorta_check_widgets PUBLIC quorta_check quorta_text_widgets quorta_platform Qt6::Widgets)

@@ -1,14 +1,13 @@
 #pragma once
 
-namespace quorta {
+#include "platform/ProfileSwitch.h"
 
-class Profile;
+namespace quorta {
 
 // Whether '</' closes the open element, kept in the profile; on unless the user turned it off.
 struct TagSettings
 {
-    static bool autoClose(const Profile &profile);
-    static void setAutoClose(Profile &profile, bool on);
+    static inline const ProfileSwitch autoClose{QStringLiteral("Editor"), QStringLiteral("TagsAutoClose"), true};
 };
 
 } // namespace quorta

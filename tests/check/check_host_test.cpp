@@ -222,7 +222,7 @@ private slots:
         QVERIFY(!marks().ranges(MarkPurpose::PageCheckError).empty());
         m_host->toggleRunning();
         QVERIFY(!m_entry->isChecked());
-        QCOMPARE(m_profile.read(CheckHost::kSection, CheckHost::kKey, {}, 8), QStringLiteral("0"));
+        QCOMPARE(m_profile.read(QStringLiteral("Quorta"), QStringLiteral("SeiteLaufendPruefen"), {}, 8), QStringLiteral("0"));
         QVERIFY(marks().ranges(MarkPurpose::PageCheckError).empty());
         QVERIFY(m_host->label()->text().isEmpty());
         QVERIFY(m_host->label()->isHidden());
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(!m_host->check().hasResult());
 
         m_host->toggleRunning();
-        QCOMPARE(m_profile.read(CheckHost::kSection, CheckHost::kKey, {}, 8), QStringLiteral("1"));
+        QCOMPARE(m_profile.read(QStringLiteral("Quorta"), QStringLiteral("SeiteLaufendPruefen"), {}, 8), QStringLiteral("1"));
         waitForResult();
         QCOMPARE(marks().ranges(MarkPurpose::PageCheckError).size(), size_t(2));
         QCOMPARE(m_host->label()->text(), QStringLiteral("2 Fehler, 1 Warnung"));

@@ -38,7 +38,7 @@ CheckHost::CheckHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, Profil
 {
     m_label->setObjectName(QStringLiteral("check"));
     m_label->setToolTip(QStringLiteral("Klicken öffnet die Fehlerliste"));
-    const bool on = m_profile.read(kSection, kKey, QStringLiteral("1"), 8) != QLatin1String("0");
+    const bool on = kRunningSwitch.read(m_profile);
     m_check.setEnabled(on);
     if (m_running)
         m_running->setChecked(on);
@@ -60,7 +60,7 @@ void CheckHost::toggleRunning()
 {
     const bool on = !m_check.isEnabled();
     m_check.setEnabled(on);
-    m_profile.write(kSection, kKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    kRunningSwitch.write(m_profile, on);
     if (m_running)
         m_running->setChecked(on);
 }

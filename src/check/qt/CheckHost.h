@@ -3,6 +3,7 @@
 #include "check/PageCheck.h"
 #include "check/qt/CheckWindow.h"
 #include "platform/Profile.h"
+#include "platform/ProfileSwitch.h"
 #include "text/qt/ScintillaMarks.h"
 
 #include <QObject>
@@ -24,8 +25,8 @@ class CheckHost final : public QObject
     Q_OBJECT
 
 public:
-    static inline const QString kSection = QStringLiteral("Quorta");
-    static inline const QString kKey = QStringLiteral("SeiteLaufendPruefen");
+    // Seite laufend prüfen, on unless switched off.
+    static inline const ProfileSwitch kRunningSwitch{QStringLiteral("Quorta"), QStringLiteral("SeiteLaufendPruefen"), true};
 
     // running is the "Seite laufend prüfen" entry, whose check mark this keeps.
     CheckHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, Profile &profile,
