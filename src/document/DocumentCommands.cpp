@@ -66,31 +66,48 @@ void DocumentCommands::newdoc()
 {
     if (!mayDiscard(QStringLiteral("Neues Dokument")))
         return;
-    m_notes.newPage();
     m_window.layoutTextArea();
     m_buffer.setVisible(true);
     // The template is not the user's typing: it comes as the page's content, with nothing to undo.
     const QString page = kTemplateLine1 + kCrLf + kTemplateLine2 + kCrLf;
     m_buffer.setText(page);
     m_buffer.setSelStart(int(page.size()));
-    setDocumentEntries(true);
-    m_changed = 0;
-    m_docpath.clear();
-    m_identity.reset();
-    m_dialog.setFileName(QString());
-    m_window.setEntryEnabled(QStringLiteral("words"), true);
-    m_window.setEntryEnabled(QStringLiteral("effects"), true);
-    m_buffer.setFocus();
-    m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
-    setEncoding(PageEncoding::Windows1252);
-    tell(&DocumentObserver::pageReplaced);
-    tell(&DocumentObserver::settled);
+    Placing placing;
+    placing.focus = true;
+    putInPlace(placing);
 }
 
-void DocumentCommands::setEncoding(PageEncoding encoding)
+void DocumentCommands::putInPlace(const Placing &page)
 {
-    m_encoding = encoding;
-    m_window.showEncoding(encodingName(encoding));
+    m_buffer.setVisible(page.open);
+    m_docpath = page.docpath;
+    m_identity = page.docpath.isEmpty() ? std::nullopt : page.identity;
+    m_dialog.setFileName(page.docpath);
+    m_window.setEntryEnabled(QStringLiteral("words"), page.open);
+    m_window.setEntryEnabled(QStringLiteral("effects"), page.open);
+    setDocumentEntries(page.open);
+    // Set after the content came: loading it counts as a change.
+    m_changed = page.changed;
+    if (!page.open)
+        m_window.setCaption(kCaption);
+    else if (page.docpath.isEmpty())
+        m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
+    else
+        captionForFile();
+    m_encoding = page.encoding;
+    m_window.showEncoding(page.open ? encodingName(page.encoding) : QString());
+    m_notes.newPage();
+    m_notes.setPage(StatusNotes::Page::LongLines, page.longLinesNote);
+    m_notes.setPage(StatusNotes::Page::Encoding, page.encodingNote);
+    if (page.focus)
+        m_buffer.setFocus();
+    // Told once all of the page is in place, its name and encoding too: the features' one notice
+    // of a new page. The text's own EditListener::replaced() came while the content was loaded,
+    // before the page had its name, and never comes for Save As; it stays for what follows the
+    // content only, and no feature acts on both.
+    tell(&DocumentObserver::pageReplaced);
+    if (page.settles)
+        tell(&DocumentObserver::settled);
 }
 
 
@@ -125,24 +142,17 @@ void DocumentCommands::opendoc()
         return;
     }
     // The old page stays when the new one cannot be read, and its notes with it.
-    m_notes.newPage();
-    m_notes.setPage(StatusNotes::Page::LongLines, guard.note());
-    m_docpath = path;
-    m_identity = identity;
-    m_buffer.setVisible(true);
-    m_window.setEntryEnabled(QStringLiteral("words"), true);
-    m_window.setEntryEnabled(QStringLiteral("effects"), true);
-    m_changed = guard.brokeLines() ? 1 : 0;
-    setDocumentEntries(true);
-    captionForFile();
-    setEncoding(page.encoding);
+    Placing placing;
+    placing.docpath = path;
+    placing.identity = identity;
+    placing.encoding = page.encoding;
+    placing.changed = guard.brokeLines() ? 1 : 0;
+    placing.longLinesNote = guard.note();
     // Nothing is rewritten: the bytes stay as they are and are saved back the same way.
     if (page.utf8ClaimRefused)
-        m_notes.setPage(StatusNotes::Page::Encoding,
-                        QStringLiteral("Die Seite gibt UTF-8 an, ist aber kein gültiges UTF-8: "
-                                       "als Windows-1252 geöffnet, jedes Byte bleibt erhalten."));
-    tell(&DocumentObserver::pageReplaced);
-    tell(&DocumentObserver::settled);
+        placing.encodingNote = QStringLiteral("Die Seite gibt UTF-8 an, ist aber kein gültiges UTF-8: "
+                                              "als Windows-1252 geöffnet, jedes Byte bleibt erhalten.");
+    putInPlace(placing);
 }
 
 bool DocumentCommands::restore(const RestoredPage &page, const std::function<bool(QByteArray &utf8)> &next,
@@ -160,30 +170,22 @@ bool DocumentCommands::restore(const RestoredPage &page, const std::function<boo
             m_messages.show(guard.refusal(), MessageBox::OkOnly + MessageBox::StopIcon, kErrorTitle);
         return false;
     }
-    m_buffer.setVisible(true);
-    m_docpath = page.docpath;
-    m_identity = page.docpath.isEmpty() ? std::nullopt : page.identity;
-    m_encoding = page.encoding;
-    m_dialog.setFileName(page.docpath);
-    m_window.setEntryEnabled(QStringLiteral("words"), true);
-    m_window.setEntryEnabled(QStringLiteral("effects"), true);
-    setDocumentEntries(true);
-    if (page.docpath.isEmpty())
-        m_window.setCaption(kCaption + QLatin1String(" (Unbenannt)"));
-    else
-        captionForFile();
-    m_window.showEncoding(encodingName(m_encoding));
-    m_notes.newPage();
-    m_notes.setPage(StatusNotes::Page::LongLines, guard.note());
     // The journal's places are those of the text before its lines were broken: the caret stays
     // at the start then, as after an open.
     if (!guard.brokeLines()) {
         m_buffer.setSelStart(page.selStart);
         m_buffer.setSelLength(page.selLength);
     }
-    m_buffer.setFocus();
-    m_changed = 1;
-    tell(&DocumentObserver::pageReplaced);
+    Placing placing;
+    placing.docpath = page.docpath;
+    placing.identity = page.identity;
+    placing.encoding = page.encoding;
+    placing.changed = 1;
+    placing.focus = true;
+    // Still unsaved: what guards its edits stays.
+    placing.settles = false;
+    placing.longLinesNote = guard.note();
+    putInPlace(placing);
     return true;
 }
 
@@ -270,20 +272,9 @@ void DocumentCommands::closedoc()
     if (!mayDiscard(QStringLiteral("Dokument schließen")))
         return;
     m_buffer.setText(QString());
-    m_buffer.setVisible(false);
-    m_window.setEntryEnabled(QStringLiteral("words"), false);
-    m_window.setEntryEnabled(QStringLiteral("effects"), false);
-    m_changed = 0;
-    m_docpath.clear();
-    m_identity.reset();
-    m_dialog.setFileName(QString());
-    setDocumentEntries(false);
-    m_window.setCaption(kCaption);
-    m_encoding = PageEncoding::Windows1252;
-    m_window.showEncoding(QString());
-    m_notes.newPage();
-    tell(&DocumentObserver::pageReplaced);
-    tell(&DocumentObserver::settled);
+    Placing placing;
+    placing.open = false;
+    putInPlace(placing);
 }
 
 void DocumentCommands::end()

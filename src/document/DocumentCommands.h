@@ -77,7 +77,22 @@ private:
     void setDocumentEntries(bool open);
     void captionForFile();
     void end();
-    void setEncoding(PageEncoding encoding);
+    // What comes with a page whose content is in the buffer (or gone, for Close).
+    struct Placing
+    {
+        bool open = true; // false: no page, after Close
+        QString docpath;
+        std::optional<FileIdentity> identity;
+        PageEncoding encoding = PageEncoding::Windows1252;
+        int changed = 0;
+        bool focus = false;
+        bool settles = true;
+        QString longLinesNote;
+        QString encodingNote;
+    };
+    // Every command that puts a page in place ends here: the path, the window's entries, caption
+    // and encoding, the notes, and the observers told.
+    void putInPlace(const Placing &page);
     void tell(void (DocumentObserver::*event)());
     // False when the file changed on disk since and the user would rather not replace it.
     bool mayReplaceFile();
