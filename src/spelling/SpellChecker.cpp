@@ -59,14 +59,10 @@ void SpellChecker::queueAll()
     m_queue.clear();
     if (!m_enabled)
         return;
+    ++m_wholePageQueued;
     m_queue.add(0, m_buffer.length());
     if (m_onWork && m_engine)
         m_onWork();
-}
-
-void SpellChecker::replaced()
-{
-    queueAll();
 }
 
 void SpellChecker::edited(const Edit &edit)

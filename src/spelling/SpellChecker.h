@@ -32,8 +32,12 @@ public:
     // Off takes every mark away at once; on checks the whole page anew.
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
-    // Another page is in place: its words are ignored no more and all of it is checked.
+    // Another page is in place: its words are ignored no more and all of it is checked. The one
+    // notice of a new page (DocumentObserver::pageReplaced through the host); the content's own
+    // replaced() is not heard, so that a new page is queued once.
     void pageReplaced();
+    // How often all of the page was queued, for tests.
+    int wholePageQueued() const { return m_wholePageQueued; }
     // Told whenever work is queued, so that the caller can schedule slices.
     void setWorkHandler(std::function<void()> handler) { m_onWork = std::move(handler); }
     // Tells the first and the end position the text area shows, so that of a very long line only
@@ -71,7 +75,6 @@ public:
     static constexpr int kAtOnceWindowMs = 20;
 
     void edited(const Edit &edit) override;
-    void replaced() override;
     EditNeeds needs() const override { return {m_enabled, 0}; }
 
 private:
@@ -94,6 +97,7 @@ private:
     bool m_enabled = true;
     qint64 m_checkNs = 0;
     qint64 m_atKeysNs = 0;
+    int m_wholePageQueued = 0;
     QElapsedTimer m_atOnceWindow;
     qint64 m_atOnceNs = 0;
     std::function<void()> m_onWork;

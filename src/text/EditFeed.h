@@ -38,7 +38,8 @@ struct EditNeeds
 // Told of the content's changes. A change is told as changing() when it begins (for a typed key
 // the text may not have changed yet: no reading then) and as edited() once it has landed, before
 // any later change and before the content is next read. A content replaced whole (a new page, an
-// opened file) comes as replaced() instead of edits.
+// opened file) comes as replaced() instead of edits; that is for what follows the content only,
+// a feature hears of a new page from the document (DocumentObserver::pageReplaced) instead.
 class EditListener
 {
 public:

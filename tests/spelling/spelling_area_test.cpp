@@ -1,10 +1,13 @@
 // The spell check on the real text area: marks, the context menu's entries and their effects,
 // and the menu entry Ansicht › Rechtschreibung prüfen.
 #include "app/MainWindow.h"
+#include "document/DocumentCommands.h"
+#include "platform/CommonDialog.h"
 #include "spelling/qt/SpellingHost.h"
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/ScintillaMarks.h"
 #include "text/qt/TextArea.h"
+#include "support/Fakes.h"
 
 #include <QAction>
 #include <QMenu>
@@ -342,6 +345,59 @@ private slots:
         std::unique_ptr<QMenu> menu(area.contextMenuFor(5));
         for (QAction *a : menu->actions())
             QVERIFY(a->text() != QStringLiteral("Ignorieren"));
+    }
+
+    // A new page reaches the spelling once, by the document: the text's own replacement of its
+    // content does not queue the page a second time.
+    void aNewPageIsQueuedOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("marked");
+        QTest::newRow("new") << QStringLiteral("new") << 0;
+        QTest::newRow("open") << QStringLiteral("open") << 1;
+        QTest::newRow("restore") << QStringLiteral("restore") << 2;
+        QTest::newRow("close") << QStringLiteral("close") << 0;
+    }
+    void aNewPageIsQueuedOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, marked);
+        TextArea area;
+        area.resize(600, 300);
+        area.show();
+        ScintillaBuffer buffer(area);
+        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        testing::FakeFileChooser chooser;
+        CommonDialog dialog(chooser);
+        testing::FakeMessageBox messages;
+        testing::FakeWindow window;
+        DocumentCommands document(buffer, dialog, messages, window);
+        document.addObserver(&host);
+        QVERIFY(host.settle(10000));
+        const int before = host.checker().wholePageQueued();
+
+        const QString file = m_dir.filePath(QStringLiteral("seite.htm"));
+        if (command == QLatin1String("new")) {
+            document.newdoc();
+        } else if (command == QLatin1String("open")) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("<p>Ein Fehlr</p>");
+            out.close();
+            chooser.answers.push_back(file);
+            document.opendoc();
+        } else if (command == QLatin1String("restore")) {
+            QByteArray text = "<p>Ein Fehlr und ein Fenstr</p>";
+            const qsizetype size = text.size();
+            QVERIFY(document.restore({}, [&text](QByteArray &piece) { piece.swap(text); return true; }, size));
+        } else {
+            document.closedoc();
+        }
+
+        QCOMPARE(host.checker().wholePageQueued(), before + 1);
+        QVERIFY(host.settle(10000));
+        QCOMPARE(ScintillaMarks(area).ranges(MarkPurpose::MisspeltWord).size(), size_t(marked));
+        document.removeObserver(&host);
     }
 
     void menuEntryOnF7AndKept()
