@@ -7,10 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -309,6 +311,44 @@ private slots:
         m_window->load({"/NEW"});
         m_window->entry("quit")->trigger();
         QCOMPARE(m_ended, 1);
+    }
+
+    // A profile kept from earlier runs keeps its switches: each is read and written under the
+    // section and key it always had.
+    void storedSwitchesKeepTheirSectionsAndKeys()
+    {
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            if (hadConfig)
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+            else
+                qunsetenv("XDG_CONFIG_HOME");
+        });
+        const QString path = config.filePath(QStringLiteral("quorta.ini"));
+        {
+            QFile ini(path);
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Editor]\nTagsAutoClose=0\n[Quorta]\nSeiteLaufendPruefen=0\n[Rechtschreibung]\nPruefen=0\n");
+        }
+        const QStringList entries{QStringLiteral("autoclose"), QStringLiteral("checkrunning"), QStringLiteral("spelling")};
+        {
+            MainWindow window;
+            window.setEndProgram([] {});
+            for (const QString &name : entries) {
+                QVERIFY2(!window.entry(name)->isChecked(), qPrintable(name));
+                window.entry(name)->trigger();
+                QVERIFY2(window.entry(name)->isChecked(), qPrintable(name));
+            }
+        }
+        QFile ini(path);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray stored = ini.readAll();
+        for (const char *entry : {"[Editor]\nTagsAutoClose=1", "[Quorta]\nSeiteLaufendPruefen=1", "[Rechtschreibung]\nPruefen=1"})
+            QVERIFY2(stored.contains(entry), stored.constData());
     }
 
 private:
