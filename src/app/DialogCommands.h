@@ -28,7 +28,7 @@ class DialogCommands
 {
 public:
     // tableEntry is the menu entry whose check mark follows the table assistant; the browser path
-    // is kept in profile, the main window's one.
+    // is kept in profile, the main window's one profile for all.
     DialogCommands(QWidget *window, Buffer &buffer, CommonDialog &dialog, MessageBox &messages, Profile &profile,
                    std::function<QString()> docpath, QAction *tableEntry);
     ~DialogCommands();
