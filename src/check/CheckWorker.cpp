@@ -56,7 +56,7 @@ void CheckWorker::run()
         CheckResult result = pageChecker::check(fromUtf8Exactly(job.utf8), job.encoding);
         // The copy goes here, on the worker, not on the GUI thread.
         job.utf8 = QByteArray();
-        job.done(job.generation, std::move(result));
+        job.done(job.revision, std::move(result));
     }
 }
 

@@ -22,11 +22,12 @@ class CheckWorker final : public QThread
 {
 public:
     // Called on the worker thread with the job's result.
-    using Done = std::function<void(quint64 generation, CheckResult result)>;
+    // revision: the page's (EditFeed::revision) when it was copied.
+    using Done = std::function<void(quint64 revision, CheckResult result)>;
     struct Job
     {
         const void *owner = nullptr;
-        quint64 generation = 0;
+        quint64 revision = 0;
         // A copy of the page in UTF-8: the GUI thread only copies bytes, the worker decodes them.
         QByteArray utf8;
         PageEncoding encoding = PageEncoding::Windows1252;

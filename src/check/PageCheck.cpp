@@ -12,16 +12,6 @@
 namespace quorta {
 namespace {
 
-// Where p lands after the edit: a place inside the removed text goes to its start.
-int moved(int p, const Edit &edit)
-{
-    if (p < edit.position)
-        return p;
-    if (p >= edit.position + edit.removedUnits)
-        return p + edit.insertedUnits - edit.removedUnits;
-    return edit.position;
-}
-
 QString counted(int n, const char *one, const char *many)
 {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
@@ -30,7 +20,9 @@ QString counted(int n, const char *one, const char *many)
 } // namespace
 
 PageCheck::PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()> encoding)
-    : m_buffer(buffer), m_marks(marks), m_encoding(std::move(encoding))
+    : m_buffer(buffer), m_marks(marks), m_encoding(std::move(encoding)),
+      // Text typed at a message's end joins its mark, at its start it does not.
+      m_places(buffer.edits(), ExpandAtEnd, RangeEmpty::Keep)
 {
     m_delay.setSingleShot(true);
     m_delay.setInterval(kDelayMs);
@@ -70,7 +62,6 @@ void PageCheck::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    ++m_generation;
     m_delay.stop();
     m_busyTimer.stop();
     m_busy = false;
@@ -80,6 +71,7 @@ void PageCheck::setEnabled(bool on)
     } else {
         clearMarks();
         m_result = CheckResult();
+        m_places.clear();
         m_hasResult = false;
         ++m_resultSerial;
     }
@@ -102,7 +94,9 @@ void PageCheck::start()
     m_copy = QByteArray();
     m_copy.reserve(m_buffer.utf8Length());
     m_copying = true;
-    m_copyGeneration = m_generation;
+    // Reading tells an edit that has landed and was not told yet: the copy is of the text now.
+    m_buffer.utf8Range(0, 0);
+    m_copyRevision = m_buffer.edits().revision();
     m_running = true;
     if (!m_busyTimer.isActive() && !m_busy)
         m_busyTimer.start();
@@ -114,45 +108,52 @@ bool PageCheck::copySlice()
 {
     if (!m_copying)
         return false;
-    if (m_copyGeneration != m_generation) {
+    const qint64 size = m_buffer.utf8Length();
+    // Read first: reading tells an edit that has landed and was not told yet.
+    const QByteArray slice = m_buffer.utf8Range(m_copy.size(), std::min(size - qint64(m_copy.size()), kCopyBytesPerSlice));
+    if (m_copyRevision != m_buffer.edits().revision() || !m_copying) {
         // The text changed under the copy: the next start copies it again (after the delay, or
         // on F8 for a large page).
         m_copying = false;
         m_copy = QByteArray();
         return false;
     }
-    const qint64 size = m_buffer.utf8Length();
-    m_copy += m_buffer.utf8Range(m_copy.size(), std::min(size - qint64(m_copy.size()), kCopyBytesPerSlice));
+    m_copy += slice;
     if (m_copy.size() < size)
         return true;
     m_copying = false;
     QPointer<PageCheck> self(this);
-    const auto done = [self](quint64 generation, CheckResult result) {
+    const auto done = [self](quint64 revision, CheckResult result) {
         // Back on the GUI thread, through the application, which outlives any check; a check
         // that went meanwhile gets nothing.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, generation, result = std::move(result)]() mutable {
+            [self, revision, result = std::move(result)]() mutable {
                 if (self)
-                    self->finished(generation, std::move(result));
+                    self->finished(revision, std::move(result));
             },
             Qt::QueuedConnection);
     };
-    CheckWorker::instance().submit({this, m_copyGeneration, std::exchange(m_copy, QByteArray()),
+    CheckWorker::instance().submit({this, m_copyRevision, std::exchange(m_copy, QByteArray()),
                                     m_encoding ? m_encoding() : PageEncoding::Windows1252, done});
     return false;
 }
 
-void PageCheck::finished(quint64 generation, CheckResult result)
+void PageCheck::finished(quint64 revision, CheckResult result)
 {
+    // Reading tells an edit that has landed and was not told yet, so that the revision is now's.
+    m_buffer.utf8Range(0, 0);
     // An older text's result: a newer run is due or under way.
-    if (generation != m_generation || !m_enabled)
+    if (revision != m_buffer.edits().revision() || !m_enabled)
         return;
     m_running = false;
     m_busy = false;
     m_busyTimer.stop();
     m_stale = false;
     m_result = std::move(result);
+    m_places.clear();
+    for (const CheckMessage &message : m_result.messages)
+        m_places.add(message.start, message.start + std::max(message.length, 0));
     m_hasResult = true;
     ++m_resultSerial;
     applyMarks();
@@ -175,10 +176,10 @@ void PageCheck::applyMarks()
     const int shownTo = m_buffer.lineEnd(shown.last);
     std::vector<int> later;
     for (int i = int(m_result.messages.size()) - 1; i >= 0; --i) {
-        const CheckMessage &message = m_result.messages[size_t(i)];
-        if (message.length <= 0 || message.level == CheckLevel::Note)
+        const MarkRange place = m_places.range(i);
+        if (place.isEmpty() || m_result.messages[size_t(i)].level == CheckLevel::Note)
             continue;
-        const bool onScreen = message.start <= shownTo && message.start + message.length >= shownFrom;
+        const bool onScreen = place.start <= shownTo && place.end() >= shownFrom;
         (onScreen ? m_toMark : later).push_back(i);
     }
     // Taken from the back: the rest in text order, then what is on screen.
@@ -191,37 +192,32 @@ bool PageCheck::markSlice()
 {
     // The places have followed every edit since the result came, so they are the text's own.
     for (int n = 0; n < kMarksPerSlice && !m_toMark.empty(); ++n) {
-        const CheckMessage &message = m_result.messages[size_t(m_toMark.back())];
+        const int index = m_toMark.back();
         m_toMark.pop_back();
-        if (message.length > 0)
-            m_marks.mark(message.level == CheckLevel::Error ? MarkPurpose::PageCheckError
-                                                            : MarkPurpose::PageCheckWarning,
-                         message.start, message.length);
+        const MarkRange place = m_places.range(index);
+        if (!place.isEmpty())
+            m_marks.mark(m_result.messages[size_t(index)].level == CheckLevel::Error ? MarkPurpose::PageCheckError
+                                                                                    : MarkPurpose::PageCheckWarning,
+                         place.start, place.length);
     }
     return !m_toMark.empty();
 }
 
 void PageCheck::changing()
 {
-    // Whatever is under way now reads an older text.
-    ++m_generation;
+    // A copy under way now reads an older text; a run's result is known old by the revision.
+    m_copying = false;
+    m_copy = QByteArray();
     // The edit lands before it is told: a mark put in meanwhile would sit on its place in the old
     // text, so the marks still to come wait until their places have followed it.
     m_markTimer.stop();
 }
 
-void PageCheck::edited(const Edit &edit)
+void PageCheck::edited(const Edit &)
 {
-    ++m_generation;
     if (!m_enabled)
         return;
-    if (edit.position >= 0) {
-        for (CheckMessage &message : m_result.messages) {
-            const int end = moved(message.start + message.length, edit);
-            message.start = moved(message.start, edit);
-            message.length = std::max(end - message.start, 0);
-        }
-    }
+    // The places have followed the edit by themselves (m_places heard it first).
     if (!m_toMark.empty())
         m_markTimer.start();
     if (isLarge()) {
@@ -240,11 +236,11 @@ void PageCheck::edited(const Edit &edit)
 
 void PageCheck::replaced()
 {
-    ++m_generation;
     // The new page came without the old one's marks; what waits would index a result that goes.
     m_toMark.clear();
     m_markTimer.stop();
     m_result = CheckResult();
+    m_places.clear();
     m_hasResult = false;
     ++m_resultSerial;
     m_stale = false;
@@ -253,11 +249,6 @@ void PageCheck::replaced()
     // Once for every page, a large one too; after the page is in place.
     m_delay.start(0);
     emit updated();
-}
-
-EditNeeds PageCheck::needs() const
-{
-    return {!m_result.messages.empty(), 0};
 }
 
 QString PageCheck::label() const
@@ -287,10 +278,12 @@ QString PageCheck::label() const
 QString PageCheck::messageAt(int pos) const
 {
     QStringList lines;
-    for (const CheckMessage &message : m_result.messages) {
-        if (message.level == CheckLevel::Note || message.length <= 0)
+    for (int i = 0; i < int(m_result.messages.size()); ++i) {
+        const CheckMessage &message = m_result.messages[size_t(i)];
+        const MarkRange place = m_places.range(i);
+        if (message.level == CheckLevel::Note || place.isEmpty())
             continue;
-        if (pos >= message.start && pos < message.start + message.length)
+        if (pos >= place.start && pos < place.end())
             lines << levelName(message.level) + QStringLiteral(": ") + message.text;
     }
     return lines.join(u'\n');

@@ -5,6 +5,7 @@
 #include "encoding/PageEncoding.h"
 #include "text/Buffer.h"
 #include "text/Marks.h"
+#include "text/MovingRanges.h"
 
 #include <QObject>
 #include <QTimer>
@@ -14,9 +15,10 @@
 namespace quorta {
 
 // Checks the page as it is typed: about kDelayMs after the last change a copy of the text goes
-// to the worker, and the newest result that still fits the text marks its faults and warnings.
-// The marks, and the places this keeps for the list and the tooltips, follow the edits until the
-// next result replaces them. The check reads the text only.
+// to the worker, and the newest result that still fits the text (made for the feed's revision
+// of now) marks its faults and warnings. The marks, and the places this keeps for the list and
+// the tooltips (moving ranges), follow the edits until the next result replaces them. The check
+// reads the text only.
 class PageCheck final : public QObject, public EditListener
 {
     Q_OBJECT
@@ -43,8 +45,10 @@ public:
     // F8 or the list opened: checks now whatever the page's size, when the check is on.
     void checkNow();
 
-    // The last result's messages with their places as the text stands now.
+    // The last result's messages, placed in the text that was checked.
     const std::vector<CheckMessage> &messages() const { return m_result.messages; }
+    // Where the message at index is marked as the text stands now; empty for no mark.
+    MarkRange place(int index) const { return m_places.range(index); }
     const CheckResult &result() const { return m_result; }
     bool hasResult() const { return m_hasResult; }
     // Changes whenever the result is replaced or taken away (not when its places follow an
@@ -66,7 +70,6 @@ public:
     void changing() override;
     void edited(const Edit &edit) override;
     void replaced() override;
-    EditNeeds needs() const override;
 
 signals:
     // The result, the label or the state changed.
@@ -77,7 +80,7 @@ private:
     // Copies the next slice of the page for the run and hands the copy to the worker once it is
     // whole; true while more is to copy. An edit meanwhile ends the copy.
     bool copySlice();
-    void finished(quint64 generation, CheckResult result);
+    void finished(quint64 revision, CheckResult result);
     void applyMarks();
     // Puts the next slice of the waiting marks in; true while more wait.
     bool markSlice();
@@ -88,19 +91,20 @@ private:
     Marks &m_marks;
     std::function<PageEncoding()> m_encoding;
     bool m_enabled = true;
-    quint64 m_generation = 0;
     bool m_running = false;
     bool m_busy = false;
     bool m_stale = false;
     bool m_hasResult = false;
     CheckResult m_result;
+    // The messages' places, one range each in their order (so a message's index is its id).
+    MovingRanges m_places;
     quint64 m_resultSerial = 1;
     // Indices into m_result.messages still to mark, the last one next: the lines on screen first.
     std::vector<int> m_toMark;
-    // The copy under way for the next run, of the text as it was at m_copyGeneration.
+    // The copy under way for the next run, of the text as it was at m_copyRevision.
     QByteArray m_copy;
     bool m_copying = false;
-    quint64 m_copyGeneration = 0;
+    quint64 m_copyRevision = 0;
     QTimer m_copyTimer;
     QTimer m_delay;
     QTimer m_busyTimer;

@@ -1,8 +1,18 @@
 #include "spelling/CheckQueue.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quorta {
+namespace {
+
+constexpr int kEverywhere = std::numeric_limits<int>::max();
+
+} // namespace
+
+CheckQueue::CheckQueue(EditFeed &feed) : m_urgent(feed, Expand, RangeEmpty::Drop), m_rest(feed, Expand, RangeEmpty::Drop)
+{
+}
 
 void CheckQueue::clear()
 {
@@ -10,66 +20,34 @@ void CheckQueue::clear()
     m_rest.clear();
 }
 
-void CheckQueue::insert(Spans &spans, int start, int end)
+void CheckQueue::insert(MovingRanges &spans, int start, int end)
 {
     if (end <= start)
         return;
-    Spans out;
-    out.reserve(spans.size() + 1);
-    bool placed = false;
-    for (const auto &[s, e] : spans) {
-        if (e < start) {
-            out.emplace_back(s, e);
-        } else if (s > end) {
-            if (!placed)
-                out.emplace_back(start, end);
-            placed = true;
-            out.emplace_back(s, e);
-        } else {
-            start = std::min(start, s);
-            end = std::max(end, e);
-        }
+    for (const MovingRanges::Id id : spans.in(start, end, true)) {
+        const MarkRange r = spans.range(id);
+        start = std::min(start, r.start);
+        end = std::max(end, r.end());
+        spans.remove(id);
     }
-    if (!placed)
-        out.emplace_back(start, end);
-    spans = std::move(out);
+    spans.add(start, end);
 }
 
-void CheckQueue::remove(Spans &spans, int start, int end)
+void CheckQueue::remove(MovingRanges &spans, int start, int end)
 {
-    Spans out;
-    out.reserve(spans.size() + 1);
-    for (const auto &[s, e] : spans) {
-        if (e <= start || s >= end) {
-            out.emplace_back(s, e);
-            continue;
-        }
-        if (s < start)
-            out.emplace_back(s, start);
-        if (e > end)
-            out.emplace_back(end, e);
+    for (const MovingRanges::Id id : spans.in(start, end)) {
+        const MarkRange r = spans.range(id);
+        spans.remove(id);
+        if (r.start < start)
+            spans.add(r.start, start);
+        if (r.end() > end)
+            spans.add(end, r.end());
     }
-    spans = std::move(out);
 }
 
-void CheckQueue::shift(Spans &spans, int pos, int removed, int inserted)
+MarkRange CheckQueue::front(const MovingRanges &spans)
 {
-    const int delta = inserted - removed;
-    Spans out;
-    for (auto [s, e] : spans) {
-        if (e < pos) {
-        } else if (s > pos + removed) {
-            s += delta;
-            e += delta;
-        } else {
-            // Overlaps the change: it grows to cover what came in its place.
-            s = std::min(s, pos);
-            e = std::max(pos + inserted, e + delta);
-        }
-        if (e > s)
-            insert(out, s, e);
-    }
-    spans = std::move(out);
+    return spans.range(spans.firstIn(std::numeric_limits<int>::min(), kEverywhere));
 }
 
 void CheckQueue::add(int start, int end, bool urgent)
@@ -77,29 +55,22 @@ void CheckQueue::add(int start, int end, bool urgent)
     insert(urgent ? m_urgent : m_rest, std::max(start, 0), end);
 }
 
-void CheckQueue::shift(int pos, int removed, int inserted)
-{
-    shift(m_urgent, pos, removed, inserted);
-    shift(m_rest, pos, removed, inserted);
-}
-
 std::optional<CheckQueue::Piece> CheckQueue::take(int visibleStart, int visibleEnd, int most, bool onlyVisible)
 {
     std::optional<Piece> piece;
-    if (!m_urgent.empty()) {
-        const auto [s, e] = m_urgent.front();
-        piece = Piece{s, std::min(e, s + most)};
+    if (!m_urgent.isEmpty()) {
+        const MarkRange r = front(m_urgent);
+        piece = Piece{r.start, std::min(r.end(), r.start + most)};
     } else {
-        for (const auto &[s, e] : m_rest) {
-            if (e > visibleStart && s < visibleEnd) {
-                const int from = std::max(s, visibleStart);
-                piece = Piece{from, std::min({e, visibleEnd, from + most})};
-                break;
-            }
+        const MovingRanges::Id shown = m_rest.firstIn(visibleStart, visibleEnd);
+        if (shown != MovingRanges::kNone) {
+            const MarkRange r = m_rest.range(shown);
+            const int from = std::max(r.start, visibleStart);
+            piece = Piece{from, std::min({r.end(), visibleEnd, from + most})};
         }
-        if (!piece && !onlyVisible && !m_rest.empty()) {
-            const auto [s, e] = m_rest.front();
-            piece = Piece{s, std::min(e, s + most)};
+        if (!piece && !onlyVisible && !m_rest.isEmpty()) {
+            const MarkRange r = front(m_rest);
+            piece = Piece{r.start, std::min(r.end(), r.start + most)};
         }
     }
     if (piece) {
@@ -111,22 +82,7 @@ std::optional<CheckQueue::Piece> CheckQueue::take(int visibleStart, int visibleE
 
 bool CheckQueue::hasVisible(int visibleStart, int visibleEnd) const
 {
-    if (!m_urgent.empty())
-        return true;
-    for (const auto &[s, e] : m_rest)
-        if (e > visibleStart && s < visibleEnd)
-            return true;
-    return false;
-}
-
-long long CheckQueue::waiting() const
-{
-    long long n = 0;
-    for (const auto &[s, e] : m_urgent)
-        n += e - s;
-    for (const auto &[s, e] : m_rest)
-        n += e - s;
-    return n;
+    return !m_urgent.isEmpty() || m_rest.firstIn(visibleStart, visibleEnd) != MovingRanges::kNone;
 }
 
 } // namespace quorta

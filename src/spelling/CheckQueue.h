@@ -1,13 +1,15 @@
 #pragma once
 
+#include "text/EditFeed.h"
+#include "text/MovingRanges.h"
+
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace quorta {
 
 // The stretches of the page still to be checked, in the buffer's units: what was just typed
-// first, then what is on screen, then the rest from the top, in pieces of a bounded size.
+// first, then what is on screen, then the rest from the top, in pieces of a bounded size. They
+// are moving ranges: they follow the edits by themselves, taking in what is typed at their edges.
 class CheckQueue
 {
 public:
@@ -18,26 +20,25 @@ public:
         friend bool operator==(const Piece &, const Piece &) = default;
     };
 
+    explicit CheckQueue(EditFeed &feed);
+
     void clear();
     // [start, end) is to be checked; urgent when the user just changed it.
     void add(int start, int end, bool urgent = false);
-    // The text changed at pos: removed units went, inserted ones came; the stretches follow.
-    void shift(int pos, int removed, int inserted);
     // The next piece of at most most units, within [visibleStart, visibleEnd) if onlyVisible.
     std::optional<Piece> take(int visibleStart, int visibleEnd, int most, bool onlyVisible);
-    bool isEmpty() const { return m_rest.empty() && m_urgent.empty(); }
+    bool isEmpty() const { return m_rest.isEmpty() && m_urgent.isEmpty(); }
     bool hasVisible(int visibleStart, int visibleEnd) const;
-    // The units still waiting.
-    long long waiting() const;
 
 private:
-    using Spans = std::vector<std::pair<int, int>>;
-    static void insert(Spans &spans, int start, int end);
-    static void remove(Spans &spans, int start, int end);
-    static void shift(Spans &spans, int pos, int removed, int inserted);
+    // Joins [start, end) with the stretches it overlaps or touches.
+    static void insert(MovingRanges &spans, int start, int end);
+    static void remove(MovingRanges &spans, int start, int end);
+    // The stretch that starts first.
+    static MarkRange front(const MovingRanges &spans);
 
-    Spans m_urgent;
-    Spans m_rest;
+    MovingRanges m_urgent;
+    MovingRanges m_rest;
 };
 
 } // namespace quorta

@@ -18,7 +18,7 @@ constexpr qsizetype kCacheSize = 200000;
 } // namespace
 
 SpellChecker::SpellChecker(Buffer &buffer, Marks &marks, WordList &words)
-    : m_buffer(buffer), m_marks(marks), m_words(words)
+    : m_buffer(buffer), m_marks(marks), m_words(words), m_queue(buffer.edits())
 {
     m_buffer.edits().add(this);
 }
@@ -74,7 +74,7 @@ void SpellChecker::edited(const Edit &edit)
         queueAll();
         return;
     }
-    m_queue.shift(edit.position, edit.removedUnits, edit.insertedUnits);
+    // The queue's stretches have followed the edit by themselves (they heard it first).
     // The lines touched, or only the neighbourhood of the change on a long line.
     const int lastLine = edit.line + edit.linesInserted;
     int start = m_buffer.lineStart(edit.line);

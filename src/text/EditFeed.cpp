@@ -45,12 +45,31 @@ void EditFeed::tellChanging()
 
 void EditFeed::tellEdited(const Edit &edit)
 {
+    ++m_revision;
+    if (m_past.size() == kPastEdits)
+        m_past.pop_front();
+    m_past.push_back({m_revision, edit.position, std::max(edit.removedUnits, 0), std::max(edit.insertedUnits, 0)});
     forEach([&edit](EditListener *l) { l->edited(edit); });
 }
 
 void EditFeed::tellReplaced()
 {
+    ++m_revision;
+    m_replacedAt = m_revision;
+    m_past.clear();
     forEach([](EditListener *l) { l->replaced(); });
+}
+
+bool EditFeed::editsSince(quint64 revision, std::vector<PastEdit> &edits) const
+{
+    edits.clear();
+    if (revision > m_revision || revision < m_replacedAt)
+        return false;
+    const quint64 count = m_revision - revision;
+    if (count > m_past.size())
+        return false;
+    edits.assign(m_past.end() - qsizetype(count), m_past.end());
+    return true;
 }
 
 } // namespace quorta

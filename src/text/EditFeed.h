@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QtGlobal>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -50,10 +51,26 @@ public:
     virtual EditNeeds needs() const { return {}; }
 };
 
+// One told edit in UTF-16 places, as the feed remembers it for mapping an older text's places.
+struct PastEdit
+{
+    // The revision the edit made.
+    quint64 revision = 0;
+    // -1 when the edit carried no UTF-16 places (nobody asked for them).
+    int position = -1;
+    int removedUnits = 0;
+    int insertedUnits = 0;
+};
+
 // The listeners of one buffer's edits, in the order they came; a listener may leave while told.
+// It counts revisions: each told edit and each whole replacement makes one, so that work done
+// for an older text can tell that, and place its result on today's (see mapRange).
 class EditFeed
 {
 public:
+    // The edits told last are remembered, this many at most.
+    static constexpr size_t kPastEdits = 1024;
+
     void add(EditListener *listener);
     void remove(EditListener *listener);
     bool isEmpty() const { return m_listeners.empty() && !m_onChange; }
@@ -65,12 +82,21 @@ public:
     void tellEdited(const Edit &edit);
     void tellReplaced();
 
+    quint64 revision() const { return m_revision; }
+    // The edits that made revisions since, after revision, in order; nothing when one of
+    // them is forgotten or was a whole replacement (false then).
+    bool editsSince(quint64 revision, std::vector<PastEdit> &edits) const;
+
 private:
     template<typename F>
     void forEach(F f);
 
     std::vector<EditListener *> m_listeners;
     std::function<void()> m_onChange;
+    quint64 m_revision = 0;
+    // The last whole replacement's revision: nothing before it maps onto the text.
+    quint64 m_replacedAt = 0;
+    std::deque<PastEdit> m_past;
 };
 
 } // namespace quorta

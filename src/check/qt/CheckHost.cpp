@@ -116,8 +116,7 @@ void CheckHost::jump(int index)
 {
     if (index < 0 || index >= int(m_check.messages().size()))
         return;
-    const CheckMessage &message = m_check.messages()[size_t(index)];
-    m_buffer.setSelStart(message.start);
+    m_buffer.setSelStart(m_check.place(index).start);
     m_area.ensureCursorVisible();
     m_mainWindow->activateWindow();
     m_buffer.setFocus();
