@@ -259,8 +259,8 @@ int keysOn(const char *path)
         waitForRun();
     }
     // What the check itself adds to a key on the GUI thread, apart from the text area's noise:
-    // its edit listener with the last result's places to move (one character typed and taken
-    // back in the middle of the page).
+    // its edit listeners, the last result's places (moving ranges) among them, told through the
+    // feed (one character typed and taken back in the middle of the page).
     std::vector<double> listener;
     {
         Edit typed;
@@ -272,9 +272,9 @@ int keysOn(const char *path)
         back.insertedUnits = 0;
         for (int i = 0; i < 200; ++i) {
             const auto t0 = Clock::now();
-            host.check().changing();
-            host.check().edited(i % 2 ? back : typed);
-            (void)host.check().needs();
+            buffer.edits().tellChanging();
+            buffer.edits().tellEdited(i % 2 ? back : typed);
+            (void)buffer.edits().needs();
             listener.push_back(msSince(t0) * 1000.0);
         }
         settle(PageCheck::kDelayMs + 100);

@@ -52,6 +52,14 @@ PageCheck::~PageCheck()
     CheckWorker::instance().forget(this);
 }
 
+quint64 PageCheck::revisionNow() const
+{
+    // Reading tells an edit that has landed and was not told yet (a key's, told a turn of the
+    // event loop later), so that its revision counts.
+    m_buffer.utf8Range(0, 0);
+    return m_buffer.edits().revision();
+}
+
 bool PageCheck::isLarge() const
 {
     return m_buffer.utf8Length() > kLargeBytes;
@@ -94,9 +102,7 @@ void PageCheck::start()
     m_copy = QByteArray();
     m_copy.reserve(m_buffer.utf8Length());
     m_copying = true;
-    // Reading tells an edit that has landed and was not told yet: the copy is of the text now.
-    m_buffer.utf8Range(0, 0);
-    m_copyRevision = m_buffer.edits().revision();
+    m_copyRevision = revisionNow();
     m_running = true;
     if (!m_busyTimer.isActive() && !m_busy)
         m_busyTimer.start();
@@ -108,17 +114,15 @@ bool PageCheck::copySlice()
 {
     if (!m_copying)
         return false;
-    const qint64 size = m_buffer.utf8Length();
-    // Read first: reading tells an edit that has landed and was not told yet.
-    const QByteArray slice = m_buffer.utf8Range(m_copy.size(), std::min(size - qint64(m_copy.size()), kCopyBytesPerSlice));
-    if (m_copyRevision != m_buffer.edits().revision() || !m_copying) {
+    if (m_copyRevision != revisionNow()) {
         // The text changed under the copy: the next start copies it again (after the delay, or
         // on F8 for a large page).
         m_copying = false;
         m_copy = QByteArray();
         return false;
     }
-    m_copy += slice;
+    const qint64 size = m_buffer.utf8Length();
+    m_copy += m_buffer.utf8Range(m_copy.size(), std::min(size - qint64(m_copy.size()), kCopyBytesPerSlice));
     if (m_copy.size() < size)
         return true;
     m_copying = false;
@@ -141,10 +145,8 @@ bool PageCheck::copySlice()
 
 void PageCheck::finished(quint64 revision, CheckResult result)
 {
-    // Reading tells an edit that has landed and was not told yet, so that the revision is now's.
-    m_buffer.utf8Range(0, 0);
     // An older text's result: a newer run is due or under way.
-    if (revision != m_buffer.edits().revision() || !m_enabled)
+    if (revision != revisionNow() || !m_enabled)
         return;
     m_running = false;
     m_busy = false;

@@ -86,6 +86,8 @@ private:
     bool markSlice();
     void clearMarks();
     bool isLarge() const;
+    // The text's revision as it stands, an edit not told yet included.
+    quint64 revisionNow() const;
 
     Buffer &m_buffer;
     Marks &m_marks;
