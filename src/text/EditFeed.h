@@ -82,6 +82,7 @@ public:
     void tellEdited(const Edit &edit);
     void tellReplaced();
 
+    // Counts what is told: a buffer tells nothing while its feed has no listener.
     quint64 revision() const { return m_revision; }
     // The edits that made revisions since, after revision, in order; nothing when one of
     // them is forgotten or was a whole replacement (false then).
