@@ -48,7 +48,7 @@ void EditFeed::tellEdited(const Edit &edit)
     ++m_revision;
     if (m_past.size() == kPastEdits)
         m_past.pop_front();
-    m_past.push_back({m_revision, edit.position, std::max(edit.removedUnits, 0), std::max(edit.insertedUnits, 0)});
+    m_past.push_back({edit.position, std::max(edit.removedUnits, 0), std::max(edit.insertedUnits, 0)});
     forEach([&edit](EditListener *l) { l->edited(edit); });
 }
 

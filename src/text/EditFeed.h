@@ -54,8 +54,6 @@ public:
 // One told edit in UTF-16 places, as the feed remembers it for mapping an older text's places.
 struct PastEdit
 {
-    // The revision the edit made.
-    quint64 revision = 0;
     // -1 when the edit carried no UTF-16 places (nobody asked for them).
     int position = -1;
     int removedUnits = 0;

@@ -28,7 +28,7 @@ std::pair<int, int> movedEdges(int start, int end, const PastEdit &edit, unsigne
 
 PastEdit pastEdit(const Edit &edit)
 {
-    return {0, edit.position, std::max(edit.removedUnits, 0), std::max(edit.insertedUnits, 0)};
+    return {edit.position, std::max(edit.removedUnits, 0), std::max(edit.insertedUnits, 0)};
 }
 
 } // namespace

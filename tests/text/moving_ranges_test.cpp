@@ -169,7 +169,7 @@ TEST(MovingRanges, ThousandsFollowRandomEditsAsEachWouldAlone)
             const int at = int(random() % quint32(buffer.length()));
             const int removed = int(random() % 30) * int(random() % 2);
             const int inserted = int(random() % 20);
-            const PastEdit past{0, at, std::min(removed, buffer.length() - at), inserted};
+            const PastEdit past{at, std::min(removed, buffer.length() - at), inserted};
             buffer.setSelStart(at);
             buffer.setSelLength(removed);
             buffer.setSelText(QString(inserted, u'y'));
