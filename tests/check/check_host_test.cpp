@@ -93,6 +93,23 @@ private slots:
         QVERIFY(m_host->check().messageAt(moved.start + 2).startsWith(QStringLiteral("Fehler: <blub> ist kein")));
     }
 
+    void aChangeToldWithoutAnEditLeavesTheRunsResult()
+    {
+        m_buffer->setText(kPage);
+        waitForResult();
+        m_host->check().checkNow();
+        QVERIFY(m_host->check().isRunning());
+        // Nothing typed over nothing: told as a change, yet the text is the one being checked.
+        m_buffer->setSelStart(0);
+        m_buffer->setSelText(QString());
+        waitForResult();
+        QCOMPARE(m_host->label()->text(), QStringLiteral("1 Fehler, 1 Warnung"));
+        const QString text = m_buffer->text();
+        const std::vector<MarkRange> errors = marks().ranges(MarkPurpose::PageCheckError);
+        QCOMPARE(errors.size(), size_t(1));
+        QCOMPARE(text.mid(errors[0].start, errors[0].length), QStringLiteral("<blub>"));
+    }
+
     void manyMarksGoInBySlicesTheLinesOnScreenFirstAndFollowEditsBetween()
     {
         const int faults = 3 * PageCheck::kMarksPerSlice;
