@@ -6,6 +6,7 @@
 #include "text/Buffer.h"
 #include "text/Marks.h"
 #include "text/MovingRanges.h"
+#include "text/PageLimits.h"
 
 #include <QObject>
 #include <QTimer>
@@ -28,7 +29,7 @@ public:
     // A run that takes longer says so in the label.
     static constexpr int kBusyMs = 1000;
     // Larger pages are checked once when they come and then only when asked.
-    static constexpr qint64 kLargeBytes = qint64(5) << 20;
+    static constexpr qint64 kLargeBytes = pageLimits::kLiveCheckBytes;
     // A result's marks go into the text area this many at a time, a slice per turn of the event
     // loop, so that a key never waits for all of them (1,000 take milliseconds on a large page).
     static constexpr int kMarksPerSlice = 128;

@@ -1,6 +1,7 @@
 #include "files/PageGuard.h"
 
 #include "platform/Quoted.h"
+#include "text/PageLimits.h"
 
 #include <QFile>
 #include <QLocale>
@@ -23,8 +24,7 @@ qint64 PageGuard::memoryNeeded(qint64 utf8Bytes)
 {
     // Measured: 1.2 bytes per byte without colouring (large pages), 2.2 with its style byte; the
     // layout of the longest line that is left unbroken comes on top.
-    constexpr qint64 kLargePage = qint64(8) << 20;
-    const qint64 text = utf8Bytes > kLargePage ? utf8Bytes * 13 / 10 : utf8Bytes * 23 / 10;
+    const qint64 text = utf8Bytes > pageLimits::kLargeDocumentBytes ? utf8Bytes * 13 / 10 : utf8Bytes * 23 / 10;
     return text + qint64(kLayoutLimit) * 8;
 }
 

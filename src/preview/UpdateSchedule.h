@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/PageLimits.h"
+
 #include <QtGlobal>
 
 namespace quorta {
@@ -14,9 +16,8 @@ public:
     static constexpr int kDelayMs = 300;
     // While a key is being handled the rendering waits this much longer.
     static constexpr int kBusyRetryMs = 50;
-    // Above this many bytes the preview renders only on request: the renderer works in its own
-    // process, but reading and laying out larger pages at every pause keeps it busy for seconds.
-    static constexpr qsizetype kLiveLimit = qsizetype(10) << 20;
+    // Above this many bytes the preview renders only on request (see PageLimits.h).
+    static constexpr qsizetype kLiveLimit = qsizetype(pageLimits::kLivePreviewBytes);
 
     static bool isLive(qsizetype length) { return length <= kLiveLimit; }
 

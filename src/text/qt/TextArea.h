@@ -2,6 +2,7 @@
 
 #include "text/HookList.h"
 #include "text/KeyHookOrder.h"
+#include "text/PageLimits.h"
 #include "text/qt/TextAreaEdits.h"
 #include "text/qt/Utf16Index.h"
 
@@ -42,9 +43,9 @@ public:
     // them while the text area has the focus. Undo and redo keep a key of their own.
     void removeKeyBindings(const QList<QKeySequence> &keys);
 
-    // Above this many bytes a page stays responsive only without wrapping and colouring
-    // (measured in bench/). Long lines are not a reason: their cost is the same either way.
-    static constexpr qsizetype kLargeDocumentBytes = qsizetype(8) << 20;
+    // Above this many bytes a page stays responsive only without wrapping and colouring (see
+    // PageLimits.h). Long lines are not a reason: their cost is the same either way.
+    static constexpr qsizetype kLargeDocumentBytes = qsizetype(pageLimits::kLargeDocumentBytes);
     static bool needsLargeDocumentMode(qsizetype bytes) { return bytes > kLargeDocumentBytes; }
 
     // Very large pages stay responsive without wrapping and colouring.
