@@ -22,7 +22,8 @@ QString counted(int n, const char *one, const char *many)
 PageCheck::PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()> encoding)
     : m_buffer(buffer), m_marks(marks), m_encoding(std::move(encoding)),
       // Text typed at a message's end joins its mark, at its start it does not.
-      m_places(buffer.edits(), ExpandAtEnd, RangeEmpty::Keep)
+      m_places(buffer.edits(), ExpandAtEnd, RangeEmpty::Keep), m_copyTurns([this] { return copySlice(); }),
+      m_markTurns([this] { return markSlice(); })
 {
     m_delay.setSingleShot(true);
     m_delay.setInterval(kDelayMs);
@@ -32,16 +33,6 @@ PageCheck::PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()>
     connect(&m_busyTimer, &QTimer::timeout, this, [this] {
         m_busy = m_running;
         emit updated();
-    });
-    m_copyTimer.setInterval(0);
-    connect(&m_copyTimer, &QTimer::timeout, this, [this] {
-        if (!copySlice())
-            m_copyTimer.stop();
-    });
-    m_markTimer.setInterval(0);
-    connect(&m_markTimer, &QTimer::timeout, this, [this] {
-        if (!markSlice())
-            m_markTimer.stop();
     });
     m_buffer.edits().add(this);
 }
@@ -98,7 +89,7 @@ void PageCheck::start()
 {
     if (!m_enabled)
         return;
-    m_copyTimer.stop();
+    m_copyTurns.stop();
     m_copy = QByteArray();
     m_copy.reserve(m_buffer.utf8Length());
     m_copying = true;
@@ -107,7 +98,7 @@ void PageCheck::start()
     if (!m_busyTimer.isActive() && !m_busy)
         m_busyTimer.start();
     if (copySlice())
-        m_copyTimer.start();
+        m_copyTurns.start();
 }
 
 bool PageCheck::copySlice()
@@ -165,7 +156,7 @@ void PageCheck::finished(quint64 revision, CheckResult result)
 void PageCheck::clearMarks()
 {
     m_toMark.clear();
-    m_markTimer.stop();
+    m_markTurns.stop();
     m_marks.clear(MarkPurpose::PageCheckError);
     m_marks.clear(MarkPurpose::PageCheckWarning);
 }
@@ -187,7 +178,7 @@ void PageCheck::applyMarks()
     // Taken from the back: the rest in text order, then what is on screen.
     m_toMark.insert(m_toMark.begin(), later.begin(), later.end());
     if (markSlice())
-        m_markTimer.start();
+        m_markTurns.start();
 }
 
 bool PageCheck::markSlice()
@@ -212,7 +203,7 @@ void PageCheck::changing()
     m_copy = QByteArray();
     // The edit lands before it is told: a mark put in meanwhile would sit on its place in the old
     // text, so the marks still to come wait until their places have followed it.
-    m_markTimer.stop();
+    m_markTurns.stop();
 }
 
 void PageCheck::edited(const Edit &)
@@ -221,7 +212,7 @@ void PageCheck::edited(const Edit &)
         return;
     // The places have followed the edit by themselves (m_places heard it first).
     if (!m_toMark.empty())
-        m_markTimer.start();
+        m_markTurns.start();
     if (isLarge()) {
         // Whatever runs now is for an older text; the next run waits for F8.
         const bool changed = !m_stale || m_running;
@@ -240,7 +231,7 @@ void PageCheck::replaced()
 {
     // The new page came without the old one's marks; what waits would index a result that goes.
     m_toMark.clear();
-    m_markTimer.stop();
+    m_markTurns.stop();
     m_result = CheckResult();
     m_places.clear();
     m_hasResult = false;

@@ -3,6 +3,7 @@
 #include "check/CheckMessage.h"
 #include "check/CheckWorker.h"
 #include "encoding/PageEncoding.h"
+#include "schedule/IdleRunner.h"
 #include "text/Buffer.h"
 #include "text/Marks.h"
 #include "text/MovingRanges.h"
@@ -108,10 +109,10 @@ private:
     QByteArray m_copy;
     bool m_copying = false;
     quint64 m_copyRevision = 0;
-    QTimer m_copyTimer;
+    IdleRunner m_copyTurns;
     QTimer m_delay;
     QTimer m_busyTimer;
-    QTimer m_markTimer;
+    IdleRunner m_markTurns;
 };
 
 } // namespace quorta

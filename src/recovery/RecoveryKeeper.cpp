@@ -14,14 +14,16 @@ namespace quorta {
 RecoveryKeeper::RecoveryKeeper(Buffer &buffer, DocumentCommands &document, const QString &folder)
     : m_buffer(buffer),
       m_document(document),
+      // A piece asks for the next turn itself (copyPiece()), a catch-up outside a turn too.
+      m_turns([this] {
+          afterEdits();
+          return false;
+      }),
       m_writer(folder, [this] {
           // From the writer's thread: the note waits for the event loop.
-          QMetaObject::invokeMethod(&m_timer, [this] { noteFailure(); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(&m_turns, [this] { noteFailure(); }, Qt::QueuedConnection);
       })
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(0);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { afterEdits(); });
     m_buffer.edits().add(this);
     m_document.addObserver(this);
 }
@@ -35,8 +37,7 @@ RecoveryKeeper::~RecoveryKeeper()
 
 void RecoveryKeeper::schedule()
 {
-    if (!m_timer.isActive())
-        m_timer.start();
+    m_turns.start();
 }
 
 void RecoveryKeeper::catchUp()
@@ -164,7 +165,7 @@ void RecoveryKeeper::ended()
 
 void RecoveryKeeper::afterEdits()
 {
-    m_timer.stop();
+    m_turns.stop();
     noteFailure();
     // Unchanged pages (and the edits of opening one or making a new one) need no journal.
     if (m_document.changed() != 1 || m_gaveUp || m_ended)

@@ -4,8 +4,7 @@
 
 #include "text/Buffer.h"
 #include "document/DocumentObserver.h"
-
-#include <QTimer>
+#include "schedule/IdleRunner.h"
 
 #include <deque>
 #include <vector>
@@ -47,7 +46,7 @@ public:
     // takes over from goes. False when it could not be written.
     bool journalNow();
     // Nothing left to copy or to write.
-    bool idle() const { return !m_copying && !m_timer.isActive() && m_writer.idle(); }
+    bool idle() const { return !m_copying && !m_turns.isActive() && m_writer.idle(); }
 
 private:
     void schedule();
@@ -65,7 +64,8 @@ private:
 
     Buffer &m_buffer;
     DocumentCommands &m_document;
-    QTimer m_timer;
+    // The turn after the edits: the snapshot's next piece, or the caret.
+    IdleRunner m_turns;
     bool m_active = false;
     bool m_gaveUp = false;
     bool m_ended = false;

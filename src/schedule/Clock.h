@@ -10,10 +10,10 @@ namespace quorta {
 
 // Milliseconds on a clock that only moves forward; the schedule's classes read time through one,
 // so that their tests can move it by hand.
-using Clock = std::function<qint64()>;
+using MsClock = std::function<qint64()>;
 
 // The monotonic clock, counted from the moment it was made.
-inline Clock steadyClock()
+inline MsClock steadyClock()
 {
     auto started = std::make_shared<QElapsedTimer>();
     started->start();

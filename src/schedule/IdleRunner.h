@@ -27,7 +27,7 @@ public:
 
     void setGate(Gate gate) { m_gate = std::move(gate); }
     // For the tests: the clock that measures the budget and how late a turn comes.
-    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setClock(MsClock clock) { m_clock = std::move(clock); }
 
     // The next turn in delayMs; one already due keeps its time.
     void start(int delayMs = 0);
@@ -46,7 +46,7 @@ private:
     Step m_step;
     int m_budgetMs;
     Gate m_gate;
-    Clock m_clock = steadyClock();
+    MsClock m_clock = steadyClock();
     QTimer m_timer;
     qint64 m_dueAt = 0;
     bool m_goOn = false;

@@ -5,7 +5,7 @@
 
 namespace quorta {
 
-QuietDetector::QuietDetector(Clock clock, QObject *parent) : QObject(parent), m_clock(std::move(clock))
+QuietDetector::QuietDetector(MsClock clock, QObject *parent) : QObject(parent), m_clock(std::move(clock))
 {
     m_lastInput = m_clock();
 }

@@ -11,7 +11,7 @@ namespace quorta {
 class QuietDetector final : public QObject
 {
 public:
-    explicit QuietDetector(Clock clock = steadyClock(), QObject *parent = nullptr);
+    explicit QuietDetector(MsClock clock = steadyClock(), QObject *parent = nullptr);
 
     // A key, a click, a turn of the wheel: the quiet starts again.
     void noteInput();
@@ -34,7 +34,7 @@ public:
     void beat(qint64 lateMs, qint64 lateLimitMs);
 
 private:
-    Clock m_clock;
+    MsClock m_clock;
     qint64 m_lastInput = 0;
     bool m_inputSinceFree = false;
     bool m_inKey = false;

@@ -9,7 +9,7 @@ namespace {
 struct FakeClock
 {
     qint64 now = 1000;
-    Clock clock() { return [this] { return now; }; }
+    MsClock clock() { return [this] { return now; }; }
 };
 
 TEST(QuietDetector, QuietGrowsUntilInputOrRestart)

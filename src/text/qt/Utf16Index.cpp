@@ -1,6 +1,5 @@
 #include "text/qt/Utf16Index.h"
 
-#include <QElapsedTimer>
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
@@ -11,7 +10,7 @@ namespace {
 
 // An idle slice stays well below a key's time; the first waits so that the page is painted and
 // answers before the count begins.
-constexpr qint64 kSliceMs = 3;
+constexpr int kSliceMs = 3;
 constexpr int kFirstSliceDelayMs = 50;
 constexpr long kSliceStepBytes = 64 * 1024;
 
@@ -22,23 +21,20 @@ Utf16Index::Utf16Index(QsciScintillaBase &area)
       m_places([&area](long from, long to, char *into) {
           // A copy of the range: unlike a pointer into the text it never moves Scintilla's gap.
           area.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, into);
-      })
+      }),
+      m_idle(
+          [this] {
+              settle();
+              return m_places.countSome(kSliceStepBytes);
+          },
+          kSliceMs)
 {
-    m_idle.setSingleShot(true);
-    QObject::connect(&m_idle, &QTimer::timeout, &m_idle, [this] {
-        settle();
-        QElapsedTimer slice;
-        slice.start();
-        while (m_places.countSome(kSliceStepBytes) && slice.elapsed() < kSliceMs) {
-        }
-        countInIdleTime();
-    });
     documentReplaced();
 }
 
 void Utf16Index::countInIdleTime() const
 {
-    if (!m_places.isComplete() && !m_idle.isActive())
+    if (!m_places.isComplete())
         m_idle.start(0);
 }
 
@@ -46,7 +42,7 @@ void Utf16Index::documentReplaced()
 {
     m_pending = {};
     m_places.reset(byteLength());
-    m_idle.start(kFirstSliceDelayMs);
+    m_idle.restart(kFirstSliceDelayMs);
 }
 
 void Utf16Index::takeCount(Utf16Places &&counted)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "schedule/IdleRunner.h"
 #include "text/Utf16Places.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 class QsciScintillaBase;
@@ -66,7 +66,7 @@ private:
     QsciScintillaBase &m_area;
     mutable Utf16Places m_places;
     mutable Pending m_pending;
-    mutable QTimer m_idle;
+    mutable IdleRunner m_idle;
     bool m_away = false;
 };
 
