@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 
 #include <condition_variable>
 #include <functional>
@@ -13,9 +14,9 @@ namespace quorta {
 
 // Work off the GUI thread: a job runs on a thread of this worker's own, over what it was handed
 // (a copy, never the live text), and its result is handed back on the thread this worker lives
-// in. A result that a newer job or cancel() made outdated is dropped, and so is one that comes
-// after the worker has gone; a job still waiting gives way to a newer one. Its end waits for
-// the job under way, whose result goes unheard.
+// in, in a turn of the event loop of its own. A result that a newer job or cancel() made outdated
+// is dropped, and so is one that comes after the worker has gone; a job still waiting gives way
+// to a newer one. Its end waits for the job under way, whose result goes unheard.
 class Worker final : public QObject
 {
 public:
@@ -37,8 +38,12 @@ public:
             QMetaObject::invokeMethod(
                 this,
                 [this, ticket, result, handOver] {
-                    if (isCurrent(ticket))
-                        (*handOver)(std::move(*result));
+                    // In a turn of its own, after what the loop has waiting: a page that has just
+                    // come is painted and laid out before a result is taken in over it.
+                    QTimer::singleShot(0, this, [this, ticket, result, handOver] {
+                        if (isCurrent(ticket))
+                            (*handOver)(std::move(*result));
+                    });
                 },
                 Qt::QueuedConnection);
         });

@@ -4,7 +4,6 @@
 #include "text/qt/TextArea.h"
 
 #include <QAction>
-#include <QThread>
 
 namespace quorta {
 
@@ -35,19 +34,15 @@ bool PreviewHost::isShown() const
 
 bool PreviewHost::keyBusy() const
 {
-    // A nested event loop (a message box, a menu) may run inside a key's handling.
-    return m_inKey || QThread::currentThread()->loopLevel() > 1;
+    return m_input.keyBusy();
 }
 
 void PreviewHost::heardInput(QEvent::Type type)
 {
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress)
         m_follower.newAction();
-    if (type == QEvent::KeyPress && !m_inKey) {
-        m_inKey = true;
-        // Runs once the key's handling has returned to the event loop.
-        QMetaObject::invokeMethod(this, [this] { m_inKey = false; }, Qt::QueuedConnection);
-    }
+    if (type == QEvent::KeyPress)
+        m_input.noteKey();
 }
 
 void PreviewHost::toggle()

@@ -6,6 +6,7 @@
 #include "preview/CaretFollower.h"
 #include "preview/ElementMarks.h"
 #include "preview/UpdateSchedule.h"
+#include "schedule/QuietDetector.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -87,7 +88,8 @@ private:
     ElementMarks m_marks;
     bool m_marksFound = false;
     bool m_unsavedAsked = false;
-    bool m_inKey = false;
+    // Sees the keys: no rendering starts while one is handled.
+    QuietDetector m_input;
 };
 
 } // namespace quorta

@@ -19,21 +19,18 @@ constexpr int kHeadUnits = 65536;
 
 SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QString wordListPath, QObject *parent)
     : QObject(parent), m_area(area), m_buffer(buffer), m_note(std::move(note)), m_marks(area),
-      m_list(std::move(wordListPath)), m_checker(buffer, m_marks, m_list)
+      m_list(std::move(wordListPath)), m_checker(buffer, m_marks, m_list),
+      m_urgent([this] {
+          timedSlice(true);
+          return m_checker.hasVisibleWork();
+      }),
+      m_idle([this] { return timedSlice(false); })
 {
     m_list.load();
-    m_urgent.setSingleShot(true);
-    m_idle.setSingleShot(true);
-    m_poll.setInterval(20);
+    m_idle.setGate([this](qint64 lateMs) { return idleGate(lateMs); });
     m_language.setSingleShot(true);
     connect(&m_language, &QTimer::timeout, this, [this] { chooseDictionary(); });
     m_buffer.edits().add(this);
-    connect(&m_urgent, &QTimer::timeout, this, [this] { urgentSlice(); });
-    connect(&m_idle, &QTimer::timeout, this, [this] { idleSlice(); });
-    connect(&m_poll, &QTimer::timeout, this, [this] {
-        if (m_loading.valid() && m_loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            dictionaryReady();
-    });
     m_checker.setWorkHandler([this] { schedule(); });
     // Asked again only after a scroll: on a long line each question may lay the line out anew.
     m_checker.setScreenHandler([this] {
@@ -51,7 +48,6 @@ SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QStrin
     connect(&m_area, &TextArea::viewportResizing, this, [this] { screenChanged(); });
     m_area.addMenuProvider(this, [this](QMenu &menu, int position) { return menuEntries(menu, position); });
     m_area.addInputWatcher(this, [this](QEvent::Type) { heardInput(); });
-    m_quiet.start();
     updateNote();
     chooseDictionary();
 }
@@ -60,8 +56,6 @@ SpellingHost::~SpellingHost()
 {
     m_buffer.edits().remove(this);
     m_area.removeHooks(this);
-    if (m_loading.valid())
-        m_loading.wait();
 }
 
 void SpellingHost::pageReplaced()
@@ -84,28 +78,26 @@ void SpellingHost::chooseDictionary()
     const QString language = DictionaryChoice::pageLanguage(m_buffer.textRange(0, kHeadUnits));
     const std::optional<DictionaryFiles> files = DictionaryChoice::find(language, DictionaryChoice::folder());
     const QString name = files ? files->name : DictionaryChoice::kFallback;
-    if (name == m_dictionary && (m_loading.valid() || m_checker.hasDictionary() || m_missing))
+    if (name == m_dictionary && (m_opening.isBusy() || m_checker.hasDictionary() || m_missing))
         return;
     m_dictionary = name;
     m_files = files;
     m_suggestions.reset();
     m_checker.setDictionary(nullptr);
-    if (m_loading.valid())
-        m_loading.wait();
+    // The one still opening is for another language.
+    m_opening.cancel();
     if (!files) {
         m_missing = true;
         updateNote();
         return;
     }
     // Opening takes a tenth of a second or more; the window goes on meanwhile.
-    m_loading = std::async(std::launch::async, [files] { return SpellEngine::open(files->aff, files->dic); });
-    m_poll.start();
+    m_opening.run([files = *files] { return SpellEngine::open(files.aff, files.dic); },
+                  [this](std::unique_ptr<SpellEngine> engine) { dictionaryReady(std::move(engine)); });
 }
 
-void SpellingHost::dictionaryReady()
+void SpellingHost::dictionaryReady(std::unique_ptr<SpellEngine> engine)
 {
-    m_poll.stop();
-    std::unique_ptr<SpellEngine> engine = m_loading.get();
     m_missing = !engine;
     if (engine) {
         const DictionaryFiles files = *m_files;
@@ -138,35 +130,25 @@ void SpellingHost::setEnabled(bool on)
 
 void SpellingHost::heardInput()
 {
-    m_inputSinceFree = true;
-    m_quiet.start();
+    m_quiet.noteInput();
 }
 
 void SpellingHost::screenChanged()
 {
     m_shown.reset();
     if (m_checker.hasVisibleWork())
-        m_urgent.start(0);
+        m_urgent.restart(0);
 }
 
 void SpellingHost::schedule()
 {
-    m_quiet.start();
+    m_quiet.restart();
     if (!m_checker.hasWork())
         return;
     // A key's own words are checked already; the screen may still wait after a switch or a paste.
     if (m_checker.hasVisibleWork())
-        m_urgent.start(0);
-    if (!m_idle.isActive())
-        startIdle(kBeatMs);
-}
-
-void SpellingHost::startIdle(int ms)
-{
-    m_idle.start(ms);
-    // How late the timer comes tells whether the loop was free meanwhile.
-    m_idleDue.start();
-    m_idleDueMs = ms;
+        m_urgent.restart(0);
+    m_idle.start(kBeatMs);
 }
 
 bool SpellingHost::timedSlice(bool onlyVisible)
@@ -180,32 +162,13 @@ bool SpellingHost::timedSlice(bool onlyVisible)
     return more;
 }
 
-void SpellingHost::urgentSlice()
+int SpellingHost::idleGate(qint64 lateMs)
 {
-    timedSlice(true);
-    if (m_checker.hasVisibleWork())
-        m_urgent.start(0);
-}
-
-void SpellingHost::idleSlice()
-{
-    // The quiet is measured, not taken from the clock since the last key: a key that takes long
-    // (on a long line, its layout) ends long after it began, and the next is likely queued behind
-    // it. A beat that comes late with input since the loop was last seen free found the loop busy
-    // with that input, and the quiet starts again; else the rest would land in every such key
-    // and, where its marks change, paint the line once more. A loop busy without input gets on.
-    if (m_idleDue.elapsed() - m_idleDueMs > kLateMs) {
-        if (m_inputSinceFree)
-            m_quiet.start();
-    } else {
-        m_inputSinceFree = false;
-    }
-    if (m_quiet.elapsed() < kQuietMs) {
-        startIdle(kBeatMs);
-        return;
-    }
-    if (timedSlice(false))
-        startIdle(0);
+    // A beat that comes late with input since the loop was last seen free found the loop busy
+    // with that input (see QuietDetector::beat); else the rest would land in every key that takes
+    // long and, where its marks change, paint the line once more. A loop busy without input gets on.
+    m_quiet.beat(lateMs, kLateMs);
+    return m_quiet.isQuiet(kQuietMs) ? 0 : kBeatMs;
 }
 
 bool SpellingHost::settle(int ms)
@@ -214,11 +177,11 @@ bool SpellingHost::settle(int ms)
     timer.start();
     while (timer.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const bool loading = m_loading.valid();
+        const bool loading = m_opening.isBusy();
         if (!loading && (!m_checker.hasWork() || !m_checker.isEnabled()))
             return true;
         if (!loading && !m_idle.isActive() && !m_urgent.isActive())
-            startIdle(0);
+            m_idle.start(0);
     }
     return false;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "document/DocumentObserver.h"
+#include "schedule/IdleRunner.h"
+#include "schedule/QuietDetector.h"
+#include "schedule/Worker.h"
 #include "spelling/DictionaryChoice.h"
 #include "spelling/SpellChecker.h"
 #include "spelling/SuggestionWorker.h"
@@ -8,12 +11,10 @@
 #include "text/EditFeed.h"
 #include "text/qt/ScintillaMarks.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -71,13 +72,12 @@ private:
     void heardInput();
     void screenChanged();
     void chooseDictionary();
-    void dictionaryReady();
+    void dictionaryReady(std::unique_ptr<SpellEngine> engine);
     void schedule();
-    void urgentSlice();
-    void idleSlice();
+    // Whether the rest may go on now (0) or after how long a beat.
+    int idleGate(qint64 lateMs);
     void updateNote();
     bool timedSlice(bool onlyVisible);
-    void startIdle(int ms);
 
     TextArea &m_area;
     Buffer &m_buffer;
@@ -88,16 +88,14 @@ private:
     QString m_dictionary;
     bool m_missing = false;
     std::optional<DictionaryFiles> m_files;
-    std::future<std::unique_ptr<SpellEngine>> m_loading;
+    // Opens the dictionary the page asks for.
+    Worker m_opening;
     std::unique_ptr<SuggestionWorker> m_suggestions;
-    QTimer m_urgent;
-    QTimer m_idle;
-    QTimer m_poll;
+    // The lines on screen at once, the rest after the quiet.
+    IdleRunner m_urgent;
+    IdleRunner m_idle;
     QTimer m_language;
-    QElapsedTimer m_idleDue;
-    qint64 m_idleDueMs = 0;
-    QElapsedTimer m_quiet;
-    bool m_inputSinceFree = false;
+    QuietDetector m_quiet;
     double m_longestSliceMs = 0;
     int m_slices = 0;
     std::optional<std::pair<int, int>> m_shown;
