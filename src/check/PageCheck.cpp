@@ -2,9 +2,7 @@
 
 #include "check/PageChecker.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
+#include "encoding/Utf8.h"
 
 #include <algorithm>
 #include <utility>
@@ -40,7 +38,6 @@ PageCheck::PageCheck(Buffer &buffer, Marks &marks, std::function<PageEncoding()>
 PageCheck::~PageCheck()
 {
     m_buffer.edits().remove(this);
-    CheckWorker::instance().forget(this);
 }
 
 quint64 PageCheck::revisionNow() const
@@ -117,20 +114,15 @@ bool PageCheck::copySlice()
     if (m_copy.size() < size)
         return true;
     m_copying = false;
-    QPointer<PageCheck> self(this);
-    const auto done = [self](quint64 revision, CheckResult result) {
-        // Back on the GUI thread, through the application, which outlives any check; a check
-        // that went meanwhile gets nothing.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, revision, result = std::move(result)]() mutable {
-                if (self)
-                    self->finished(revision, std::move(result));
-            },
-            Qt::QueuedConnection);
-    };
-    CheckWorker::instance().submit({this, m_copyRevision, std::exchange(m_copy, QByteArray()),
-                                    m_encoding ? m_encoding() : PageEncoding::Windows1252, done});
+    const quint64 revision = m_copyRevision;
+    m_worker.run(
+        [utf8 = std::exchange(m_copy, QByteArray()),
+         encoding = m_encoding ? m_encoding() : PageEncoding::Windows1252]() mutable {
+            // The GUI thread only copies bytes; the worker decodes them, and the copy goes here.
+            const QByteArray bytes = std::exchange(utf8, QByteArray());
+            return pageChecker::check(fromUtf8Exactly(bytes), encoding);
+        },
+        [this, revision](CheckResult result) { finished(revision, std::move(result)); });
     return false;
 }
 

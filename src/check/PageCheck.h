@@ -4,6 +4,7 @@
 #include "check/CheckWorker.h"
 #include "encoding/PageEncoding.h"
 #include "schedule/IdleRunner.h"
+#include "schedule/Worker.h"
 #include "text/Buffer.h"
 #include "text/Marks.h"
 #include "text/MovingRanges.h"
@@ -113,6 +114,8 @@ private:
     QTimer m_delay;
     QTimer m_busyTimer;
     IdleRunner m_markTurns;
+    // On the process's one lane for checks.
+    Worker m_worker{CheckWorker::lane()};
 };
 
 } // namespace quorta

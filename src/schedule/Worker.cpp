@@ -2,34 +2,24 @@
 
 namespace quorta {
 
-Worker::Worker(QObject *parent) : QObject(parent), m_thread([this] { loop(); }) {}
+Worker::Worker(QObject *parent)
+    : QObject(parent), m_own(std::make_unique<WorkLane>(QStringLiteral("worker"))), m_lane(m_own.get())
+{
+}
+
+Worker::Worker(WorkLane &shared, QObject *parent) : QObject(parent), m_lane(&shared) {}
 
 Worker::~Worker()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-        m_waiting = nullptr;
-    }
-    m_wake.notify_all();
-    // Results it posts meanwhile go with this object's posted events.
-    m_thread.join();
-}
-
-void Worker::queue(std::function<void()> job)
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_waiting = std::move(job);
-    }
-    m_wake.notify_all();
+    m_lane->forget(this);
+    // A lane of its own ends here, after the job under way.
+    m_own.reset();
 }
 
 void Worker::cancel()
 {
     m_done = ++m_latest;
-    const std::lock_guard lock(m_mutex);
-    m_waiting = nullptr;
+    m_lane->forget(this);
 }
 
 bool Worker::isCurrent(quint64 ticket)
@@ -38,21 +28,6 @@ bool Worker::isCurrent(quint64 ticket)
         return false;
     m_done = ticket;
     return true;
-}
-
-void Worker::loop()
-{
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || m_waiting; });
-            if (m_stop)
-                return;
-            job = std::exchange(m_waiting, nullptr);
-        }
-        job();
-    }
 }
 
 } // namespace quorta

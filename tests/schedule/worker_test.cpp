@@ -117,5 +117,32 @@ TEST(Worker, EndsWhileAJobRuns)
     opener.join();
 }
 
+// On a shared lane its end waits for nothing: the job ends later, unheard, and the lane goes on.
+TEST(Worker, OnASharedLaneEndsWithoutWaiting)
+{
+    WorkLane lane(QStringLiteral("shared"));
+    Latch latch;
+    bool heard = false;
+    std::atomic<bool> finished = false;
+    auto worker = std::make_unique<Worker>(lane);
+    worker->run(
+        [&] {
+            latch.wait();
+            finished = true;
+            return 1;
+        },
+        [&](int) { heard = true; });
+    ASSERT_TRUE(spinUntil([&] { return latch.started.load(); }));
+    worker.reset();
+    EXPECT_FALSE(finished);
+    latch.open = true;
+    Worker next(lane);
+    int got = 0;
+    next.run([] { return 2; }, [&](int n) { got = n; });
+    ASSERT_TRUE(spinUntil([&] { return got == 2; }));
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(heard);
+}
+
 } // namespace
 } // namespace quorta
