@@ -2,61 +2,39 @@
 
 #include "spelling/WordSplitter.h"
 
+#include <future>
+
 namespace quorta {
 
-SuggestionWorker::SuggestionWorker(Opener open) : m_open(std::move(open)), m_thread([this] { run(); }) {}
-
-SuggestionWorker::~SuggestionWorker()
+SuggestionWorker::SuggestionWorker(Opener open) : m_open(std::move(open))
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
+    m_lane.submit(this, [this] { engine(); });
+}
+
+SpellEngine *SuggestionWorker::engine()
+{
+    if (!m_opened) {
+        m_engine = m_open();
+        m_opened = true;
     }
-    m_wake.notify_all();
-    m_thread.join();
+    return m_engine.get();
 }
 
 std::optional<QStringList> SuggestionWorker::suggest(const QString &word, std::chrono::milliseconds wait)
 {
-    auto job = std::make_unique<Job>();
-    job->word = word;
-    std::future<QStringList> result = job->result.get_future();
-    {
-        std::lock_guard lock(m_mutex);
-        for (auto &old : m_jobs)
-            old->result.set_value({});
-        m_jobs.clear();
-        m_jobs.push_back(std::move(job));
-    }
-    m_wake.notify_all();
-    if (result.wait_for(wait) != std::future_status::ready)
-        return std::nullopt;
-    return result.get();
-}
-
-void SuggestionWorker::run()
-{
-    // Opened at once, so that the first menu does not wait for it.
-    std::unique_ptr<SpellEngine> engine = m_open();
-    for (;;) {
-        std::unique_ptr<Job> job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-            if (m_stop) {
-                for (auto &old : m_jobs)
-                    old->result.set_value({});
-                return;
-            }
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
+    auto result = std::make_shared<std::promise<QStringList>>();
+    std::future<QStringList> answer = result->get_future();
+    // Replaces a word still waiting, whose caller has stopped waiting for it.
+    m_lane.submit(this, [this, word, result] {
         QStringList words;
         // Hunspell's time grows steeply with the length of a word.
-        if (engine && job->word.size() <= WordSplitter::kLongestWord / 2)
-            words = engine->suggest(job->word, SpellEngine::kMostSuggestions);
-        job->result.set_value(words);
-    }
+        if (SpellEngine *spell = engine(); spell && word.size() <= WordSplitter::kLongestWord / 2)
+            words = spell->suggest(word, SpellEngine::kMostSuggestions);
+        result->set_value(words);
+    });
+    if (answer.wait_for(wait) != std::future_status::ready)
+        return std::nullopt;
+    return answer.get();
 }
 
 } // namespace quorta

@@ -1,30 +1,25 @@
 #pragma once
 
+#include "schedule/WorkLane.h"
 #include "spelling/SpellEngine.h"
 
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace quorta {
 
-// Suggestions from a thread of their own with its own dictionary, so that a slow word never
+// Suggestions from a lane of their own with its own dictionary, so that a slow word never
 // holds the window longer than the wait its caller allows.
 class SuggestionWorker
 {
 public:
     using Opener = std::function<std::unique_ptr<SpellEngine>()>;
-    // The dictionary is opened in the worker's thread as it starts.
+    // The dictionary is opened on the lane at once, so that the first menu does not wait for it.
     explicit SuggestionWorker(Opener open);
-    ~SuggestionWorker();
     SuggestionWorker(const SuggestionWorker &) = delete;
     SuggestionWorker &operator=(const SuggestionWorker &) = delete;
 
@@ -33,19 +28,15 @@ public:
     std::optional<QStringList> suggest(const QString &word, std::chrono::milliseconds wait);
 
 private:
-    struct Job
-    {
-        QString word;
-        std::promise<QStringList> result;
-    };
-    void run();
+    // Opens the dictionary unless a job before did.
+    SpellEngine *engine();
 
+    // The lane's own.
     Opener m_open;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::unique_ptr<Job>> m_jobs;
-    bool m_stop = false;
-    std::thread m_thread;
+    bool m_opened = false;
+    std::unique_ptr<SpellEngine> m_engine;
+    // Last, so that its thread ends before what its jobs reach.
+    WorkLane m_lane{QStringLiteral("suggestions")};
 };
 
 } // namespace quorta
