@@ -9,13 +9,14 @@ namespace quorta {
 
 PreviewHost::PreviewHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, std::function<QString()> docpath,
                          QAction *entry)
-    : m_area(area), m_buffer(buffer), m_mainWindow(mainWindow), m_docpath(std::move(docpath)), m_entry(entry)
+    : m_area(area), m_buffer(buffer), m_mainWindow(mainWindow), m_docpath(std::move(docpath)), m_entry(entry),
+      // The schedule says when; a wait it asks for re-arms the turn.
+      m_turn([this] {
+          act(m_schedule.due(m_clock.elapsed(), length(), keyBusy()));
+          return false;
+      })
 {
     m_clock.start();
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        act(m_schedule.due(m_clock.elapsed(), length(), keyBusy()));
-    });
     m_buffer.edits().add(this);
     connect(&m_area, &QsciScintilla::cursorPositionChanged, this, &PreviewHost::caretMoved);
     m_area.addInputWatcher(this, [this](QEvent::Type type) { heardInput(type); });
@@ -94,7 +95,7 @@ void PreviewHost::showNotes()
 
 void PreviewHost::hidden()
 {
-    m_timer.stop();
+    m_turn.stop();
     if (m_entry)
         m_entry->setChecked(false);
 }
@@ -110,7 +111,7 @@ void PreviewHost::changing()
 {
     m_follower.edited();
     const UpdateSchedule::Step step = m_schedule.changed(m_clock.elapsed(), length());
-    if (isShown() && !m_timer.isActive())
+    if (isShown() && !m_turn.isActive())
         act(step);
 }
 
@@ -142,7 +143,7 @@ void PreviewHost::act(UpdateSchedule::Step step)
         showNotes();
         break;
     case UpdateSchedule::Step::Wait:
-        m_timer.start(step.waitMs);
+        m_turn.restart(step.waitMs);
         break;
     case UpdateSchedule::Step::Render:
         render();
@@ -159,7 +160,7 @@ void PreviewHost::render()
 {
     if (!isShown())
         return;
-    m_timer.stop();
+    m_turn.stop();
     // The text is handed over as UTF-8 bytes, served in the file's encoding; the renderer parses and lays it out in its own process.
     m_pane->showPage(m_docpath(), m_buffer.utf8Range(0, m_buffer.utf8Length()), m_encoding());
     m_schedule.started();

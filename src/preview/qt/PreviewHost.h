@@ -6,13 +6,13 @@
 #include "preview/CaretFollower.h"
 #include "preview/ElementMarks.h"
 #include "preview/UpdateSchedule.h"
+#include "schedule/IdleRunner.h"
 #include "schedule/QuietDetector.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -82,7 +82,6 @@ private:
     std::unique_ptr<PreviewPane> m_pane;
     UpdateSchedule m_schedule;
     CaretFollower m_follower;
-    QTimer m_timer;
     QElapsedTimer m_clock;
     // Found from the text at the first far caret jump after a rendering: most never need them.
     ElementMarks m_marks;
@@ -90,6 +89,8 @@ private:
     bool m_unsavedAsked = false;
     // Sees the keys: no rendering starts while one is handled.
     QuietDetector m_input;
+    // The rendering's next time.
+    IdleRunner m_turn;
 };
 
 } // namespace quorta
