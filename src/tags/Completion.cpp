@@ -1,5 +1,6 @@
 #include "tags/Completion.h"
 
+#include "html/References.h"
 #include "tags/HtmlData.h"
 #include "tags/TagReach.h"
 #include "text/Buffer.h"

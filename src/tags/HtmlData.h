@@ -4,7 +4,8 @@
 
 namespace quorta::html {
 
-// The HTML names the tag helps and the colouring know, generated from licensed data packages by
+// The HTML names the tag helps and the colouring know (the character references and the elements'
+// categories every reader shares are in src/html), generated from licensed data packages by
 // scripts/gen_html_data.py into HtmlData.cpp. All names are lower case ASCII; lists of names are
 // one string, separated by single blanks.
 
@@ -24,20 +25,11 @@ struct ValueSet
     const char *values;
 };
 
-// A named character reference without its '&' and ';', and the text it stands for (UTF-8).
-struct NamedReference
-{
-    const char *name;
-    const char *text;
-};
-
 // Sorted by name.
 const std::vector<Element> &elements();
 // Attributes every element takes, aria-* among them.
 const char *globalAttributes();
 // Sorted by attribute, then element.
 const std::vector<ValueSet> &valueSets();
-// Sorted by name.
-const std::vector<NamedReference> &namedReferences();
 
 } // namespace quorta::html

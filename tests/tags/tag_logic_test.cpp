@@ -1,4 +1,5 @@
 #include "tags/Completion.h"
+#include "html/References.h"
 #include "tags/HtmlData.h"
 #include "tags/LexerWords.h"
 #include "tags/TagCloser.h"

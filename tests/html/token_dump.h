@@ -1,0 +1,91 @@
+#pragma once
+
+#include "html/References.h"
+#include "html/Tokenizer.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace quorta::html {
+
+// The tokens of a page as one line each, in the form tests and the html5lib comparison share:
+// kind, then the tag name (lower case) and its attributes, or the text with its references
+// decoded. Adjacent text is one line; tokens the end cut off are left out unless asked for.
+inline QString decoded(QStringView text, bool inAttribute)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u'&') {
+            const Reference r = decodeReference(text, i, inAttribute);
+            if (r.length > 0) {
+                out += QString::fromUcs4(&r.code, 1);
+                if (r.second)
+                    out += QString::fromUcs4(&r.second, 1);
+                i += r.length;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+inline QStringList dumpTokens(QStringView page, bool withCut = false)
+{
+    QStringList lines;
+    QString text;
+    const auto flush = [&] {
+        if (!text.isEmpty())
+            lines << QStringLiteral("Text ") + text;
+        text.clear();
+    };
+    Tokenizer tokenizer(page);
+    Token t;
+    const auto view = [&](int from, int to) { return page.sliced(from, to - from); };
+    while (tokenizer.next(t)) {
+        if (!t.complete && !withCut)
+            continue;
+        switch (t.kind) {
+        case TokenKind::Text: {
+            // Only RCDATA and the page's text decode references; RAWTEXT and script keep them.
+            if (t.raw == RawElement::None || rawElementState(t.raw) == State::RcData)
+                text += decoded(view(t.start, t.end), false);
+            else
+                text += view(t.start, t.end).toString();
+            continue;
+        }
+        case TokenKind::StartTag:
+        case TokenKind::EndTag: {
+            flush();
+            QString line = (t.kind == TokenKind::StartTag ? QStringLiteral("StartTag ") : QStringLiteral("EndTag "))
+                           + view(t.nameStart, t.nameEnd).toString().toLower();
+            QStringList seen;
+            for (const Attribute &a : tokenizer.attributes()) {
+                const QString name = view(a.nameStart, a.nameEnd).toString().toLower();
+                if (seen.contains(name)) // the first of equal names wins
+                    continue;
+                seen << name;
+                line += QLatin1Char(' ') + name + QStringLiteral("=\"") + (a.valueStart < 0 ? QString() : decoded(view(a.valueStart, a.valueEnd), true)) + u'"';
+            }
+            if (t.selfClosing)
+                line += QStringLiteral(" /");
+            if (!t.complete)
+                line += QStringLiteral(" (cut)");
+            lines << line;
+            break;
+        }
+        case TokenKind::Comment:
+            flush();
+            lines << QStringLiteral("Comment ") + view(t.nameStart, t.nameEnd).toString();
+            break;
+        case TokenKind::Doctype:
+            flush();
+            lines << QStringLiteral("Doctype ") + view(t.nameStart, t.nameEnd).toString().trimmed().section(u' ', 0, 0).toLower();
+            break;
+        }
+    }
+    flush();
+    return lines;
+}
+
+} // namespace quorta::html
