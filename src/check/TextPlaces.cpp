@@ -1,6 +1,8 @@
 #include "check/TextPlaces.h"
 
 #include "encoding/Cp1252.h"
+#include "html/References.h"
+#include "html/Tokenizer.h"
 
 #include <algorithm>
 #include <array>
@@ -34,11 +36,6 @@ int digits(char32_t c)
         ++n;
     }
     return n;
-}
-
-bool isEntityChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'#';
 }
 
 } // namespace
@@ -123,17 +120,23 @@ int TextPlaces::markLength(int pos) const
     constexpr int kLongest = 4000;
     int i = pos;
     const QChar first = m_text[pos];
-    if (first == u'<') {
+    if (first == u'<' || first == u'&') {
+        // The tag or reference as the page's reading has it, within the line.
+        int lineEnd = pos;
+        while (!stop(lineEnd) && lineEnd - pos < kLongest)
+            ++lineEnd;
+        const QStringView line = QStringView(m_text).sliced(pos, lineEnd - pos);
+        if (first == u'&')
+            return int(html::referenceExtent(line, 0));
+        html::Tokenizer tokenizer(line);
+        html::Token t;
+        if (tokenizer.next(t) && t.kind != html::TokenKind::Text)
+            return t.end;
+        // A '<' that starts no tag: up to the next '<' or '>'.
         ++i;
-        while (!stop(i) && i - pos < kLongest && m_text[i] != u'>' && m_text[i] != u'<')
+        while (i < lineEnd && m_text[i] != u'>' && m_text[i] != u'<')
             ++i;
-        if (!stop(i) && m_text[i] == u'>')
-            ++i;
-    } else if (first == u'&') {
-        ++i;
-        while (!stop(i) && i - pos < kLongest && isEntityChar(m_text[i]))
-            ++i;
-        if (!stop(i) && m_text[i] == u';')
+        if (i < lineEnd && m_text[i] == u'>')
             ++i;
     } else {
         while (!stop(i) && i - pos < kLongest && !m_text[i].isSpace() && m_text[i] != u'<')

@@ -14,7 +14,7 @@ add_library(quorta_check STATIC
   check/TextPlaces.cpp check/TextPlaces.h
   check/TidyRunner.cpp check/TidyRunner.h)
 target_include_directories(quorta_check PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorta_check PUBLIC quorta_text quorta_encoding Qt6::Core PRIVATE PkgConfig::TIDY)
+target_link_libraries(quorta_check PUBLIC quorta_html quorta_text quorta_encoding Qt6::Core PRIVATE PkgConfig::TIDY)
 
 add_library(quorta_check_widgets STATIC
   check/qt/CheckWindow.cpp check/qt/CheckWindow.h

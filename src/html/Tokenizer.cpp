@@ -186,6 +186,7 @@ bool Tokenizer::finish(Token &token)
         return true;
     case State::TagName:
         m_resume = {m_base + int(m_tokenStart), m_outer, m_outerRaw, false};
+        m_nameEnd = m_text.size();
         break;
     case State::Comment:
     case State::CommentStart:
@@ -202,6 +203,12 @@ bool Tokenizer::finish(Token &token)
         return true;
     default:
         m_resume = {end, m_state, m_endTag ? RawElement::None : m_raw, m_endTag};
+        // The end may come right after what began the name or the value.
+        if (m_state == State::AttributeName)
+            m_attributes.back().nameEnd = end;
+        else if (m_state == State::AttributeValueDoubleQuoted || m_state == State::AttributeValueSingleQuoted
+                 || m_state == State::AttributeValueUnquoted)
+            m_attributes.back().valueEnd = end;
         break;
     }
     // A tag the end cut off.

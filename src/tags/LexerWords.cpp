@@ -1,5 +1,6 @@
 #include "tags/LexerWords.h"
 
+#include "html/Tokenizer.h"
 #include "tags/HtmlData.h"
 
 #include <QByteArrayList>
@@ -33,13 +34,18 @@ void collectCustomElements(QByteArrayView utf8, QSet<QByteArray> &names)
             ++at;
         if (at >= n || !(utf8[at] >= 'a' && utf8[at] <= 'z') && !(utf8[at] >= 'A' && utf8[at] <= 'Z'))
             continue;
+        // The name as the tokenizer reads it; the lexer colours it only if it is all word characters.
         qsizetype end = at;
         bool hyphen = false;
-        while (end < n && (std::isalnum(static_cast<unsigned char>(utf8[end])) || utf8[end] == '-' || utf8[end] == '_'
-                           || utf8[end] == '.')) {
-            hyphen |= utf8[end] == '-';
+        bool word = true;
+        while (end < n && html::Tokenizer::isTagNameChar(static_cast<unsigned char>(utf8[end]))) {
+            const char c = utf8[end];
+            hyphen |= c == '-';
+            word &= std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
             ++end;
         }
+        if (!word)
+            continue;
         // The lexer compares the first 30 characters only.
         if (hyphen && end < n && end - at <= 30)
             names.insert(utf8.sliced(at, end - at).toByteArray().toLower());

@@ -1,6 +1,6 @@
 #include "tags/TagScanner.h"
 
-#include "tags/HtmlData.h"
+#include "html/Elements.h"
 
 #include <QHash>
 
@@ -8,21 +8,11 @@ namespace quorta {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
 // What the tree building needs to know of an element, looked up once per tag.
 enum Kind : unsigned {
     Void = 1u << 0,
     ClosesP = 1u << 1,  // its start tag ends an open p (HTML's "close a p element")
-    Raw = 1u << 2,      // script, style, textarea, title
+    Raw = 1u << 2,      // its content is raw text (html::RawText, html::EscapableRawText, plaintext)
     Scope = 1u << 3,    // where an implied end stops looking further out
     List = 1u << 4,     // ol, ul
     P = 1u << 5,
@@ -41,17 +31,18 @@ unsigned kindOf(const QString &lower)
 {
     static const QHash<QString, unsigned> kinds = [] {
         QHash<QString, unsigned> k;
-        for (const html::Element &e : html::elements()) {
-            if (e.isVoid)
+        for (const html::ElementCategories &e : html::elementCategories()) {
+            if (e.categories & html::Void)
                 k[QString::fromLatin1(e.name)] |= Void;
+            if (e.categories & (html::RawText | html::EscapableRawText))
+                k[QString::fromLatin1(e.name)] |= Raw;
         }
+        k[QStringLiteral("plaintext")] |= Raw;
         for (const char *n : {"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir",
                               "div", "dl", "dd", "dt", "fieldset", "figcaption", "figure", "footer", "form", "h1",
                               "h2", "h3", "h4", "h5", "h6", "header", "hgroup", "hr", "li", "listing", "main",
                               "menu", "nav", "ol", "p", "pre", "search", "section", "table", "ul", "xmp"})
             k[QString::fromLatin1(n)] |= ClosesP;
-        for (const char *n : {"script", "style", "textarea", "title"})
-            k[QString::fromLatin1(n)] |= Raw;
         for (const char *n : {"html", "table", "td", "th", "caption", "marquee", "object", "applet", "template", "button"})
             k[QString::fromLatin1(n)] |= Scope;
         for (const char *n : {"html", "table", "template"})
@@ -75,36 +66,62 @@ unsigned kindOf(const QString &lower)
     return kinds.value(lower);
 }
 
-// The position of </name (any case) followed by a blank, '/' or '>' or the end, from `from`.
-qsizetype findEndTag(QStringView text, qsizetype from, QStringView lowerName)
+ScanPlace placeOf(html::State state)
 {
-    while (true) {
-        const qsizetype at = text.indexOf(u"</", from);
-        if (at < 0)
-            return -1;
-        const qsizetype after = at + 2 + lowerName.size();
-        if (after <= text.size() && text.mid(at + 2, lowerName.size()).compare(lowerName, Qt::CaseInsensitive) == 0
-            && (after == text.size() || isBlank(text[after]) || text[after] == u'/' || text[after] == u'>'))
-            return at;
-        from = at + 2;
+    using html::State;
+    switch (state) {
+    case State::Data:
+        return ScanPlace::Text;
+    case State::TagOpen:
+    case State::EndTagOpen:
+    case State::TagName:
+        return ScanPlace::TagName;
+    case State::BeforeAttributeValue:
+    case State::AttributeValueDoubleQuoted:
+    case State::AttributeValueSingleQuoted:
+    case State::AttributeValueUnquoted:
+        return ScanPlace::AttributeValue;
+    case State::BeforeAttributeName:
+    case State::AttributeName:
+    case State::AfterAttributeName:
+    case State::AfterAttributeValueQuoted:
+    case State::SelfClosingStartTag:
+        return ScanPlace::InTag;
+    case State::CommentStart:
+    case State::CommentStartDash:
+    case State::Comment:
+    case State::CommentEndDash:
+    case State::CommentEnd:
+    case State::CommentEndBang:
+        return ScanPlace::Comment;
+    case State::MarkupDeclarationOpen:
+    case State::Doctype:
+    case State::BogusComment:
+        return ScanPlace::Declaration;
+    case State::RcData:
+    case State::RawText:
+    case State::ScriptData:
+    case State::PlainText:
+        return ScanPlace::RawText;
     }
+    return ScanPlace::Text;
 }
 
 } // namespace
 
 bool TagScanner::isNameChar(QChar c)
 {
-    return !isBlank(c) && c != u'/' && c != u'>' && c != u'<';
+    return html::Tokenizer::isTagNameChar(c.unicode()) && c != u'<';
 }
 
 bool TagScanner::isVoid(QStringView name)
 {
-    return kindOf(name.toString().toLower()) & Void;
+    return html::categories(name) & html::Void;
 }
 
 bool TagScanner::isRawText(QStringView name)
 {
-    return kindOf(name.toString().toLower()) & Raw;
+    return html::rawElementOf(name) != html::RawElement::None;
 }
 
 int TagScanner::findOpen(unsigned kinds, unsigned stops) const
@@ -156,7 +173,8 @@ void TagScanner::startTag(const QString &name, int tagStart, int nameStart, bool
         if ((kind & Optgroup) && !m_open.empty() && (m_open.back().kind & Optgroup))
             popTo(int(m_open.size()) - 1);
     }
-    if (selfClosing || (kind & Void)) {
+    // "<title/>" opens its raw text all the same, as the tokenizer reads it.
+    if ((selfClosing && !(kind & Raw)) || (kind & Void)) {
         if (m_watching && m_open.empty())
             m_watchedEnded = true;
         return;
@@ -180,174 +198,84 @@ void TagScanner::endTag(const QString &name, int nameStart)
         clearAll();
 }
 
-qsizetype TagScanner::readAttributes(QStringView text, qsizetype i, int base, bool &selfClosing)
-{
-    m_attributes.clear();
-    selfClosing = false;
-    const qsizetype n = text.size();
-    while (true) {
-        while (i < n && (isBlank(text[i]) || text[i] == u'/')) {
-            selfClosing = text[i] == u'/';
-            ++i;
-        }
-        if (i >= n) {
-            m_place = ScanPlace::InTag;
-            m_attributes.append(QString()); // the next attribute, not begun yet
-            return -1;
-        }
-        if (text[i] == u'>')
-            return i + 1;
-        selfClosing = false;
-        // An attribute's name; '=' may begin one.
-        const qsizetype nameAt = i++;
-        while (i < n && !isBlank(text[i]) && text[i] != u'/' && text[i] != u'>' && text[i] != u'=')
-            ++i;
-        m_attributes.append(text.mid(nameAt, i - nameAt).toString());
-        if (i >= n) {
-            m_place = ScanPlace::InTag;
-            return -1;
-        }
-        qsizetype j = i;
-        while (j < n && isBlank(text[j]))
-            ++j;
-        if (j >= n) {
-            m_place = ScanPlace::InTag;
-            m_attributes.append(QString());
-            return -1;
-        }
-        if (text[j] != u'=')
-            continue;
-        ++j;
-        while (j < n && isBlank(text[j]))
-            ++j;
-        m_attribute = m_attributes.back();
-        if (j >= n) {
-            m_place = ScanPlace::AttributeValue;
-            m_quote = QChar();
-            m_valueStart = base + int(j);
-            return -1;
-        }
-        if (text[j] == u'"' || text[j] == u'\'') {
-            const QChar q = text[j];
-            const qsizetype close = text.indexOf(q, j + 1);
-            if (close < 0) {
-                m_place = ScanPlace::AttributeValue;
-                m_quote = q;
-                m_valueStart = base + int(j + 1);
-                return -1;
-            }
-            i = close + 1;
-        } else if (text[j] == u'>') {
-            return j + 1;
-        } else {
-            i = j;
-            while (i < n && !isBlank(text[i]) && text[i] != u'>')
-                ++i;
-            if (i >= n) {
-                m_place = ScanPlace::AttributeValue;
-                m_quote = QChar();
-                m_valueStart = base + int(j);
-                return -1;
-            }
-        }
-    }
-}
-
 void TagScanner::scan(QStringView text, int base)
 {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
     m_place = ScanPlace::Text;
-    while (i < n) {
+    // Content of a raw text element left open by an earlier stretch goes on.
+    html::Resume from{base};
+    if (!m_open.empty() && (m_open.back().kind & Raw)) {
+        from.raw = html::rawElementOf(m_open.back().lower);
+        from.state = html::rawElementState(from.raw);
+    }
+    html::Tokenizer tokenizer(text, base, from);
+    html::Token t;
+    while (tokenizer.next(t)) {
         if (m_watching && m_watchedEnded)
             return;
-        // Content of script, style, textarea or title: only its own end tag ends it.
-        if (!m_open.empty() && (m_open.back().kind & Raw)) {
-            const qsizetype end = findEndTag(text, i, m_open.back().lower);
-            if (end < 0) {
-                m_place = ScanPlace::RawText;
-                return;
-            }
-            i = end;
+        if (!t.complete) {
+            readCut(tokenizer, t);
+            break;
         }
-        const qsizetype lt = text.indexOf(u'<', i);
-        if (lt < 0) {
+        switch (t.kind) {
+        case html::TokenKind::Text:
             // A comment end without its start: this stretch began inside the comment.
-            if (!m_fromPageStart && text.mid(i).contains(u"-->"))
+            if (!m_fromPageStart && t.raw == html::RawElement::None && tokenizer.view(t.start, t.end).contains(u"-->"))
                 clearAll();
-            return;
+            break;
+        case html::TokenKind::StartTag:
+        case html::TokenKind::EndTag:
+            m_tagStart = t.start;
+            m_tagName = tokenizer.view(t.nameStart, t.nameEnd).toString();
+            m_endTag = t.kind == html::TokenKind::EndTag;
+            if (m_endTag)
+                endTag(m_tagName, t.nameStart);
+            else
+                startTag(m_tagName, t.start, t.nameStart, t.selfClosing);
+            break;
+        case html::TokenKind::Comment:
+        case html::TokenKind::Doctype:
+            break;
         }
-        if (!m_fromPageStart && text.mid(i, lt - i).contains(u"-->"))
-            clearAll();
-        m_tagStart = base + int(lt);
-        if (lt + 1 >= n) {
-            m_place = ScanPlace::TagName;
-            m_tagName.clear();
-            m_endTag = false;
-            return;
-        }
-        const QChar next = text[lt + 1];
-        if (next == u'!' && text.mid(lt + 2, 2) == u"--") {
-            const qsizetype end = text.indexOf(u"-->", lt + 2);
-            if (end < 0) {
-                m_place = ScanPlace::Comment;
-                return;
-            }
-            i = end + 3;
-            continue;
-        }
-        if (next == u'!' || next == u'?') {
-            const qsizetype end = text.indexOf(u'>', lt + 2);
-            if (end < 0) {
-                m_place = ScanPlace::Declaration;
-                return;
-            }
-            i = end + 1;
-            continue;
-        }
-        const bool end = next == u'/';
-        const qsizetype nameAt = lt + (end ? 2 : 1);
-        if (nameAt >= n) {
-            m_place = ScanPlace::TagName;
-            m_tagName.clear();
-            m_endTag = end;
-            return;
-        }
-        if (!isAsciiLetter(text[nameAt])) {
-            if (end && text[nameAt] == u'>') {
-                i = nameAt + 1; // "</>" is nothing
-                continue;
-            }
-            if (end) { // "</ ..." is a bogus comment up to '>'
-                const qsizetype close = text.indexOf(u'>', nameAt);
-                if (close < 0) {
-                    m_place = ScanPlace::Declaration;
-                    return;
-                }
-                i = close + 1;
-                continue;
-            }
-            i = lt + 1;
-            continue;
-        }
-        qsizetype j = nameAt;
-        while (j < n && isNameChar(text[j]))
-            ++j;
-        m_tagName = text.mid(nameAt, j - nameAt).toString();
-        m_endTag = end;
-        if (j >= n) {
-            m_place = ScanPlace::TagName;
-            return;
-        }
-        bool selfClosing = false;
-        const qsizetype after = readAttributes(text, j, base, selfClosing);
-        if (after < 0)
-            return; // the place is set
-        i = after;
-        if (end)
-            endTag(m_tagName, base + int(nameAt));
-        else
-            startTag(m_tagName, m_tagStart, base + int(nameAt), selfClosing);
+    }
+    m_place = placeOf(tokenizer.state());
+}
+
+void TagScanner::readCut(const html::Tokenizer &tokenizer, const html::Token &t)
+{
+    using html::State;
+    const State state = tokenizer.state();
+    m_tagStart = t.start;
+    if (state == State::TagOpen || state == State::EndTagOpen) {
+        m_tagName.clear();
+        m_endTag = state == State::EndTagOpen;
+        return;
+    }
+    if (t.kind != html::TokenKind::StartTag && t.kind != html::TokenKind::EndTag)
+        return;
+    m_tagName = tokenizer.view(t.nameStart, t.nameEnd).toString();
+    m_endTag = t.kind == html::TokenKind::EndTag;
+    m_attributes.clear();
+    for (const html::Attribute &a : tokenizer.attributes())
+        m_attributes.append(tokenizer.view(a.nameStart, a.nameEnd).toString());
+    switch (state) {
+    case State::BeforeAttributeName:
+    case State::AfterAttributeName:
+    case State::AfterAttributeValueQuoted:
+    case State::SelfClosingStartTag:
+        m_attributes.append(QString()); // the next attribute, not begun yet
+        break;
+    case State::BeforeAttributeValue:
+    case State::AttributeValueDoubleQuoted:
+    case State::AttributeValueSingleQuoted:
+    case State::AttributeValueUnquoted: {
+        const html::Attribute &a = tokenizer.attributes().back();
+        m_attribute = m_attributes.back();
+        m_quote = QChar(a.quote);
+        m_valueStart = a.valueStart >= 0 ? a.valueStart : t.end;
+        break;
+    }
+    default:
+        break;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "html/Tokenizer.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -25,12 +27,12 @@ enum class ScanPlace {
     TagName,        // in the name of a start or end tag, right after its '<' or '</' too
     InTag,          // among a tag's attributes, outside a value
     AttributeValue, // in a quoted or unquoted value
-    RawText,        // in the content of script, style, textarea or title
+    RawText,        // in the raw text of script, style, xmp, iframe, noembed, noframes, textarea, title, plaintext
 };
 
-// Reads HTML forward over one stretch of the page and keeps the elements still open at its end,
-// with HTML's implied ends of p, li, dt, dd, td, th, tr and option, skipping void elements,
-// comments, attribute values and the content of script, style, textarea and title.
+// Builds the elements still open at the end of one stretch of the page from the tokens of
+// html::Tokenizer, with HTML's implied ends of p, li, dt, dd, td, th, tr and option, skipping void
+// elements, comments and the raw text of script, style, textarea, title and the like.
 // A stretch that does not start at the page's start may begin inside something: an end tag or a
 // comment end it cannot place then closes everything it holds, so that it never claims an element
 // open that is not.
@@ -73,8 +75,8 @@ private:
     // The innermost open element of one of kinds, unless one of stops comes first; -1 for none.
     int findOpen(unsigned kinds, unsigned stops) const;
     void clearAll() { popTo(0); }
-    // Reads a tag's attributes from i; returns where the tag ends (after '>') or -1 at the end.
-    qsizetype readAttributes(QStringView text, qsizetype i, int base, bool &selfClosing);
+    // The tag the stretch's end cut off: what the helps at the end need of it.
+    void readCut(const html::Tokenizer &tokenizer, const html::Token &t);
 
     std::vector<OpenElement> m_open;
     bool m_fromPageStart;

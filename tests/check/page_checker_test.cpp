@@ -167,6 +167,23 @@ TEST(NestingGuard, CountsOnlyElementsThatMustBeClosed)
 {
     EXPECT_EQ(nestingGuard::depth(u"<div><div><p><br></div><span/><!-- <b><b> --><i></i>"_qs), 2);
     EXPECT_EQ(nestingGuard::depth(u"< div <3 </>"_qs), 0);
+    // As the HTML tokenizer reads the page: raw text holds no tags, a quoted '>' ends no tag,
+    // "/>" after an unquoted value is part of it, and the one table of void and optional-end
+    // elements decides (caption and rb/rtc end implied, isindex and spacer are no HTML elements).
+    EXPECT_EQ(nestingGuard::depth(u"<script><div><div></script><b title='>'><i>"_qs), 2);
+    EXPECT_EQ(nestingGuard::depth(u"<a href=x/><b>"_qs), 2);
+    EXPECT_EQ(nestingGuard::depth(u"<caption><rb><rtc><command><spacer><isindex>"_qs), 2);
+}
+
+TEST(TextPlaces, MarksTheTagOrReferenceAsTheTokenizerReadsIt)
+{
+    const QString text = u"<a title=\"x>y\">z &bogus;x &#x41;< b>\n<i"_qs;
+    TextPlaces places(text, true);
+    EXPECT_EQ(places.markLength(0), 15);                      // the quoted '>' ends no tag
+    EXPECT_EQ(places.markLength(int(text.indexOf(u'&'))), 7);   // an unknown name too
+    EXPECT_EQ(places.markLength(int(text.indexOf(u"&#"))), 6);
+    EXPECT_EQ(places.markLength(int(text.indexOf(u"< "))), 4);  // a '<' that starts no tag
+    EXPECT_EQ(places.markLength(int(text.lastIndexOf(u'<'))), 2); // up to the line's end
 }
 
 TEST(TextPlaces, ColumnsCountAsTidyCountsThem)

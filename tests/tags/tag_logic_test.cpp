@@ -79,7 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Closing, testing::Values(
     CloseCase{"<title>A<|", "title"},
     CloseCase{"<b>a\r\n<i\r\nclass=x\r\n>c<|", "i"},
     CloseCase{"<!DOCTYPE html><html><|", "html"},
-    CloseCase{"<b><span/><|", "b"}));
+    CloseCase{"<b><span/><|", "b"},
+    // As the HTML tokenizer reads them: more raw text elements, "<title/>" opens its text, and a
+    // comment ends at "--!>".
+    CloseCase{"<b><xmp><i><|", "xmp"},
+    CloseCase{"<b><iframe><i><|", "iframe"},
+    CloseCase{"<b><title/><i><|", "title"},
+    CloseCase{"<b><!-- x --!><|", "b"}));
 
 TEST(Closing, StopsAtItsBound)
 {
