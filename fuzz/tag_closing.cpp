@@ -70,12 +70,17 @@ Reading read(const QString &page)
             continue;
         }
         if (page.mid(i, 4) == QLatin1String("<!--")) {
-            const qsizetype e = page.indexOf(QLatin1String("-->"), i + 2);
+            // "-->" (also as "<!-->" and "<!--->") or "--!>" ends it.
+            qsizetype e = page.indexOf(QLatin1String("-->"), i + 2);
+            e = e < 0 ? -1 : e + 3;
+            const qsizetype bang = page.indexOf(QLatin1String("--!>"), i + 4);
+            if (bang >= 0 && (e < 0 || bang + 4 < e))
+                e = bang + 4;
             if (e < 0) {
                 r.where = Where::Comment;
                 return r;
             }
-            i = e + 3;
+            i = e;
             continue;
         }
         qsizetype j = i + 1;
@@ -93,7 +98,7 @@ Reading read(const QString &page)
             continue;
         }
         QString name;
-        while (letter && j < n && !blank(page[j]) && page[j] != u'/' && page[j] != u'>' && page[j] != u'<')
+        while (letter && j < n && !blank(page[j]) && page[j] != u'/' && page[j] != u'>')
             name += page[j++].toLower();
         // To the tag's '>', through values: quoted ones, and unquoted ones up to a blank.
         enum { Between, Name, AfterName, AfterEquals, Unquoted, Quoted } state = Between;
@@ -145,10 +150,12 @@ Reading read(const QString &page)
         i = j + 1;
         if (!letter || end)
             continue;
-        if (!selfClosing && !isVoid(name))
+        // A raw text element's start tag opens its text, "/>" or not.
+        const bool raw = name == u"script" || name == u"style" || name == u"textarea" || name == u"title";
+        if ((!selfClosing || raw) && !isVoid(name))
             r.opened.insert(name);
-        if (name == u"script" || name == u"style" || name == u"textarea" || name == u"title")
-            r.raw = selfClosing ? QString() : name;
+        if (raw)
+            r.raw = name;
     }
     return r;
 }

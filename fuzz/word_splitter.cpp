@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     for (const QString &source : {QString::fromUtf8(bytes), QString::fromLatin1(bytes)}) {
         const int half = int(source.size() / 2);
-        const ScanState state = WordSplitter::stateAfter(QStringView(source).first(half));
+        const html::Resume state = WordSplitter::stateAfter(QStringView(source).first(half));
+        require(state.pos >= 0 && state.pos <= half, "the reading takes up before the half");
         for (const auto &words : {WordSplitter::split(source),
-                                  WordSplitter::split(QStringView(source).sliced(half), half, state, half,
+                                  WordSplitter::split(QStringView(source).sliced(state.pos), state.pos, state, half,
                                                       int(source.size()))}) {
             int last = -1;
             for (const PageWord &w : words) {

@@ -1,20 +1,38 @@
 #include "spelling/DictionaryChoice.h"
 
+#include "html/Tokenizer.h"
+
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace quorta {
 
 QString DictionaryChoice::pageLanguage(QStringView pageStart)
 {
-    static const QRegularExpression html(QStringLiteral("<html(?=[\\s>/])[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression lang(QStringLiteral("(?:^|[\\s:])lang\\s*=\\s*[\"']?([A-Za-z0-9_-]{1,35})"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch tag = html.match(pageStart);
-    if (!tag.hasMatch())
+    html::Tokenizer tokenizer(pageStart);
+    html::Token t;
+    while (tokenizer.next(t)) {
+        if (t.kind != html::TokenKind::StartTag || !t.complete
+            || tokenizer.view(t.nameStart, t.nameEnd).compare(u"html", Qt::CaseInsensitive) != 0)
+            continue;
+        // lang, or xml:lang: the first that names a language.
+        for (const html::Attribute &a : tokenizer.attributes()) {
+            const QStringView name = tokenizer.view(a.nameStart, a.nameEnd);
+            if (a.valueStart < 0
+                || !(name.compare(u"lang", Qt::CaseInsensitive) == 0 || name.endsWith(u":lang", Qt::CaseInsensitive)))
+                continue;
+            const QStringView value = tokenizer.view(a.valueStart, a.valueEnd);
+            qsizetype n = 0;
+            const auto isTagChar = [](char16_t c) {
+                return (c >= '0' && c <= '9') || c == '_' || c == '-' || html::Tokenizer::isAsciiLetter(c);
+            };
+            while (n < value.size() && n < 35 && isTagChar(value[n].unicode()))
+                ++n;
+            if (n > 0)
+                return value.first(n).toString();
+        }
         return {};
-    const QRegularExpressionMatch value = lang.match(tag.capturedView(0));
-    return value.hasMatch() ? value.captured(1) : QString();
+    }
+    return {};
 }
 
 QString DictionaryChoice::nameFor(const QString &language)

@@ -160,9 +160,9 @@ std::vector<PageWord> SpellChecker::wordsIn(int start, int end) const
 std::vector<PageWord> SpellChecker::wordsIn(QStringView read, int readFrom, int start, int end)
 {
     const int contextFrom = std::max(0, start - kContext);
-    const ScanState state = WordSplitter::stateAfter(read.mid(contextFrom - readFrom, start - contextFrom));
+    const html::Resume state = WordSplitter::stateAfter(read.mid(contextFrom - readFrom, start - contextFrom), contextFrom);
     // A word that starts inside may run on past the end; a blank soon ends it.
-    return WordSplitter::split(read.mid(start - readFrom, end - start + 4 * kSnap), start, state, start, end);
+    return WordSplitter::split(read.mid(state.pos - readFrom, end - state.pos + 4 * kSnap), state.pos, state, start, end);
 }
 
 void SpellChecker::check(CheckQueue::Piece piece)

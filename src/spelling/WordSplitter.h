@@ -1,5 +1,6 @@
 #pragma once
 
+#include "html/Tokenizer.h"
 #include "spelling/PageWord.h"
 
 #include <QStringView>
@@ -7,23 +8,22 @@
 
 namespace quorta {
 
-// Where a stretch of the page starts: in its text, inside a tag, a comment, a script or a style.
-enum class ScanState { Text, Tag, Comment, Script, Style };
-
-// Finds the words a reader of the page reads: text between tags and the values of alt and title,
-// references decoded, words that markup splits joined. Leaves out markup, comments, script and
-// style, and what is no prose: words with digits, '_' or '@', web and mail addresses, and
+// Finds the words a reader of the page reads, over the tokens of html::Tokenizer: text between tags
+// and the values of alt and title, references decoded, words that inline markup splits joined.
+// Leaves out markup, comments, script and style, and what is no prose: words with digits, '_' or '@', web and mail addresses, and
 // abbreviations (capitals, up to five letters).
 class WordSplitter
 {
 public:
     // Words whose start lies in [from, to), read from text, whose first unit is the page's
-    // position base, in the given state. A word reaching past the text's end is cut there.
-    static std::vector<PageWord> split(QStringView text, int base, ScanState state, int from, int to);
+    // position base, from where and in the state the reading of what came before stopped
+    // (state.pos within the text). A word reaching past the text's end is cut there.
+    static std::vector<PageWord> split(QStringView text, int base, const html::Resume &state, int from, int to);
     // The whole text, read from its start.
-    static std::vector<PageWord> split(QStringView text) { return split(text, 0, ScanState::Text, 0, int(text.size())); }
-    // A guess of the state after the text that comes before a place (its last stretch suffices).
-    static ScanState stateAfter(QStringView before);
+    static std::vector<PageWord> split(QStringView text) { return split(text, 0, html::Resume{}, 0, int(text.size())); }
+    // Where and how a reading goes on after before (whose first unit is at base), read from its
+    // start as text: its last stretch suffices for a guess.
+    static html::Resume stateAfter(QStringView before, int base = 0);
     // Too long to be a word: never looked up, never offered suggestions.
     static constexpr int kLongestWord = 100;
 };

@@ -16,7 +16,7 @@ add_library(quorta_spelling STATIC
   spelling/WordList.cpp spelling/WordList.h
   spelling/WordSplitter.cpp spelling/WordSplitter.h)
 target_include_directories(quorta_spelling PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${QUORTA_HUNSPELL_INCLUDE})
-target_link_libraries(quorta_spelling PUBLIC quorta_text Qt6::Core PRIVATE ${QUORTA_HUNSPELL_LIBRARY})
+target_link_libraries(quorta_spelling PUBLIC quorta_html quorta_text Qt6::Core PRIVATE ${QUORTA_HUNSPELL_LIBRARY})
 
 add_library(quorta_spelling_widgets STATIC spelling/qt/SpellingHost.cpp spelling/qt/SpellingHost.h)
 target_link_libraries(quorta_spelling_widgets PUBLIC quorta_spelling quorta_document quorta_text_widgets Qt6::Widgets)

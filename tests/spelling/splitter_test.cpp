@@ -54,44 +54,57 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Silben&shy;trennung x", "Silbentrennung@0"},
         Case{"<P ALT=\"nichts\">Groß</P>", "nichts@8 Groß@16"},
         Case{"a < b und c > d", "und@6"},
-        Case{"Haus<span title=\"Hallo\">tür", "Haustür@0 Hallo@17"}));
+        Case{"Haus<span title=\"Hallo\">tür", "Haustür@0 Hallo@17"},
+        // As the HTML tokenizer reads the page: a quoted '>' ends no tag, the fallback of iframe
+        // and noframes is not shown, and a C1 number is a Windows-1252 character.
+        Case{"<b title='a > Haus'>Dach", "Haus@14 Dach@20"},
+        Case{"<iframe>Fehlerwort</iframe><noframes>Fehler</noframes>Text", "Text@54"},
+        Case{"Haus&#150;Tür", "Haus@0 Tür@10"}));
 
 TEST(Splitter, StateBeforeAPlace)
 {
-    EXPECT_EQ(WordSplitter::stateAfter(u"<p>Text "), ScanState::Text);
-    EXPECT_EQ(WordSplitter::stateAfter(u"<p class=\"x\" "), ScanState::Tag);
-    EXPECT_EQ(WordSplitter::stateAfter(u"<!-- offen "), ScanState::Comment);
-    EXPECT_EQ(WordSplitter::stateAfter(u"<SCRIPT>var a = 1 < 2;"), ScanState::Script);
-    EXPECT_EQ(WordSplitter::stateAfter(u"<style>p{}</style><p>"), ScanState::Text);
-    // The latest opener still open counts, in any letter case; a closer ends only its own kind.
+    using html::State;
+    EXPECT_EQ(WordSplitter::stateAfter(u"<p>Text ").state, State::Data);
+    EXPECT_EQ(WordSplitter::stateAfter(u"<p class=\"x\" ").state, State::BeforeAttributeName);
+    EXPECT_EQ(WordSplitter::stateAfter(u"<!-- offen ").state, State::Comment);
+    EXPECT_EQ(WordSplitter::stateAfter(u"<SCRIPT>var a = 1 < 2;").state, State::ScriptData);
+    EXPECT_EQ(WordSplitter::stateAfter(u"<style>p{}</style><p>").state, State::Data);
+    // The page read forward from the context's start, as the tokenizer reads it: a comment or a
+    // script opened inside another's text is none.
     const struct
     {
         const char16_t *before;
-        ScanState state;
+        State state;
     } cases[] = {
-        {u"<!-->Text", ScanState::Text},
-        {u"<!-- a --> <Style>b", ScanState::Style},
-        {u"<style>x</STYLE><!-- <script> x", ScanState::Script},
-        {u"<script>x</Script><!-- x --", ScanState::Comment},
-        {u"<!-- x --><p title=\"a", ScanState::Tag},
-        {u"<script>a</script>b</script><", ScanState::Text},
-        {u"a < b", ScanState::Text},
-        {u"", ScanState::Text},
+        {u"<!-->Text", State::Data},
+        {u"<!-- a --> <Style>b", State::RawText},
+        {u"<style>x</STYLE><!-- <script> x", State::Comment},
+        {u"<script>x</Script><!-- x --", State::CommentEnd},
+        {u"<!-- x --><p title=\"a", State::AttributeValueDoubleQuoted},
+        {u"<script>a</script>b</script><", State::Data},
+        {u"<style><!-- </style>", State::Data},
+        {u"a < b", State::Data},
+        {u"", State::Data},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(WordSplitter::stateAfter(c.before), c.state) << QString::fromUtf16(c.before).toStdString();
+        EXPECT_EQ(WordSplitter::stateAfter(c.before).state, c.state) << QString::fromUtf16(c.before).toStdString();
     // A stretch read from such a state skips what the state holds first.
     const QString rest = QStringLiteral("Fehlerwort</script> Text");
-    const auto words = WordSplitter::split(rest, 100, ScanState::Script, 100, 100 + int(rest.size()));
+    const auto words = WordSplitter::split(rest, 100, html::Resume{100, State::ScriptData, html::RawElement::Script}, 100,
+                                           100 + int(rest.size()));
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].text, QStringLiteral("Text"));
     EXPECT_EQ(words[0].start, 120);
+    // A tag's name cut by the context's end is read again from its '<'.
+    const html::Resume cut = WordSplitter::stateAfter(u"Text <spa", 50);
+    EXPECT_EQ(cut.pos, 55);
+    EXPECT_EQ(cut.state, State::Data);
 }
 
 TEST(Splitter, OnlyWordsStartingInTheRangeAndWholeOnes)
 {
     const QString page = QStringLiteral("eins zwei drei");
-    const auto words = WordSplitter::split(page, 0, ScanState::Text, 3, 7);
+    const auto words = WordSplitter::split(page, 0, html::Resume{}, 3, 7);
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].text, QStringLiteral("zwei"));
     EXPECT_EQ(words[0].end, 9);
@@ -124,13 +137,21 @@ TEST(Entities, DecodeAndEncode)
 {
     EXPECT_EQ(entities::decodeAt(u"&auml;", 0).code, U'ä');
     EXPECT_EQ(entities::decodeAt(u"&auml x", 0).length, 5); // without its semicolon
-    EXPECT_EQ(entities::decodeAt(u"&aumlx;", 0).length, 0);
+    // As the HTML standard reads the page's text: a legacy name needs no ';' even before a letter,
+    // other names do, and the numbers of C1 controls are Windows-1252's characters.
+    EXPECT_EQ(entities::decodeAt(u"&aumlx;", 0).length, 5);
+    EXPECT_EQ(entities::decodeAt(u"&euro x", 0).length, 0);
+    EXPECT_EQ(entities::decodeAt(u"&#150;", 0).code, U'\u2013');
+    EXPECT_EQ(entities::decodeAt(u"&hellip;", 0).code, U'\u2026');
     EXPECT_EQ(entities::decodeAt(u"&#0;", 0).code, U'\uFFFD');
     EXPECT_EQ(entities::decodeAt(u"&#x110000;", 0).code, U'\uFFFD');
     EXPECT_EQ(entities::decodeAt(u"&#128512;", 0).code, U'\U0001F600');
     EXPECT_EQ(entities::encode(U'ü'), QStringLiteral("&uuml;"));
     EXPECT_EQ(entities::encode(U'ß'), QStringLiteral("&szlig;"));
     EXPECT_EQ(entities::encode(U'\u0142'), QStringLiteral("&#322;"));
+    // Only the legacy names are written: the rest by number.
+    EXPECT_EQ(entities::encode(U'&'), QStringLiteral("&amp;"));
+    EXPECT_EQ(entities::encode(U'\u2013'), QStringLiteral("&#8211;"));
 }
 
 } // namespace
