@@ -1,5 +1,7 @@
 #include "ElementMarks.h"
 
+#include "html/Tokenizer.h"
+
 #include <QHash>
 #include <algorithm>
 #include <limits>
@@ -20,69 +22,22 @@ bool holdsText(QStringView name)
                           "header", "footer", "nav", "aside", "figure", "figcaption", "table", "ul", "ol", "dl"});
 }
 
-// Their content is not markup; a '<' in it starts no element.
-bool holdsRawText(QStringView name)
-{
-    return isOneOf(name, {"script", "style", "title", "textarea", "xmp"});
-}
-
-bool isLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// The position after the '>' that ends the tag whose name ends at from, or the source's end.
-qsizetype tagEnd(QStringView s, qsizetype from)
-{
-    QChar quote;
-    for (qsizetype i = from; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if ((c == u'"' || c == u'\'') && i > 0 && (s[i - 1] == u'=' || s[i - 1].isSpace())) {
-            quote = c;
-        } else if (c == u'>') {
-            return i + 1;
-        }
-    }
-    return s.size();
-}
-
 } // namespace
 
 ElementMarks ElementMarks::scan(QStringView s)
 {
     ElementMarks out;
     QHash<QString, int> seen;
-    qsizetype i = 0;
-    while ((i = s.indexOf(u'<', i)) >= 0) {
-        const qsizetype lt = i;
-        if (s.sliced(i).startsWith(u"<!--")) {
-            const qsizetype end = s.indexOf(u"-->", i + 4);
-            i = end < 0 ? s.size() : end + 3;
+    html::Tokenizer tokenizer(s);
+    html::Token t;
+    while (tokenizer.next(t)) {
+        if (t.kind != html::TokenKind::StartTag)
             continue;
-        }
-        if (i + 1 >= s.size() || !isLetter(s[i + 1])) {
-            // An end tag, a declaration or a lone '<'.
-            i = (i + 1 < s.size() && (s[i + 1] == u'!' || s[i + 1] == u'?' || s[i + 1] == u'/'))
-                    ? tagEnd(s, i + 1) : i + 1;
-            continue;
-        }
-        qsizetype e = i + 1;
-        while (e < s.size() && (isLetter(s[e]) || (s[e] >= u'0' && s[e] <= u'9')))
-            ++e;
-        const QString name = s.sliced(i + 1, e - i - 1).toString().toLower();
+        const QString name = tokenizer.view(t.nameStart, t.nameEnd).toString().toLower();
         const int ordinal = seen.value(name, 0);
         seen.insert(name, ordinal + 1);
-        if (holdsText(name) && lt <= std::numeric_limits<int>::max())
-            out.marks.push_back({int(lt), name, ordinal});
-        i = tagEnd(s, e);
-        if (holdsRawText(name)) {
-            const QString close = QStringLiteral("</") + name;
-            const qsizetype end = s.indexOf(close, i, Qt::CaseInsensitive);
-            i = end < 0 ? s.size() : end;
-        }
+        if (holdsText(name) && t.start <= std::numeric_limits<int>::max())
+            out.marks.push_back({int(t.start), name, ordinal});
     }
     return out;
 }

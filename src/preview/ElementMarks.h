@@ -20,8 +20,8 @@ struct ElementMarks
         int ordinal;
     };
 
-    // Comments, declarations, end tags and the content of script, style, title, textarea and
-    // xmp start no element.
+    // Read through html::Tokenizer: comments, declarations, end tags and the raw text of script,
+    // style, title, textarea, xmp, iframe, noembed, noframes and plaintext start no element.
     static ElementMarks scan(QStringView source);
 
     // The marks' positions, ascending.

@@ -7,7 +7,7 @@ add_library(quorta_preview STATIC
   preview/ElementMarks.cpp preview/ElementMarks.h
   preview/UpdateSchedule.cpp preview/UpdateSchedule.h)
 target_include_directories(quorta_preview PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorta_preview PUBLIC quorta_text Qt6::Core)
+target_link_libraries(quorta_preview PUBLIC quorta_html quorta_text Qt6::Core)
 
 # The host and the pane it drives are in the program; the helper is started at the first showing,
 # beside the program or in lib/quorta.

@@ -23,6 +23,17 @@ TEST(ElementMarks, ElementsAreFoundByTheirNameAndPlaceAmongThoseOfTheirName)
     EXPECT_EQ(found.positions().front(), page.indexOf(QLatin1String("<P>")));
 }
 
+// As the HTML tokenizer reads the page: the fallback of iframe and noembed is raw text, and a
+// quote inside an unquoted value starts nothing.
+TEST(ElementMarks, RawTextAsTheTokenizerReadsIt)
+{
+    const QString page = QStringLiteral("<iframe><p></iframe><noembed><p></noembed><a href=x'y><p>z</a>'<p>");
+    QStringList seen;
+    for (const ElementMarks::Mark &mark : ElementMarks::scan(page).marks)
+        seen << QStringLiteral("%1 %2 %3").arg(mark.name).arg(mark.ordinal).arg(mark.position);
+    EXPECT_EQ(seen, QStringList({"p 0 54", "p 1 63"}));
+}
+
 TEST(ElementMarks, BrokenMarkupEnds)
 {
     for (const char *page : {"<", "<p", "<p title=\"", "<!--", "<script>", "<!DOCTYPE", "</", "<p><<<>>>"})

@@ -32,6 +32,9 @@ TEST(DictionaryChoice, LanguageOfTheHtmlElement)
     EXPECT_EQ(DictionaryChoice::pageLanguage(u"<html xml:lang='en-GB'>"), QStringLiteral("en-GB"));
     EXPECT_EQ(DictionaryChoice::pageLanguage(u"<html><p lang=\"en\">"), QString());
     EXPECT_EQ(DictionaryChoice::pageLanguage(u"<htmlx lang=\"en\">"), QString());
+    // Read through the tokenizer: an html tag in a comment is none, a quoted '>' ends no tag.
+    EXPECT_EQ(DictionaryChoice::pageLanguage(u"<!-- <html lang=en> --><html lang=de>"), QStringLiteral("de"));
+    EXPECT_EQ(DictionaryChoice::pageLanguage(u"<html data-x=\"a>b\" lang=en-GB>"), QStringLiteral("en-GB"));
     const struct
     {
         const char *lang;
