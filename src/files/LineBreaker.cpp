@@ -1,5 +1,7 @@
 #include "files/LineBreaker.h"
 
+#include "html/BreakRule.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,7 +34,7 @@ void LineBreaker::breakInto(const char *p, const char *end, QByteArray &out)
 {
     // Every '<' right after a '>' gets a line end before it; the runs between go out whole.
     while (p < end) {
-        const char *lt = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+        const char *lt = static_cast<const char *>(std::memchr(p, html::kBreakBefore, size_t(end - p)));
         if (!lt) {
             out.append(p, end - p);
             m_lineAfter += unitsOf(p, end);
@@ -41,7 +43,7 @@ void LineBreaker::breakInto(const char *p, const char *end, QByteArray &out)
         }
         out.append(p, lt - p);
         m_lineAfter += unitsOf(p, lt);
-        if ((lt > p ? lt[-1] : m_last) == '>') {
+        if (html::breaksBetween(lt > p ? lt[-1] : m_last, *lt)) {
             m_longestAfter = std::max(m_longestAfter, m_lineAfter);
             out += "\r\n";
             ++m_breaks;

@@ -2,6 +2,7 @@
 
 #include "files/LineBreaker.h"
 #include "files/PageGuard.h"
+#include "html/BreakRule.h"
 
 #include <QLocale>
 
@@ -69,7 +70,7 @@ LongLines::Result LongLines::breakLines(Buffer &buffer)
             QString made;
             made.reserve(old.size() + old.size() / 8);
             for (qsizetype i = 0; i < old.size(); ++i) {
-                if (i > 0 && old[i] == u'<' && old[i - 1] == u'>') {
+                if (i > 0 && html::breaksBetween(old[i - 1].unicode(), old[i].unicode())) {
                     made += QLatin1String("\r\n");
                     ++result.breaks;
                     const qsizetype at = line->start + i;
