@@ -20,6 +20,8 @@ packages=(
   libcups2-dev cups cups-client printer-driver-cups-pdf ghostscript zlib1g-dev
   qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data
   libtidy-dev
+  # The tokenizer beside an independent reading of HTML.
+  python3-html5lib
   # The preview's accessibility test: a private session bus, the AT-SPI bus, and its Python reader.
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
 )

@@ -4,3 +4,10 @@ add_executable(quorta_html_tests html/tokenizer_test.cpp html/token_dump.h)
 target_include_directories(quorta_html_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quorta_html_tests PRIVATE quorta_html GTest::gtest GTest::gtest_main)
 gtest_discover_tests(quorta_html_tests DISCOVERY_TIMEOUT 60)
+
+# Our reading beside html5lib's (Debian's python3-html5lib), over a table of pages and the fuzz seeds.
+add_executable(quorta_html_dump html/token_dumper.cpp html/token_dump.h)
+target_include_directories(quorta_html_dump PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(quorta_html_dump PRIVATE quorta_html)
+add_test(NAME html5lib_comparison COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/html/html5lib_compare.py
+  $<TARGET_FILE:quorta_html_dump> ${PROJECT_SOURCE_DIR}/fuzz/corpus/html_tokenizer)

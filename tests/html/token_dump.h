@@ -9,8 +9,8 @@
 namespace quorta::html {
 
 // The tokens of a page as one line each, in the form tests and the html5lib comparison share:
-// kind, then the tag name (lower case) and its attributes, or the text with its references
-// decoded. Adjacent text is one line; tokens the end cut off are left out unless asked for.
+// kind, then the tag name (lower case) and a start tag's attributes, or the text with its
+// references decoded. Adjacent text is one line; tags the end cut off are left out unless asked for.
 inline QString decoded(QStringView text, bool inAttribute)
 {
     QString out;
@@ -43,7 +43,9 @@ inline QStringList dumpTokens(QStringView page, bool withCut = false)
     Token t;
     const auto view = [&](int from, int to) { return page.sliced(from, to - from); };
     while (tokenizer.next(t)) {
-        if (!t.complete && !withCut)
+        // A tag the end cuts off is none; a comment, a doctype or a '<' stays.
+        const bool tag = t.kind == TokenKind::StartTag || t.kind == TokenKind::EndTag;
+        if (!t.complete && tag && !withCut)
             continue;
         switch (t.kind) {
         case TokenKind::Text: {
@@ -60,14 +62,14 @@ inline QStringList dumpTokens(QStringView page, bool withCut = false)
             QString line = (t.kind == TokenKind::StartTag ? QStringLiteral("StartTag ") : QStringLiteral("EndTag "))
                            + view(t.nameStart, t.nameEnd).toString().toLower();
             QStringList seen;
-            for (const Attribute &a : tokenizer.attributes()) {
+            for (const Attribute &a : t.kind == TokenKind::StartTag ? tokenizer.attributes() : std::vector<Attribute>()) {
                 const QString name = view(a.nameStart, a.nameEnd).toString().toLower();
                 if (seen.contains(name)) // the first of equal names wins
                     continue;
                 seen << name;
                 line += QLatin1Char(' ') + name + QStringLiteral("=\"") + (a.valueStart < 0 ? QString() : decoded(view(a.valueStart, a.valueEnd), true)) + u'"';
             }
-            if (t.selfClosing)
+            if (t.selfClosing && t.kind == TokenKind::StartTag)
                 line += QStringLiteral(" /");
             if (!t.complete)
                 line += QStringLiteral(" (cut)");
