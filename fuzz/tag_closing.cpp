@@ -50,13 +50,33 @@ Reading read(const QString &page)
     auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; };
     while (i < n) {
         if (!r.raw.isEmpty()) {
-            const qsizetype end = page.indexOf(QStringLiteral("</") + r.raw, i, Qt::CaseInsensitive);
-            qsizetype e = end;
-            while (e >= 0) {
-                const qsizetype after = e + 2 + r.raw.size();
-                if (after >= n || blank(page[after]) || page[after] == u'/' || page[after] == u'>')
-                    break;
-                e = page.indexOf(QStringLiteral("</") + r.raw, e + 1, Qt::CaseInsensitive);
+            const auto nameAt = [&](qsizetype at, const QString &name) {
+                const qsizetype after = at + name.size();
+                return page.mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0
+                       && (after >= n || blank(page[after]) || page[after] == u'/' || page[after] == u'>');
+            };
+            qsizetype e = -1;
+            // A script's "<!--" escapes: inside one, "<script" begins a stretch where "</script"
+            // ends only that stretch; "-->" ends the escape.
+            int escape = 0;
+            for (qsizetype k = i; k < n && e < 0; ++k) {
+                if (r.raw == u"script" && escape == 0 && page.mid(k, 4) == QLatin1String("<!--")) {
+                    escape = 1;
+                    ++k;
+                } else if (escape > 0 && page.mid(k, 3) == QLatin1String("-->")) {
+                    escape = 0;
+                    k += 2;
+                } else if (nameAt(k, QStringLiteral("</") + r.raw)) {
+                    if (escape == 2) {
+                        escape = 1;
+                        k += 7;
+                    } else {
+                        e = k;
+                    }
+                } else if (escape == 1 && k + 7 < n && nameAt(k, QStringLiteral("<script"))) {
+                    escape = 2;
+                    k += 6;
+                }
             }
             if (e < 0) {
                 r.where = Where::Raw;

@@ -12,6 +12,7 @@ constexpr QStringView kRawNames[] = {u"", u"title", u"textarea", u"iframe", u"no
 bool isBetweenTokens(State s)
 {
     return s == State::Data || s == State::RcData || s == State::RawText || s == State::ScriptData
+           || s == State::ScriptDataEscaped || s == State::ScriptDataDoubleEscaped
            || s == State::PlainText;
 }
 
@@ -28,6 +29,51 @@ bool startsWith(QStringView text, qsizetype at, QLatin1StringView word, bool *pa
     }
     *partial = have < word.size();
     return !*partial;
+}
+
+// Whether text at `at` holds word (lower case) in any letter case followed by a blank, '/' or
+// '>' (or the end, if atEnd says so); Cut when the text ends before that is decided.
+enum class Match { No, Yes, Cut };
+Match nameFollows(QStringView text, qsizetype at, QStringView word, bool atEnd = false)
+{
+    const qsizetype n = text.size();
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        if (at + k >= n)
+            return Match::Cut;
+        char16_t c = text[at + k].unicode();
+        if (c >= 'A' && c <= 'Z')
+            c += 32;
+        if (c != word[k].unicode())
+            return Match::No;
+    }
+    const qsizetype after = at + word.size();
+    if (after >= n)
+        return atEnd ? Match::Yes : Match::Cut;
+    const char16_t c = text[after].unicode();
+    return Tokenizer::isSpace(c) || c == '/' || c == '>' ? Match::Yes : Match::No;
+}
+
+// The '<' of "</name" followed by a blank, '/' or '>' (or the end) from `from`, or -1; *cut is
+// where the end cut such a "</na" in two.
+qsizetype rawTextEnd(QStringView t, qsizetype from, QStringView name, qsizetype *cut)
+{
+    const qsizetype n = t.size();
+    for (qsizetype j = from;;) {
+        const qsizetype lt = t.indexOf(u"</", j);
+        if (lt < 0)
+            return -1;
+        const qsizetype after = lt + 2 + name.size();
+        const qsizetype have = std::min(after, n) - lt - 2;
+        if (t.sliced(lt + 2, have).compare(name.first(have), Qt::CaseInsensitive) == 0) {
+            if (after > n) {
+                *cut = lt; // a restart must read "</scr" again
+                return -1;
+            }
+            if (after == n || Tokenizer::isSpace(t[after].unicode()) || t[after] == u'/' || t[after] == u'>')
+                return lt;
+        }
+        j = lt + 2;
+    }
 }
 
 } // namespace
@@ -170,6 +216,8 @@ bool Tokenizer::finish(Token &token)
     case State::RcData:
     case State::RawText:
     case State::ScriptData:
+    case State::ScriptDataEscaped:
+    case State::ScriptDataDoubleEscaped:
     case State::PlainText:
         m_resume = {m_cut >= 0 ? m_base + int(m_cut) : end, m_state, m_raw, false};
         return false;
@@ -200,6 +248,11 @@ bool Tokenizer::finish(Token &token)
         token.kind = m_state == State::Doctype ? TokenKind::Doctype : TokenKind::Comment;
         token.nameStart = m_base + int(m_nameStart);
         token.nameEnd = end;
+        // The dashes that might have ended it are not its content.
+        if (m_state == State::CommentStartDash)
+            token.nameEnd = token.nameStart;
+        else if (m_state == State::CommentEndDash || m_state == State::CommentEnd || m_state == State::CommentEndBang)
+            token.nameEnd = m_base + int(std::max(m_dashAt, m_nameStart));
         return true;
     default:
         m_resume = {end, m_state, m_endTag ? RawElement::None : m_raw, m_endTag};
@@ -217,6 +270,81 @@ bool Tokenizer::finish(Token &token)
     token.nameEnd = m_base + int(m_nameEnd);
     token.raw = m_endTag ? RawElement::None : m_raw;
     return true;
+}
+
+qsizetype Tokenizer::scanScript()
+{
+    // The standard's script data states, their "<!--" escapes too: in an escaped stretch
+    // "<script" begins a double-escaped one, in which "</script" only ends the double escape.
+    const char16_t *s = m_text.utf16();
+    const qsizetype n = m_text.size();
+    qsizetype i = m_i;
+    while (i < n) {
+        const char16_t c = s[i];
+        if (c == '-' && m_state != State::ScriptData) {
+            qsizetype j = i;
+            while (j < n && s[j] == '-')
+                ++j;
+            if (j >= n) {
+                m_cut = i; // "-" or "--" waiting for its '>'
+                return -1;
+            }
+            if (j - i >= 2 && s[j] == '>') {
+                m_state = State::ScriptData;
+                i = j + 1;
+            } else {
+                i = j;
+            }
+            continue;
+        }
+        if (c != '<') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n) {
+            m_cut = i;
+            return -1;
+        }
+        if (s[i + 1] == '/') {
+            // "</script" at the end is the end tag being typed, as in RAWTEXT.
+            const Match m = nameFollows(m_text, i + 2, u"script", m_state != State::ScriptDataDoubleEscaped);
+            if (m == Match::Cut) {
+                m_cut = i;
+                return -1;
+            }
+            if (m == Match::Yes) {
+                if (m_state != State::ScriptDataDoubleEscaped)
+                    return i;
+                m_state = State::ScriptDataEscaped;
+                i += 8;
+                continue;
+            }
+        } else if (m_state == State::ScriptData && s[i + 1] == '!') {
+            if (i + 3 >= n) {
+                if (i + 2 >= n || s[i + 2] == '-') {
+                    m_cut = i;
+                    return -1;
+                }
+            } else if (s[i + 2] == '-' && s[i + 3] == '-') {
+                m_state = State::ScriptDataEscaped;
+                i += 2; // at its "--": "<!-->" ends the escape at once
+                continue;
+            }
+        } else if (m_state == State::ScriptDataEscaped) {
+            const Match m = nameFollows(m_text, i + 1, u"script");
+            if (m == Match::Cut) {
+                m_cut = i;
+                return -1;
+            }
+            if (m == Match::Yes) {
+                m_state = State::ScriptDataDoubleEscaped;
+                i += 7;
+                continue;
+            }
+        }
+        ++i;
+    }
+    return -1;
 }
 
 bool Tokenizer::next(Token &token)
@@ -520,30 +648,18 @@ bool Tokenizer::next(Token &token)
         }
         case State::RcData:
         case State::RawText:
-        case State::ScriptData: {
+        case State::ScriptData:
+        case State::ScriptDataEscaped:
+        case State::ScriptDataDoubleEscaped: {
             // Only the element's own end tag ends it.
             const QStringView name = rawElementName(m_raw);
             qsizetype j = m_i;
             qsizetype endTag = -1;
             m_cut = -1;
-            for (;;) {
-                const qsizetype lt = t.indexOf(u"</", j);
-                if (lt < 0)
-                    break;
-                const qsizetype after = lt + 2 + name.size();
-                const qsizetype have = std::min(after, n) - lt - 2;
-                if (t.sliced(lt + 2, have).compare(name.first(have), Qt::CaseInsensitive) == 0) {
-                    if (after > n) {
-                        m_cut = lt; // a restart must read "</scr" again
-                        break;
-                    }
-                    if (after == n || isSpace(s[after]) || s[after] == '/' || s[after] == '>') {
-                        endTag = lt;
-                        break;
-                    }
-                }
-                j = lt + 2;
-            }
+            if (m_raw == RawElement::Script)
+                endTag = scanScript();
+            else
+                endTag = rawTextEnd(t, j, name, &m_cut);
             if (endTag < 0 && m_cut < 0 && s[n - 1] == '<')
                 m_cut = n - 1;
             const qsizetype textEnd = endTag < 0 ? n : endTag;
@@ -556,6 +672,8 @@ bool Tokenizer::next(Token &token)
                 m_i = textEnd;
                 return true;
             }
+            m_outer = m_state;
+            m_outerRaw = m_raw;
             m_tokenStart = endTag;
             m_i = endTag + 2;
             beginTag(endTag, true);

@@ -9,7 +9,7 @@ namespace quorta::html {
 // The HTML standard's tokenizer states, as far as they decide where a token ends. The standard's
 // sub-states that only look ahead (tag open, markup declaration open, the end tag states of raw
 // text) are kept where the reading may stop in them; the comment's "<!" sub-states change no end
-// and are left out; script data is read as RAWTEXT (its "<!--" escapes are not followed).
+// and are left out, and so are those of script data that only look ahead.
 enum class State : quint8 {
     Data,
     TagOpen,
@@ -36,6 +36,8 @@ enum class State : quint8 {
     RcData,
     RawText,
     ScriptData,
+    ScriptDataEscaped,       // after "<!--" in a script
+    ScriptDataDoubleEscaped, // after "<!--" and "<script" in a script
     PlainText,
 };
 
@@ -125,6 +127,8 @@ private:
     void beginAttribute(qsizetype at);
     bool emitTag(Token &token, bool selfClosing);
     bool emitComment(Token &token, qsizetype dataEnd, qsizetype after);
+    // Reads script text from m_i through its escapes; the '<' of its end tag, or -1.
+    qsizetype scanScript();
     void toOuter();
 
     QStringView m_text;

@@ -101,6 +101,8 @@ ScanPlace placeOf(html::State state)
     case State::RcData:
     case State::RawText:
     case State::ScriptData:
+    case State::ScriptDataEscaped:
+    case State::ScriptDataDoubleEscaped:
     case State::PlainText:
         return ScanPlace::RawText;
     }

@@ -4,8 +4,7 @@ dumper) and with html5lib's, an independent reading of the HTML standard, and co
 attribute names and values, comments, doctype names and text.
 
 html5lib's tokenizer alone does not switch to raw text: its tree builder does. The few lines of
-that switch are done here, as our tokenizer does them itself. Its script data follows "<!--"
-escapes, which ours does not: no page here has them.
+that switch are done here, as our tokenizer does them itself.
 
 Usage: html5lib_compare.py DUMPER CORPUS_FOLDER
 """
@@ -28,7 +27,9 @@ PAGES = [
     '<noembed><b></noembed><noframes><i></noframes>', '<plaintext></plaintext><p>',
     '<br/ x><img alt=x/><input disabled/>', '<div\n class="x"\r\n>Zeile\r\nzwei\rdrei</div>',
     '<!doctype HTML PUBLIC "-//W3C//DTD HTML 4.01//EN">', '<!--', '<!-- x -', '<!-', '<!DOC', '<', '</',
-    '<p title="a>b" data-x=\'"\'>', 'x&#x41;&#65&#X1F600;&NotEqualTilde;&', '<span>Haus</span>tür',
+    '<p title="a>b" data-x=\'"\'>',
+    '<script><!--\ndocument.write("<script src=x></script>");//--></script><p>',
+    '<script><!-- a </script>b<script><!--><script></script><script><!-- <script> --></script>', 'x&#x41;&#65&#X1F600;&NotEqualTilde;&', '<span>Haus</span>tür',
 ]
 
 

@@ -36,6 +36,10 @@ TEST(Tokenizer, ReadsAsTheHtmlStandard)
         {u"<!DOCTYPE html><!doctype HTML>", {"Doctype html", "Doctype html"}},
         {u"<![CDATA[x]]>", {"Comment [CDATA[x]]"}},
         {u"<script>if (a<b) x='</p>'</script >", {"StartTag script", "Text if (a<b) x='</p>'", "EndTag script"}},
+        {u"<script><!--\ndocument.write('<script>x</script>');//--></script>",
+         {"StartTag script", "Text <!--\ndocument.write('<script>x</script>');//-->", "EndTag script"}},
+        {u"<script><!-- a </script>b", {"StartTag script", "Text <!-- a ", "EndTag script", "Text b"}},
+        {u"<script><!--><script></script>", {"StartTag script", "Text <!--><script>", "EndTag script"}},
         {u"<style>p{}</styles></STYLE>", {"StartTag style", "Text p{}</styles>", "EndTag style"}},
         {u"<title>a &amp; <b></title>", {"StartTag title", "Text a & <b>", "EndTag title"}},
         {u"<textarea/>x</textarea>", {"StartTag textarea /", "Text x", "EndTag textarea"}},
@@ -88,6 +92,8 @@ TEST(Tokenizer, StopsInTheStateOfTheEnd)
         {u"<script>a</scr", State::ScriptData, 9},
         {u"<script>a</script", State::TagName, 9},
         {u"<title>a", State::RcData, 8},
+        {u"<script><!-- <script> -", State::ScriptDataDoubleEscaped, 22},
+        {u"<script><!-- <scr", State::ScriptDataEscaped, 13},
     };
     for (const Stop &s : stops) {
         const QStringView page(s.page);
@@ -102,7 +108,8 @@ TEST(Tokenizer, StopsInTheStateOfTheEnd)
 
 TEST(Tokenizer, GoesOnFromWhereAnEarlierReadingStopped)
 {
-    const QString page = QStringLiteral("<p title=\"a>b\">x<script>if(a</b)</script><!-- c -->&amp;<td>");
+    const QString page = QStringLiteral(
+        "<p title=\"a>b\">x<script>if(a</b)<!-- <script></script> --></script><!-- c -->&amp;<td>");
     QStringList whole;
     {
         Tokenizer t(page);

@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Closing, testing::Values(
     CloseCase{"<b><xmp><i><|", "xmp"},
     CloseCase{"<b><iframe><i><|", "iframe"},
     CloseCase{"<b><title/><i><|", "title"},
-    CloseCase{"<b><!-- x --!><|", "b"}));
+    CloseCase{"<b><!-- x --!><|", "b"},
+    CloseCase{"<b><script><!-- document.write('<script></script>'); <|", "script"}));
 
 TEST(Closing, StopsAtItsBound)
 {
