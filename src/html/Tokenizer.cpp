@@ -2,12 +2,30 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
 
 namespace quorta::html {
 namespace {
 
 constexpr QStringView kRawNames[] = {u"", u"title", u"textarea", u"iframe", u"noembed",
                                      u"noframes", u"script", u"style", u"xmp", u"plaintext"};
+
+// What ends a tag's name, an attribute's name or an unquoted value, looked up once per character.
+enum CharClass : unsigned char { Blank = 1, Slash = 2, Greater = 4, Equals = 8 };
+constexpr auto kClasses = [] {
+    std::array<unsigned char, 128> c{};
+    for (const char b : {' ', '\t', '\n', '\r', '\f'})
+        c[size_t(b)] = Blank;
+    c['/'] = Slash;
+    c['>'] = Greater;
+    c['='] = Equals;
+    return c;
+}();
+
+inline bool endsOn(char16_t c, unsigned classes)
+{
+    return c < 128 && (kClasses[c] & classes);
+}
 
 bool isBetweenTokens(State s)
 {
@@ -102,10 +120,21 @@ State rawElementState(RawElement raw)
 
 RawElement rawElementOf(QStringView name)
 {
-    if (name.size() < 3 || name.size() > 9)
+    // Most tags are none of them: their first letter or length tells at once.
+    const qsizetype n = name.size();
+    if (n < 3 || n > 9)
+        return RawElement::None;
+    const char16_t first = name[0].unicode() | 0x20;
+    if (first != 't' && first != 'i' && first != 'n' && first != 's' && first != 'x' && first != 'p')
         return RawElement::None;
     for (int k = 1; k < int(std::size(kRawNames)); ++k) {
-        if (name.compare(kRawNames[k], Qt::CaseInsensitive) == 0)
+        const QStringView raw = kRawNames[k];
+        if (raw.size() != n || raw[0].unicode() != first)
+            continue;
+        qsizetype i = 1;
+        while (i < n && (name[i].unicode() | 0x20) == raw[i].unicode())
+            ++i;
+        if (i == n)
             return RawElement(k);
     }
     return RawElement::None;
@@ -155,20 +184,20 @@ void Tokenizer::beginTag(qsizetype lt, bool endTag)
     m_attributes.clear();
 }
 
-void Tokenizer::beginAttribute(qsizetype at)
+inline void Tokenizer::beginAttribute(qsizetype at)
 {
     Attribute a;
     a.nameStart = a.nameEnd = m_base + int(at);
     m_attributes.push_back(a);
 }
 
-void Tokenizer::toOuter()
+inline void Tokenizer::toOuter()
 {
     m_state = m_outer;
     m_raw = m_outerRaw;
 }
 
-bool Tokenizer::emitTag(Token &token, bool selfClosing)
+inline bool Tokenizer::emitTag(Token &token, bool selfClosing)
 {
     token.kind = m_endTag ? TokenKind::EndTag : TokenKind::StartTag;
     token.start = m_base + int(m_tokenStart);
@@ -361,7 +390,12 @@ bool Tokenizer::next(Token &token)
         case State::Data: {
             qsizetype j = m_i;
             for (;;) {
-                j = t.indexOf(u'<', j);
+                // Text between tags is mostly short: a plain look first, the library's after.
+                const qsizetype near = std::min(n, j + 32);
+                while (j < near && s[j] != '<')
+                    ++j;
+                if (j == near)
+                    j = j < n ? t.indexOf(u'<', j) : -1;
                 if (j < 0) {
                     j = n;
                     break;
@@ -426,7 +460,7 @@ bool Tokenizer::next(Token &token)
         }
         case State::TagName: {
             qsizetype j = m_i;
-            while (j < n && isTagNameChar(s[j]))
+            while (j < n && !endsOn(s[j], Blank | Slash | Greater))
                 ++j;
             m_nameEnd = m_i = j;
             if (j >= n)
@@ -459,13 +493,9 @@ bool Tokenizer::next(Token &token)
             break;
         }
         case State::AttributeName: {
-            char16_t c = 0;
-            while (m_i < n) {
-                c = s[m_i];
-                if (isSpace(c) || c == '/' || c == '>' || c == '=')
-                    break;
+            while (m_i < n && !endsOn(s[m_i], Blank | Slash | Greater | Equals))
                 ++m_i;
-            }
+            const char16_t c = m_i < n ? s[m_i] : 0;
             m_attributes.back().nameEnd = m_base + int(m_i);
             if (m_i >= n)
                 break;
@@ -530,7 +560,7 @@ bool Tokenizer::next(Token &token)
             break;
         }
         case State::AttributeValueUnquoted: {
-            while (m_i < n && !isSpace(s[m_i]) && s[m_i] != '>')
+            while (m_i < n && !endsOn(s[m_i], Blank | Greater))
                 ++m_i;
             m_attributes.back().valueEnd = m_base + int(m_i);
             if (m_i >= n)

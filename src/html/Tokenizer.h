@@ -96,7 +96,6 @@ class Tokenizer
 public:
     // text's first unit is the page's position base; reading starts at from.pos (in text).
     Tokenizer(QStringView text, int base = 0, Resume from = {});
-    explicit Tokenizer(QStringView text, int base, State state) : Tokenizer(text, base, Resume{base, state}) {}
 
     // The next token; false at the text's end. A tag's attributes are in attributes() until the
     // next call.
