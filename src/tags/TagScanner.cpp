@@ -66,6 +66,17 @@ unsigned kindOf(const QString &lower)
     return kinds.value(lower);
 }
 
+// Text between tags is short: a plain look beats the library's search set up for each piece.
+bool holdsCommentEnd(QStringView text)
+{
+    const char16_t *s = text.utf16();
+    for (qsizetype i = 2; i < text.size(); ++i) {
+        if (s[i] == '>' && s[i - 1] == '-' && s[i - 2] == '-')
+            return true;
+    }
+    return false;
+}
+
 ScanPlace placeOf(html::State state)
 {
     using html::State;
@@ -221,7 +232,7 @@ void TagScanner::scan(QStringView text, int base)
         switch (t.kind) {
         case html::TokenKind::Text:
             // A comment end without its start: this stretch began inside the comment.
-            if (!m_fromPageStart && t.raw == html::RawElement::None && tokenizer.view(t.start, t.end).contains(u"-->"))
+            if (!m_fromPageStart && t.raw == html::RawElement::None && holdsCommentEnd(tokenizer.view(t.start, t.end)))
                 clearAll();
             break;
         case html::TokenKind::StartTag:
