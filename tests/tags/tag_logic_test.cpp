@@ -254,6 +254,15 @@ TEST(Completion, NothingInCommentsScriptStyleOrText)
     }
 }
 
+// Names as the tokenizer reads them: one with a character the lexer does not colour ("x-y<z") is
+// left out whole, and a name cut by the end too.
+TEST(LexerWords, CustomElementsAsTheTokenizerNamesThem)
+{
+    QSet<QByteArray> names;
+    collectCustomElements("<my-el a><x-y<z></Two-Words><p-1/><cut-of", names);
+    EXPECT_EQ(names, QSet<QByteArray>({"my-el", "two-words", "p-1"}));
+}
+
 TEST(HtmlData, TablesHoldWhatTheHelpsNeed)
 {
     EXPECT_EQ(html::namedReferences().size(), 2125u); // the "name;" forms of the 2,231 names
