@@ -119,7 +119,7 @@ def main():
     w('#include "tags/HtmlData.h"\n\nnamespace quorta::html {\n\n')
     w('const std::vector<Element> &elements()\n{\n    static const std::vector<Element> table{\n')
     for e in elements:
-        w(f'        {{{cstr(e)}, {"true" if e in void else "false"}, {cstr(" ".join(sorted(set(attrs.get(e, [])))))}}},\n')
+        w(f'        {{{cstr(e)}, {cstr(" ".join(sorted(set(attrs.get(e, [])))))}}},\n')
     w('    };\n    return table;\n}\n\n')
     w('const char *globalAttributes()\n{\n    return ' + cstr(' '.join(global_attrs)) + ';\n}\n\n')
     w('const std::vector<ValueSet> &valueSets()\n{\n    static const std::vector<ValueSet> table{\n')

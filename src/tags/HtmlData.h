@@ -9,11 +9,10 @@ namespace quorta::html {
 // scripts/gen_html_data.py into HtmlData.cpp. All names are lower case ASCII; lists of names are
 // one string, separated by single blanks.
 
-// An element, its content model's one fact the helps need, and its own attributes.
+// An element and its own attributes (whether it is void: html::categories).
 struct Element
 {
     const char *name;
-    bool isVoid;
     const char *attributes;
 };
 

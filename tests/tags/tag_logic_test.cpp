@@ -1,4 +1,5 @@
 #include "tags/Completion.h"
+#include "html/Elements.h"
 #include "html/References.h"
 #include "tags/HtmlData.h"
 #include "tags/LexerWords.h"
@@ -267,8 +268,8 @@ TEST(HtmlData, TablesHoldWhatTheHelpsNeed)
 {
     EXPECT_EQ(html::namedReferences().size(), 2125u); // the "name;" forms of the 2,231 names
     int voids = 0;
-    for (const html::Element &e : html::elements())
-        voids += e.isVoid;
+    for (const html::ElementCategories &e : html::elementCategories())
+        voids += (e.categories & html::Void) != 0;
     EXPECT_GE(voids, 14);
     const QByteArray words = htmlLexerWords();
     for (const char *w : {" header ", " nav ", " main ", " section ", " ^data- ", " ^aria- ", " srcset "})
