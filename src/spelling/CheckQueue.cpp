@@ -45,7 +45,7 @@ void CheckQueue::remove(MovingRanges &spans, int start, int end)
     }
 }
 
-MarkRange CheckQueue::front(const MovingRanges &spans)
+MarkRange CheckQueue::firstOf(const MovingRanges &spans)
 {
     return spans.range(spans.firstIn(std::numeric_limits<int>::min(), kEverywhere));
 }
@@ -59,7 +59,7 @@ std::optional<CheckQueue::Piece> CheckQueue::take(int visibleStart, int visibleE
 {
     std::optional<Piece> piece;
     if (!m_urgent.isEmpty()) {
-        const MarkRange r = front(m_urgent);
+        const MarkRange r = firstOf(m_urgent);
         piece = Piece{r.start, std::min(r.end(), r.start + most)};
     } else {
         const MovingRanges::Id shown = m_rest.firstIn(visibleStart, visibleEnd);
@@ -69,7 +69,7 @@ std::optional<CheckQueue::Piece> CheckQueue::take(int visibleStart, int visibleE
             piece = Piece{from, std::min({r.end(), visibleEnd, from + most})};
         }
         if (!piece && !onlyVisible && !m_rest.isEmpty()) {
-            const MarkRange r = front(m_rest);
+            const MarkRange r = firstOf(m_rest);
             piece = Piece{r.start, std::min(r.end(), r.start + most)};
         }
     }

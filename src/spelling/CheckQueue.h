@@ -35,7 +35,7 @@ private:
     static void insert(MovingRanges &spans, int start, int end);
     static void remove(MovingRanges &spans, int start, int end);
     // The stretch that starts first.
-    static MarkRange front(const MovingRanges &spans);
+    static MarkRange firstOf(const MovingRanges &spans);
 
     MovingRanges m_urgent;
     MovingRanges m_rest;
