@@ -2,6 +2,8 @@
 # Builds the fuzz targets with clang into build/fuzz and runs each for SECONDS (default 60) from a
 # copy of its seed corpus, so the tree stays clean. A crash, leak or hang found is copied into
 # fuzz/corpus/<target>/, where the replay tests of the normal build pick it up, and the run fails.
+# Meanwhile the HTML tokenizer reads random pages beside html5lib for as long; a page the two read
+# differently joins the tokenizer's seeds, which the normal build's comparison test reads too.
 set -euo pipefail
 seconds=${1:-60}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -10,7 +12,7 @@ build=${QUORTA_FUZZ_BUILD_DIR:-$root/build/fuzz}
 targets=(file_round_trip command_sequences page_settings preview_marks pane_wire journal_reader tag_closing page_check word_splitter html_tokenizer)
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}" html_token_dump
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +35,15 @@ for t in "${targets[@]}"; do
     echo "$status" >status
   ) &
 done
+# Beside them, the tokenizer against html5lib on random pages for as long (Debian's python3-html5lib);
+# a page read differently joins the tokenizer's seeds.
+compare=$root/tests/html/html5lib_compare.py
+(
+  status=0
+  /usr/bin/python3 "$compare" "$build/html_token_dump" "$here/corpus/html_tokenizer" --seconds "$seconds" \
+    >"$work/html5lib.log" 2>&1 || status=$?
+  echo "$status" >"$work/html5lib.status"
+) &
 wait
 
 failed=0
@@ -62,4 +73,13 @@ for t in "${targets[@]}"; do
   fi
   printf '%-20s %12s %8s  %s\n' "$t" "${runs:-?}" "${secs:-?}" "$result"
 done
+pages=$(sed -n 's/^\([0-9]*\) of \([0-9]*\) random pages read alike.*/\2/p' "$work/html5lib.log")
+if [ "$(cat "$work/html5lib.status")" = 0 ]; then
+  result=ok
+else
+  result="FAILED, kept in fuzz/corpus/html_tokenizer/"
+  failed=1
+  tail -40 "$work/html5lib.log" >&2
+fi
+printf '%-20s %12s %8s  %s\n' html5lib_compare "${pages:-?}" "$seconds" "$result"
 exit "$failed"

@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
 """Reads a table of pages and the html_tokenizer fuzz seeds with our tokenizer (through the token
 dumper) and with html5lib's, an independent reading of the HTML standard, and compares tag names,
-attribute names and values, comments, doctype names and text.
+attribute names and values, comments, doctype names and text. Then pages put together at random
+from the pieces that markup's hard cases are made of: a fixed number of them from a fixed seed in
+the test, or for a number of seconds from a new seed when fuzz/run.sh runs it. A page read
+differently is written into the seed folder (as the fuzz target reads its input), so that it stays
+a case of both readings.
 
 html5lib's tokenizer alone does not switch to raw text: its tree builder does. The few lines of
 that switch are done here, as our tokenizer does them itself.
 
-Usage: html5lib_compare.py DUMPER CORPUS_FOLDER
+Usage: html5lib_compare.py DUMPER CORPUS_FOLDER [--random COUNT] [--seconds SECONDS]
 """
+import hashlib
 import os
+import random
 import subprocess
 import sys
 import tempfile
+import time
 
 from html5lib import _tokenizer
 from html5lib.constants import tokenTypes
@@ -31,6 +38,30 @@ PAGES = [
     '<script><!--\ndocument.write("<script src=x></script>");//--></script><p>',
     '<script><!-- a </script>b<script><!--><script></script><script><!-- <script> --></script>', 'x&#x41;&#65&#X1F600;&NotEqualTilde;&', '<span>Haus</span>tür',
 ]
+
+
+# What random pages are made of: the characters that change the tokenizer's state, in the places
+# where they do, and names that switch to raw text.
+PIECES = [
+    '<', '>', '/', '</', '/>', '=', '"', "'", '`', '!', '?', '-', '--', '-->', '<!--', '<!', '<!-', '--!>', '<?',
+    '<!DOCTYPE', '<!doctype html', 'PUBLIC', '"x"', ' ', '\t', '\n', '\r\n', '\f', 'a', 'b', 'p', 'div', 'A',
+    'title', 'textarea', 'style', 'script', 'xmp', 'iframe', 'noembed', 'noframes', 'plaintext', 'sCrIpT',
+    'alt', 'class', 'x-y', 'data-a', '&', '&amp;', '&amp', '&lt', '&auml;', '&aumlx', '&notit;', '&#', '&#x',
+    '&#65;', '&#x1F600;', '&#0;', '&#150;', '&#xD800;', '&bogus;', ';', '1', 'ä', '€', '😀', '<![CDATA[', ']]>',
+]
+
+
+def random_page(rng):
+    return ''.join(rng.choice(PIECES) for _ in range(rng.randint(1, 60)))
+
+
+def keep(corpus, page):
+    # As the fuzz target reads its input: no cuts, then the page.
+    data = b'\0\0\0' + page.encode('utf-8', 'surrogatepass')
+    path = os.path.join(corpus, 'html5lib-' + hashlib.sha1(data).hexdigest()[:16])
+    with open(path, 'wb') as f:
+        f.write(data)
+    return path
 
 
 def html5lib_lines(page):
@@ -78,29 +109,59 @@ def seeds(folder):
         yield name, data[skip:].decode('utf-8', 'replace')
 
 
+def compare(dumper, work, label, page):
+    """Prints the difference and returns False when the two readings of page differ."""
+    # Both read the text after the input stream's line end normalisation, without NUL.
+    page = page.replace('\r\n', '\n').replace('\r', '\n').replace('\0', '')
+    path = os.path.join(work, 'page.htm')
+    with open(path, 'w', encoding='utf-8', errors='surrogatepass') as f:
+        f.write(page)
+    # Lines end at '\n' only: splitlines() would also cut at a form feed of the page.
+    out = subprocess.run([dumper, path], check=True, capture_output=True).stdout.decode('utf-8', 'surrogatepass')
+    ours = out.split('\n')[:-1]
+    theirs = html5lib_lines(page)
+    if ours == theirs:
+        return True
+    print(f'{label}: {page!r}')
+    for a, b in zip(ours + [''] * len(theirs), theirs + [''] * len(ours)):
+        mark = '  ' if a == b else '!='
+        print(f'  {mark} ours: {a}\n     html5lib: {b}')
+        if a == b == '':
+            break
+    return False
+
+
 def main():
-    dumper, corpus = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    count, seconds = 300, 0
+    if '--random' in args:
+        i = args.index('--random')
+        count = int(args[i + 1])
+        del args[i:i + 2]
+    if '--seconds' in args:
+        i = args.index('--seconds')
+        seconds = float(args[i + 1])
+        del args[i:i + 2]
+    dumper, corpus = args
     cases = [(f'page {i}', p) for i, p in enumerate(PAGES)] + list(seeds(corpus))
     failed = 0
     with tempfile.TemporaryDirectory() as work:
         for label, page in cases:
-            # Both read the text after the input stream's line end normalisation, without NUL.
-            page = page.replace('\r\n', '\n').replace('\r', '\n').replace('\0', '')
-            path = os.path.join(work, 'page.htm')
-            with open(path, 'w', encoding='utf-8', errors='surrogatepass') as f:
-                f.write(page)
-            ours = subprocess.run([dumper, path], check=True, capture_output=True).stdout.decode('utf-8').splitlines()
-            theirs = html5lib_lines(page)
-            if ours != theirs:
-                failed += 1
-                print(f'{label}: {page!r}')
-                for a, b in zip(ours + [''] * len(theirs), theirs + [''] * len(ours)):
-                    mark = '  ' if a == b else '!='
-                    print(f'  {mark} ours: {a}\n     html5lib: {b}')
-                    if a == b == '':
-                        break
-    print(f'{len(cases) - failed} of {len(cases)} pages read alike')
-    return 1 if failed else 0
+            failed += not compare(dumper, work, label, page)
+        print(f'{len(cases) - failed} of {len(cases)} pages read alike')
+        # The test's pages are the same at every run; a timed run draws new ones.
+        seed = int(time.time()) if seconds else 1
+        rng = random.Random(seed)
+        until = time.monotonic() + seconds
+        made = unlike = 0
+        while (made < count) if not seconds else (time.monotonic() < until):
+            page = random_page(rng)
+            made += 1
+            if not compare(dumper, work, f'random page {made} of seed {seed}', page):
+                unlike += 1
+                print(f'  kept as {keep(corpus, page)}')
+        print(f'{made - unlike} of {made} random pages read alike (seed {seed})')
+    return 1 if failed or unlike else 0
 
 
 if __name__ == '__main__':

@@ -30,6 +30,21 @@ inline QString decoded(QStringView text, bool inAttribute)
     return out;
 }
 
+// A doctype's name as the standard takes it from the doctype's content: after the blanks, up to
+// the next blank, ASCII letters in lower case.
+inline QString doctypeName(QStringView content)
+{
+    qsizetype i = 0;
+    while (i < content.size() && Tokenizer::isSpace(content[i].unicode()))
+        ++i;
+    QString name;
+    for (; i < content.size() && !Tokenizer::isSpace(content[i].unicode()); ++i) {
+        const char16_t c = content[i].unicode();
+        name += QChar(c >= 'A' && c <= 'Z' ? char16_t(c | 0x20) : c);
+    }
+    return name;
+}
+
 inline QStringList dumpTokens(QStringView page, bool withCut = false)
 {
     QStringList lines;
@@ -82,7 +97,7 @@ inline QStringList dumpTokens(QStringView page, bool withCut = false)
             break;
         case TokenKind::Doctype:
             flush();
-            lines << QStringLiteral("Doctype ") + view(t.nameStart, t.nameEnd).toString().trimmed().section(u' ', 0, 0).toLower();
+            lines << QStringLiteral("Doctype ") + doctypeName(view(t.nameStart, t.nameEnd));
             break;
         }
     }
