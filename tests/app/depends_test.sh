@@ -15,10 +15,11 @@
 # usage: depends_test.sh DEB
 set -euo pipefail
 deb=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in strace xdotool xvfb-run xwininfo fc-match readelf; do
+for tool in strace xdotool Xvfb xwininfo fc-match readelf; do
   command -v "$tool" >/dev/null || fail "$tool missing (scripts/setup.sh installs it)"
 done
 
@@ -91,7 +92,7 @@ mkdir -p "$work/home"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_STATE_HOME=$work/home/state \
        XDG_CACHE_HOME=$work/home/cache XDG_DATA_HOME=$work/home/data
 export program work
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+"$here/../xvfb.sh" 1280x800x24 bash -c '
   set -u
   shown() { for _ in $(seq 600); do xwininfo -root -tree 2>/dev/null | grep -F -q "\"$1" && return 0; sleep 0.1; done; return 1; }
   strace -f -qq -o "$work/trace" -e trace=openat,open,execve --status=successful "$program" /NEW \

@@ -5,7 +5,7 @@ set -euo pipefail
 program=$1 expected=$2
 shift 2
 export program expected
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+"$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../xvfb.sh" 1280x800x24 bash -c '
   "$program" "$@" >/dev/null 2>&1 & pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
   for _ in $(seq 100); do

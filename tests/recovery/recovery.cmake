@@ -29,7 +29,7 @@ quorta_qt_test(main_window_recovery_test ${CMAKE_CURRENT_LIST_DIR}/main_window_r
 # On a real X server without a window manager the maximize is never applied: the offer must still
 # come up over where the window is going to be.
 add_test(NAME main_window_recovery_test_x11
-  COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:main_window_recovery_test>
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/../xvfb.sh 1600x1000x24 $<TARGET_FILE:main_window_recovery_test>
           theOfferIsCentredOverTheMainWindow)
 set_tests_properties(main_window_recovery_test_x11 PROPERTIES
   # Qt's xcb platform leaves a D-Bus allocation behind at its end; the offscreen run of the same
