@@ -32,14 +32,15 @@ std::vector<Seen> read(html::Tokenizer &t, int size)
         require(token.nameStart >= token.start && token.nameStart <= token.nameEnd && token.nameEnd <= token.end,
                 "its name inside the token");
         const bool tag = token.kind == html::TokenKind::StartTag || token.kind == html::TokenKind::EndTag;
-        for (const html::Attribute &a : tag ? t.attributes() : std::vector<html::Attribute>()) {
+        std::vector<html::Attribute> attributes = tag ? t.attributes() : std::vector<html::Attribute>();
+        for (const html::Attribute &a : attributes) {
             require(a.nameStart >= token.start && a.nameStart <= a.nameEnd && a.nameEnd <= token.end, "attribute name inside");
             require(a.valueStart < 0 || (a.valueStart >= a.nameEnd && a.valueStart <= a.valueEnd && a.valueEnd <= token.end),
                     "attribute value inside");
         }
         require(token.complete || token.end == size, "only the last token is cut off");
         last = token.end;
-        out.push_back({token, tag ? t.attributes() : std::vector<html::Attribute>()});
+        out.push_back({token, std::move(attributes)});
         require(out.size() <= size_t(size) + 1, "the reading ends");
     }
     require(t.resume().pos >= 0 && t.resume().pos <= size, "resume inside the text");
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::vector<Seen> all = read(whole, n);
     // Text between the tokens is only ever what the tokenizer drops ("</>").
     for (size_t k = 1; k < all.size(); ++k)
-        require(all[k].token.start == all[k - 1].token.end || QStringView(page).sliced(all[k - 1].token.end, 3) == u"</>",
+        require(all[k].token.start == all[k - 1].token.end || QStringView(page).mid(all[k - 1].token.end, 3) == u"</>",
                 "tokens cover the text");
 
     for (int place : places) {

@@ -77,7 +77,8 @@ pages=$(sed -n 's/^\([0-9]*\) of \([0-9]*\) random pages read alike.*/\2/p' "$wo
 if [ "$(cat "$work/html5lib.status")" = 0 ]; then
   result=ok
 else
-  result="FAILED, kept in fuzz/corpus/html_tokenizer/"
+  result=FAILED
+  ! grep -q '^  kept as ' "$work/html5lib.log" || result="FAILED, kept in fuzz/corpus/html_tokenizer/"
   failed=1
   tail -40 "$work/html5lib.log" >&2
 fi

@@ -20,6 +20,9 @@ end() {
   rm -rf "$own"
 }
 trap end EXIT
+# A test's timeout ends it with a signal: the display goes too.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 for _ in $(seq 100); do
   [ -s "$own/display" ] && break
   kill -0 "$server" 2>/dev/null || break

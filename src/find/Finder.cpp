@@ -1,5 +1,7 @@
 #include "Finder.h"
 
+#include "platform/Quoted.h"
+
 #include <QLocale>
 
 namespace quorta {
@@ -15,7 +17,7 @@ SearchFlags flagsOf(const FindRequest &request)
 
 QString Finder::notFound(const QString &what)
 {
-    return QStringLiteral("\u201E%1\u201C nicht gefunden.").arg(what);
+    return QStringLiteral("%1 nicht gefunden.").arg(quoted(what));
 }
 
 QString Finder::replaced(int count)

@@ -240,16 +240,11 @@ bool Tokenizer::finish(Token &token)
     token.start = m_base + int(m_tokenStart);
     token.end = end;
     token.complete = false;
-    switch (m_state) {
-    case State::Data:
-    case State::RcData:
-    case State::RawText:
-    case State::ScriptData:
-    case State::ScriptDataEscaped:
-    case State::ScriptDataDoubleEscaped:
-    case State::PlainText:
+    if (isBetweenTokens(m_state)) {
         m_resume = {m_cut >= 0 ? m_base + int(m_cut) : end, m_state, m_raw, false};
         return false;
+    }
+    switch (m_state) {
     case State::TagOpen:
     case State::EndTagOpen:
     case State::MarkupDeclarationOpen:
@@ -683,13 +678,8 @@ bool Tokenizer::next(Token &token)
         case State::ScriptDataDoubleEscaped: {
             // Only the element's own end tag ends it.
             const QStringView name = rawElementName(m_raw);
-            qsizetype j = m_i;
-            qsizetype endTag = -1;
             m_cut = -1;
-            if (m_raw == RawElement::Script)
-                endTag = scanScript();
-            else
-                endTag = rawTextEnd(t, j, name, &m_cut);
+            const qsizetype endTag = m_raw == RawElement::Script ? scanScript() : rawTextEnd(t, m_i, name, &m_cut);
             if (endTag < 0 && m_cut < 0 && s[n - 1] == '<')
                 m_cut = n - 1;
             const qsizetype textEnd = endTag < 0 ? n : endTag;

@@ -104,9 +104,6 @@ public:
 
     // The state the reading is in where it stopped (the text's end, once next() gave false).
     State state() const { return m_state; }
-    // Inside a tag: whether it is an end tag, and the raw text element a start tag opens.
-    bool inEndTag() const { return m_endTag; }
-    RawElement raw() const { return m_raw; }
     // Where a new reading of the text that follows takes up from, once next() gave false: the end
     // in the state there, or the start of the construct the end cut in two where a restart in the
     // middle could not know it (a tag's name, "<!DOC", "</scr" in a script).

@@ -38,10 +38,14 @@ public:
         QPointer<Worker> self(this);
         m_lane->submit(this, [self, ticket, shared, handOver] {
             auto result = std::make_shared<Result>((*shared)());
-            // Through the application, which outlives any worker; one that went meanwhile gets
-            // nothing.
+            // Through the application, which outlives every worker; a worker that went meanwhile
+            // gets nothing. A shared lane may outlast the application itself at the program's
+            // end: a result that comes after it goes nowhere.
+            QCoreApplication *const app = QCoreApplication::instance();
+            if (!app)
+                return;
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+                app,
                 [self, ticket, result, handOver] {
                     if (!self)
                         return;

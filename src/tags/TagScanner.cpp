@@ -132,11 +132,6 @@ bool TagScanner::isVoid(QStringView name)
     return html::categories(name) & html::Void;
 }
 
-bool TagScanner::isRawText(QStringView name)
-{
-    return html::rawElementOf(name) != html::RawElement::None;
-}
-
 int TagScanner::findOpen(unsigned kinds, unsigned stops) const
 {
     for (int i = int(m_open.size()) - 1; i >= 0; --i) {

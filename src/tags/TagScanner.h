@@ -64,7 +64,6 @@ public:
     int endNameStart() const { return m_endNameStart; }
 
     static bool isVoid(QStringView name);
-    static bool isRawText(QStringView name);
     static bool isNameChar(QChar c);
 
 private:

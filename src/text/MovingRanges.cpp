@@ -226,14 +226,18 @@ void MovingRanges::edited(const Edit &edit)
     const int removedEnd = past.position + past.removedUnits;
     const int delta = past.insertedUnits - past.removedUnits;
     bool emptied = false;
-    for (const auto &blockPtr : m_blocks) {
-        Block &block = *blockPtr;
+    // The blocks the edit reaches into lie side by side; only they can hold an emptied range.
+    size_t firstTouched = m_blocks.size(), lastTouched = 0;
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        Block &block = *m_blocks[b];
         if (block.reach() < past.position)
             continue;
         if (block.minStart() > removedEnd) {
             block.offset += delta;
             continue;
         }
+        firstTouched = std::min(firstTouched, b);
+        lastTouched = b;
         // Each edge moves by the same rule, so the start order stays.
         for (Entry &e : block.entries) {
             const bool wasEmpty = e.start == e.end;
@@ -247,11 +251,12 @@ void MovingRanges::edited(const Edit &edit)
     }
     if (!emptied || m_empty == RangeEmpty::Keep)
         return;
-    for (auto &block : m_blocks) {
-        for (int i = int(block->entries.size()) - 1; i >= 0; --i)
-            if (block->entries[size_t(i)].start == block->entries[size_t(i)].end)
-                eraseEntry(*block, i);
-        block->refreshMaxEnd();
+    for (size_t b = firstTouched; b <= lastTouched; ++b) {
+        Block &block = *m_blocks[b];
+        for (int i = int(block.entries.size()) - 1; i >= 0; --i)
+            if (block.entries[size_t(i)].start == block.entries[size_t(i)].end)
+                eraseEntry(block, i);
+        block.refreshMaxEnd();
     }
     std::erase_if(m_blocks, [](const std::unique_ptr<Block> &b) { return b->entries.empty(); });
 }

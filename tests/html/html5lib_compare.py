@@ -3,9 +3,9 @@
 dumper) and with html5lib's, an independent reading of the HTML standard, and compares tag names,
 attribute names and values, comments, doctype names and text. Then pages put together at random
 from the pieces that markup's hard cases are made of: a fixed number of them from a fixed seed in
-the test, or for a number of seconds from a new seed when fuzz/run.sh runs it. A page read
-differently is written into the seed folder (as the fuzz target reads its input), so that it stays
-a case of both readings.
+the test, or for a number of seconds from a new seed when fuzz/run.sh runs it. A page of a
+timed run read differently is written into the seed folder (as the fuzz target reads its input),
+so that it stays a case of both readings.
 
 html5lib's tokenizer alone does not switch to raw text: its tree builder does. The few lines of
 that switch are done here, as our tokenizer does them itself.
@@ -117,7 +117,12 @@ def compare(dumper, work, label, page):
     with open(path, 'w', encoding='utf-8', errors='surrogatepass') as f:
         f.write(page)
     # Lines end at '\n' only: splitlines() would also cut at a form feed of the page.
-    out = subprocess.run([dumper, path], check=True, capture_output=True).stdout.decode('utf-8', 'surrogatepass')
+    run = subprocess.run([dumper, path], capture_output=True)
+    if run.returncode != 0:
+        # A dumper that crashed on the page: as much a finding as a difference.
+        print(f'{label}: {page!r}\n  the dumper ended with {run.returncode}:\n{run.stderr.decode("utf-8", "replace")}')
+        return False
+    out = run.stdout.decode('utf-8', 'surrogatepass')
     ours = out.split('\n')[:-1]
     theirs = html5lib_lines(page)
     if ours == theirs:
@@ -159,7 +164,9 @@ def main():
             made += 1
             if not compare(dumper, work, f'random page {made} of seed {seed}', page):
                 unlike += 1
-                print(f'  kept as {keep(corpus, page)}')
+                # The test's fixed pages come again at every run; only a timed run's are kept.
+                if seconds:
+                    print(f'  kept as {keep(corpus, page)}')
         print(f'{made - unlike} of {made} random pages read alike (seed {seed})')
     return 1 if failed or unlike else 0
 

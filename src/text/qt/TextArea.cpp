@@ -280,8 +280,7 @@ void TextArea::contextMenuEvent(QContextMenuEvent *e)
 bool TextArea::event(QEvent *e)
 {
     const QEvent::Type type = e->type();
-    if (isInput(type))
-        m_inputs.each([type](const InputWatcher &watcher) { watcher(type); });
+    tellInput(type);
     if (type == QEvent::KeyPress) {
         const auto &key = *static_cast<const QKeyEvent *>(e);
         if (m_keys.any([&key](const KeyHook &hook) { return hook(key); }))
@@ -302,15 +301,20 @@ bool TextArea::event(QEvent *e)
 bool TextArea::viewportEvent(QEvent *e)
 {
     const QEvent::Type type = e->type();
-    if (isInput(type))
-        m_inputs.each([type](const InputWatcher &watcher) { watcher(type); });
-    else if (type == QEvent::Resize)
+    tellInput(type);
+    if (type == QEvent::Resize)
         emit viewportResizing();
     else if (type == QEvent::ToolTip && !m_toolTips.isEmpty()) {
         showToolTip(static_cast<QHelpEvent *>(e));
         return true;
     }
     return QsciScintilla::viewportEvent(e);
+}
+
+void TextArea::tellInput(QEvent::Type type)
+{
+    if (isInput(type))
+        m_inputs.each([type](const InputWatcher &watcher) { watcher(type); });
 }
 
 void TextArea::showToolTip(QHelpEvent *e)
@@ -335,7 +339,7 @@ void TextArea::showToolTip(QHelpEvent *e)
 
 qint64 TextArea::byteLength() const
 {
-    return SendScintilla(SCI_GETLENGTH);
+    return m_index.byteLength();
 }
 
 QPoint TextArea::pointOf(long byte) const
@@ -360,7 +364,7 @@ std::pair<int, int> TextArea::shownRange() const
     // Below the text's last line Scintilla answers the text's end, so the lower corner is taken
     // no lower than the end's own line (on a page of one line, its top).
     const QRect shown = viewport()->rect();
-    const long endY = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, SendScintilla(SCI_GETLENGTH));
+    const long endY = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, byteLength());
     return {positionAt({0, 0}), positionAt({shown.right(), int(std::clamp<long>(endY, 0, shown.bottom()))})};
 }
 

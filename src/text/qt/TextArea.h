@@ -121,6 +121,8 @@ protected:
 private:
     void applyLexerToDocument();
     void wrapAtWords();
+    // The input watchers hear of a key, a press or the wheel, on the area or its viewport.
+    void tellInput(QEvent::Type type);
     void showToolTip(QHelpEvent *e);
     QPoint pointOf(long byte) const;
 
