@@ -24,6 +24,9 @@ packages=(
   python3-html5lib
   # The preview's accessibility test: a private session bus, the AT-SPI bus, and its Python reader.
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
+  # As on any desktop: a bus autolaunched for a program without one. The tests give each program
+  # a bus of its own (tests/private_bus.sh), which this keeps them honest about.
+  dbus-x11
 )
 
 missing=()

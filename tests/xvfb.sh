@@ -3,9 +3,12 @@
 # the command's status. xvfb-run -a does not wait for its server to end: a run started right after
 # could take the same display number and lose its socket when the old server removes it on its way
 # out ("could not connect to display"). Here the server picks a free number itself (-displayfd).
-# Its files go under a name of its own: the callers export theirs (work) to the command.
+# The command gets a session bus of its own as well (tests/private_bus.sh), and whatever it leaves
+# running is ended with it. Its files go under a name of its own: the callers export theirs (work)
+# to the command.
 # usage: xvfb.sh "SCREEN" COMMAND [ARG...]    SCREEN as Xvfb's -screen 0 takes it, e.g. 1280x800x24
 set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 screen=$1
 shift
 own=$(mktemp -d)
@@ -33,4 +36,4 @@ if [ ! -s "$own/display" ]; then
   cat "$own/log" >&2
   exit 1
 fi
-DISPLAY=:$(head -1 "$own/display") "$@"
+DISPLAY=:$(head -1 "$own/display") "$here/private_bus.sh" "$@"

@@ -97,7 +97,14 @@ export program work
   shown() { for _ in $(seq 600); do xwininfo -root -tree 2>/dev/null | grep -F -q "\"$1" && return 0; sleep 0.1; done; return 1; }
   strace -f -qq -o "$work/trace" -e trace=openat,open,execve --status=successful "$program" /NEW \
     >"$work/program.log" 2>&1 & tracer=$!
-  trap "[ -n \"\${pid:-}\" ] && kill \$pid 2>/dev/null; wait \$tracer 2>/dev/null" EXIT
+  # strace -f waits for every traced child: bounded, so that one left behind cannot hold the test.
+  finish() {
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    for _ in $(seq 100); do kill -0 "$tracer" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$tracer" 2>/dev/null
+    wait "$tracer" 2>/dev/null
+  }
+  trap finish EXIT
   shown "Quorta HTML Assistent (Unbenannt)" || { echo "the main window did not come"; exit 1; }
   read -r pid _ <"/proc/$tracer/task/$tracer/children"
   window=$(xdotool search --name "Unbenannt" | head -1)
