@@ -10,14 +10,17 @@ logs=$(mktemp -d)
 stages=()
 report() {
   local status=$?
+  set +e
   echo
   echo "== stages =="
   printf '%s\n' "${stages[@]}"
   # ctest prints "  1/120 Test  #12: name ......   Passed    3.21 sec" for each test.
   if ls "$logs"/ctest-*.log >/dev/null 2>&1; then
     echo "== slowest tests =="
-    cat "$logs"/ctest-*.log | sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' \
-      | sort -rn | head -10 | awk '{printf "%8.1f s  %s\n", $1, $2}'
+    for log in "$logs"/ctest-*.log; do
+      run=${log##*/ctest-}
+      sed -n "s/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec\$/\2 \1 (${run%.log})/p" "$log"
+    done | sort -rn | awk 'NR <= 10 {printf "%8.1f s  %s %s\n", $1, $2, $3}'
   fi
   rm -rf "$logs"
   exit "$status"
