@@ -1,0 +1,9 @@
+# Included from tests/CMakeLists.txt; paths are relative to it.
+# Against real servers on loopback, started and removed by servers.py.
+add_executable(quorta_publish_server_tests publish/publish_servers_test.cpp)
+target_include_directories(quorta_publish_server_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(quorta_publish_server_tests PRIVATE quorta_publish GTest::gtest GTest::gtest_main)
+add_test(NAME publish_servers
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/publish/servers.py --sshd --ftps --
+          $<TARGET_FILE:quorta_publish_server_tests>)
+set_tests_properties(publish_servers PROPERTIES TIMEOUT 300)
