@@ -16,3 +16,11 @@ add_library(quorta_publish STATIC
   publish/UploadPlan.cpp publish/UploadPlan.h)
 target_include_directories(quorta_publish PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quorta_publish PUBLIC quorta_platform Qt6::Core PRIVATE CURL::libcurl OpenSSL::Crypto)
+
+# The keyring through QtKeychain (the Secret Service over D-Bus).
+find_package(Qt6Keychain REQUIRED)
+add_library(quorta_keyring_qt STATIC platform/qt/QtKeyring.cpp platform/qt/QtKeyring.h)
+target_link_libraries(quorta_keyring_qt PUBLIC quorta_platform Qt6::Core PRIVATE qt6keychain)
+
+add_library(quorta_publish_widgets STATIC publish/qt/PublishWindow.cpp publish/qt/PublishWindow.h)
+target_link_libraries(quorta_publish_widgets PUBLIC quorta_publish quorta_schedule quorta_platform Qt6::Widgets)

@@ -7,3 +7,8 @@ add_test(NAME publish_servers
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/publish/servers.py --sshd --ftps --
           $<TARGET_FILE:quorta_publish_server_tests>)
 set_tests_properties(publish_servers PROPERTIES TIMEOUT 300)
+
+quorta_qt_test(publish_window_test publish/publish_window_test.cpp quorta_publish_widgets)
+add_test(NAME publish_window_servers
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/publish/servers.py --sshd -- $<TARGET_FILE:publish_window_test>)
+set_tests_properties(publish_window_servers PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
