@@ -258,6 +258,12 @@ int CurlRemote::onHostKey(void *data, int, const char *key, size_t length)
 {
     auto *self = static_cast<CurlRemote *>(data);
     self->m_seenKey = knownHosts::serverKey(QByteArray(key, qsizetype(length)));
+    if (self->m_seenKey.type.isEmpty()) {
+        // Not a key that could be written to known_hosts: nothing to accept either.
+        self->m_seenKey.fingerprint.clear();
+        self->m_keyFault = Fault::UnknownHost;
+        return CURLKHMATCH_MISMATCH;
+    }
     QFile file(self->m_knownHosts);
     const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     switch (knownHosts::check(text, self->m_site.host, self->m_site.port, self->m_seenKey)) {

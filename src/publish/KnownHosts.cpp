@@ -97,7 +97,14 @@ QString typeOf(const QByteArray &blob)
                       (quint32(uchar(blob[2])) << 8) | quint32(uchar(blob[3]));
     if (n == 0 || n > 64 || qsizetype(n) > blob.size() - 4)
         return QString();
-    return QString::fromLatin1(blob.mid(4, qsizetype(n)));
+    // The server chooses these bytes: only a name as SSH's key types are, never a blank or a
+    // line end that would add a line of its own to known_hosts.
+    const QByteArray name = blob.mid(4, qsizetype(n));
+    for (const char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+              c == '@' || c == '_'))
+            return QString();
+    return QString::fromLatin1(name);
 }
 
 QString fingerprint(const QByteArray &blob)

@@ -15,7 +15,8 @@ enum class Match { Known, Unknown, Changed, Revoked };
 
 // ~/.ssh/known_hosts
 QString defaultPath();
-// The key type named inside the key itself ("ssh-ed25519", "ecdsa-sha2-nistp256", ...).
+// The key type named inside the key itself ("ssh-ed25519", "ecdsa-sha2-nistp256", ...); empty
+// when the blob does not name one in the characters key types have.
 QString typeOf(const QByteArray &blob);
 // "SHA256:" and the unpadded base64 of the key's SHA-256, as ssh-keygen -l prints it.
 QString fingerprint(const QByteArray &blob);

@@ -18,3 +18,8 @@ target_include_directories(quorta_keyring_tests PRIVATE ${CMAKE_CURRENT_SOURCE_D
 target_link_libraries(quorta_keyring_tests PRIVATE quorta_keyring_qt GTest::gtest)
 add_test(NAME publish_keyring COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/publish/keyring_session.sh $<TARGET_FILE:quorta_keyring_tests>)
 set_tests_properties(publish_keyring PROPERTIES TIMEOUT 120)
+
+add_executable(quorta_publish_tests publish/publish_logic_test.cpp)
+target_include_directories(quorta_publish_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(quorta_publish_tests PRIVATE quorta_publish GTest::gtest GTest::gtest_main)
+gtest_discover_tests(quorta_publish_tests DISCOVERY_TIMEOUT 60)
