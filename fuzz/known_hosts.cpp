@@ -21,12 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int port = input.size() > 1 ? 20 + quint8(input[1]) : 22;
     const QString host = QStringLiteral("server.example");
 
-    ServerKey key = knownHosts::serverKey(blob);
+    const ServerKey key = knownHosts::serverKey(blob);
     for (const QChar c : key.type)
         require(c.isLetterOrNumber() || QStringLiteral("-.@_").contains(c), "a key type is a plain name");
-    if (key.type.isEmpty())
-        key.type = QStringLiteral("ssh-ed25519");
     const knownHosts::Match before = knownHosts::check(text, host, port, key);
+    // A blob that names no type is never written (CurlRemote refuses it), nor found.
+    if (key.type.isEmpty()) {
+        require(before != knownHosts::Match::Known, "a key without a type is not known");
+        return 0;
+    }
     const QByteArray withOurs = text + '\n' + knownHosts::line(host, port, key, QByteArray(20, 's'));
     const knownHosts::Match after = knownHosts::check(withOurs, host, port, key);
     require(after == knownHosts::Match::Known || (after == knownHosts::Match::Revoked && before == after),

@@ -1,6 +1,7 @@
 #include "publish/PublishRun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace quorta::publish {
 
@@ -82,6 +83,14 @@ SendResult send(Remote &remote, const QString &folder, const UploadPlan &plan, M
         }
     progress.start(total, files);
     const QDir root(folder);
+    // The manifest is written whole and synced to the disk: once a second, and when the upload
+    // stops, so that a file that arrived is not sent again.
+    QElapsedTimer sinceSaved;
+    sinceSaved.start();
+    const auto saveNow = [&] {
+        manifest.save();
+        sinceSaved.restart();
+    };
     for (const PlanItem &item : plan.items) {
         if (!goes(item))
             continue;
@@ -92,6 +101,7 @@ SendResult send(Remote &remote, const QString &folder, const UploadPlan &plan, M
         if (outcome.ok())
             outcome = remote.stat(item.path, there);
         if (!outcome.ok()) {
+            saveNow();
             result.outcome = outcome;
             result.failedFile = item.path;
             return result;
@@ -100,7 +110,8 @@ SendResult send(Remote &remote, const QString &folder, const UploadPlan &plan, M
         entry.remoteSize = there.exists ? there.size : -1;
         entry.remoteMtime = there.exists ? there.mtime : -1;
         manifest.put(item.path, entry);
-        manifest.save();
+        if (sinceSaved.elapsed() >= 1000)
+            saveNow();
         progress.fileDone();
         ++result.sent;
     }
@@ -114,15 +125,16 @@ SendResult send(Remote &remote, const QString &folder, const UploadPlan &plan, M
             if (!outcome.ok() && outcome.fault != Fault::Cancelled && remote.stat(item.path, there).ok() && !there.exists)
                 outcome = Outcome();
             if (!outcome.ok()) {
+                saveNow();
                 result.outcome = outcome;
                 result.failedFile = item.path;
                 return result;
             }
             manifest.erase(item.path);
-            manifest.save();
             ++result.deleted;
         }
     }
+    saveNow();
     return result;
 }
 
