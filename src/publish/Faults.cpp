@@ -55,8 +55,11 @@ QString faultText(const Outcome &outcome, const Site &site, const QString &file)
                               "Port prüfen.")
             .arg(host, at);
     case Fault::Lost:
-        return QStringLiteral("Die Verbindung zu %1 ist abgebrochen%2. Die übertragenen Dateien sind angekommen; "
-                              "beim nächsten Veröffentlichen geht es mit den übrigen weiter.")
+        // OpenSSH's server answers a write it cannot do (a full web space) with a bare failure,
+        // which reaches us as the same error as a connection that broke.
+        return QStringLiteral("Die Übertragung zu %1 ist abgebrochen%2: Die Verbindung riss ab, oder der Server "
+                              "nahm die Datei nicht an, etwa weil der Webspace voll ist. Die übertragenen Dateien "
+                              "sind angekommen; beim nächsten Veröffentlichen geht es mit den übrigen weiter.")
             .arg(host, at);
     case Fault::Full:
         return QStringLiteral("Der Webspace auf %1 ist voll%2. Bitte Platz schaffen oder den Tarif erweitern.")

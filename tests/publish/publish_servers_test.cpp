@@ -2,6 +2,7 @@
 // test account (password and key), a proxy before it that cuts the first connection, and an
 // FTPS server with a self-signed certificate.
 #include "publish/CurlRemote.h"
+#include "publish/Faults.h"
 #include "publish/KnownHosts.h"
 #include "publish/PublishRun.h"
 #include "publish/Site.h"
@@ -33,6 +34,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
+}
+
+QString stateFolder()
+{
+    return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quorta");
 }
 
 QByteArray readFile(const QString &path)
@@ -89,7 +95,7 @@ protected:
     Run upload(const Site &s, const QString &password, SendOptions options = {})
     {
         Run run;
-        Manifest manifest(Manifest::pathFor(m_state.path(), s));
+        Manifest manifest(Manifest::pathFor(m_stateFolder, s));
         manifest.load();
         run.plan = makePlan(s.folder, siteFiles(s.folder), manifest);
         CurlRemote remote(s, password, m_knownHosts);
@@ -105,7 +111,8 @@ protected:
     QString password() const { return env("QUORTA_TEST_PASSWORD"); }
 
     QTemporaryDir m_local;
-    QTemporaryDir m_state;
+    // The program's own state folder under servers.py, which searches it for the password.
+    QString m_stateFolder = stateFolder();
     QString m_knownHosts;
     QString m_serverFolder;
 };
@@ -217,6 +224,31 @@ TEST_F(SftpServer, RefusedUploads)
         s.port = 1; // nobody listens there
         const Run run = upload(s, password());
         EXPECT_EQ(run.prepared.fault, Fault::Refused) << run.prepared.detail.toStdString();
+    }
+    {
+        // A full web space: OpenSSH's server says no more than "failure", which libcurl reports
+        // as it reports a broken connection; the message names both.
+        Site s = site();
+        s.remoteFolder = QStringLiteral("voll");
+        QFile big(m_local.filePath(QStringLiteral("groß.jpg")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(200 * 1000, 'g'));
+        big.close();
+        const Run run = upload(s, password());
+        ASSERT_TRUE(run.prepared.ok());
+        EXPECT_EQ(run.sent.outcome.fault, Fault::Lost) << run.sent.outcome.detail.toStdString();
+        EXPECT_TRUE(faultText(run.sent.outcome, s, run.sent.failedFile).contains(QStringLiteral("Webspace voll")));
+        EXPECT_EQ(run.sent.failedFile, QStringLiteral("groß.jpg"));
+        QFile::remove(big.fileName());
+    }
+    {
+        // A server that never answers.
+        CurlRemote remote(site(env("QUORTA_TEST_SILENT_PORT").toInt()), password(), m_knownHosts);
+        remote.setTimeouts(2, 2);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(remote.probe().fault, Fault::Timeout);
+        EXPECT_LT(clock.elapsed(), 10000);
     }
     {
         // A folder on the server the account may not write in.
@@ -331,7 +363,7 @@ protected:
 
     SendResult upload(const QString &password, Outcome &prepared)
     {
-        Manifest manifest(Manifest::pathFor(m_state.path(), m_site));
+        Manifest manifest(Manifest::pathFor(stateFolder(), m_site));
         manifest.load();
         UploadPlan plan = makePlan(m_site.folder, siteFiles(m_site.folder), manifest);
         CurlRemote remote(m_site, password, QString());
@@ -342,7 +374,6 @@ protected:
     }
 
     QTemporaryDir m_local;
-    QTemporaryDir m_state;
     Site m_site;
 };
 

@@ -98,8 +98,13 @@ class PublishWindowTest : public QObject
 private slots:
     void init()
     {
-        m_home.reset(new QTemporaryDir);
-        m_profile.reset(new IniProfile(m_home->filePath(QStringLiteral("quorta.ini"))));
+        // Under servers.py: the program's own profile and state folder, which it searches for the
+        // password afterwards; else folders of the test's own.
+        const bool servers = !qEnvironmentVariableIsEmpty("QUORTA_TEST_PASSWORD");
+        m_home.reset(new QTemporaryDir(servers ? QDir::homePath() + QStringLiteral("/test-XXXXXX") : QString()));
+        m_home->setAutoRemove(!servers);
+        m_state = servers ? qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quorta") : m_home->path();
+        m_profile.reset(servers ? new IniProfile : new IniProfile(m_home->filePath(QStringLiteral("quorta.ini"))));
         m_keyring = FakeKeyring();
     }
 
@@ -152,7 +157,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("Inhalt von ") + name);
         }
-        const QString knownHosts = m_home->filePath(QStringLiteral("ssh/known_hosts"));
+        const QString knownHosts = QDir::homePath() + QStringLiteral("/.ssh/known_hosts");
         const QString password = qEnvironmentVariable("QUORTA_TEST_PASSWORD");
         const auto fill = [&](PublishWindow &window) {
             window.setKnownHostsPath(knownHosts);
@@ -162,7 +167,7 @@ private slots:
             child<QLineEdit>(window, "remoteFolder")->setText(QStringLiteral("fenster"));
         };
         {
-            PublishWindow window(site.path(), *m_profile, m_keyring, m_home->path(), {});
+            PublishWindow window(site.path(), *m_profile, m_keyring, m_state, {});
             window.show();
             fill(window);
             child<QLineEdit>(window, "password")->setText(password);
@@ -187,21 +192,43 @@ private slots:
         QCOMPARE(m_keyring.secrets.size(), size_t(1));
 
         // The next start: settings from the profile, the password from the keyring, nothing asked.
-        PublishWindow again(site.path(), *m_profile, m_keyring, m_home->path(), {});
+        // A page check that reports faults: said before the upload, and nothing goes when the
+        // user does not go on.
+        {
+            QFile f(site.filePath(QStringLiteral("index.htm")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<p>geändert");
+        }
+        PublishWindow::Hooks hooks;
+        hooks.pageErrors = [](const QString &) { return 2; };
+        PublishWindow again(site.path(), *m_profile, m_keyring, m_state, hooks);
         again.setKnownHostsPath(knownHosts);
         again.show();
         QCOMPARE(child<QLineEdit>(again, "server")->text(), QStringLiteral("127.0.0.1"));
         QVERIFY(child<QLineEdit>(again, "password")->text().isEmpty());
         QSignalSpy finished(&again, &PublishWindow::finished);
-        BoxAnswerer none({});
+        {
+            BoxAnswerer refused({QStringLiteral("Abbrechen")});
+            child<QPushButton>(again, "publish")->click();
+            QVERIFY(finished.wait(20000));
+            QVERIFY2(refused.done(), qPrintable(refused.texts.join(QLatin1Char('|'))));
+            QVERIFY(refused.texts.value(0).startsWith(QStringLiteral("Die Seitenprüfung meldet 2 Fehler")));
+            QFile up(server + QStringLiteral("index.htm"));
+            QVERIFY(up.open(QIODevice::ReadOnly));
+            QCOMPARE(up.readAll(), QByteArray("Inhalt von index.htm"));
+        }
+        // The password came from the keyring on this new window: no box asked for it.
+        BoxAnswerer anyway({QStringLiteral("Trotzdem veröffentlichen"), QStringLiteral("Veröffentlichen")});
         child<QPushButton>(again, "publish")->click();
         QVERIFY(finished.wait(20000));
-        QCOMPARE(again.statusText(), QStringLiteral("Auf dem Server ist alles auf dem neuesten Stand."));
-        QVERIFY(none.texts.isEmpty());
+        QVERIFY2(anyway.done(), qPrintable(anyway.texts.join(QLatin1Char('|'))));
+        QCOMPARE(anyway.texts.value(1), QStringLiteral("3 Dateien, 0 neu, 1 geändert, 12 Bytes"));
+        QCOMPARE(again.statusText(), QStringLiteral("Fertig: 1 Datei hochgeladen."));
     }
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
+    QString m_state;
     std::unique_ptr<IniProfile> m_profile;
     FakeKeyring m_keyring;
 };

@@ -68,10 +68,10 @@ def make_account(tmp, password):
     return home
 
 
-def in_namespace(tmp, command, log_name):
+def in_namespace(tmp, command, log_name, setup=""):
     """Runs a server where /etc's account files are the copies with the test account."""
     binds = " && ".join(f"mount --bind {tmp}/{n} /etc/{n}" for n in ("passwd", "shadow", "group"))
-    script = f"{binds} && mount --bind {tmp}/run /run && exec {command}"
+    script = f"{binds} && mount --bind {tmp}/run /run && {setup + ' && ' if setup else ''}exec {command}"
     log = open(os.path.join(tmp, log_name), "w")
     return subprocess.Popen(["unshare", "-m", "--propagation", "private", "sh", "-c", script],
                             stdout=log, stderr=log)
@@ -103,7 +103,11 @@ MaxStartups 100
 MaxSessions 100
 Subsystem sftp internal-sftp
 """)
-    proc = in_namespace(tmp, f"/usr/sbin/sshd -D -e -f {config}", "sshd.log")
+    # A full web space: a folder that is a small file system of its own, seen only by this sshd.
+    full = os.path.join(home, "voll")
+    os.makedirs(full)
+    setup = f"mount -t tmpfs -o size=64k,mode=0755 quorta-voll {full} && chown {UID}:{UID} {full}"
+    proc = in_namespace(tmp, f"/usr/sbin/sshd -D -e -f {config}", "sshd.log", setup)
     wait_port(port, proc)
     with open(os.path.join(tmp, "hostkey.pub")) as f:
         hostkey = f.read().strip()
@@ -234,7 +238,13 @@ def main():
             procs.append(proc)
             env.update(QUORTA_TEST_FTPS_PORT=str(port), QUORTA_TEST_FTPS_ROOT=root,
                        QUORTA_TEST_FTPS_FINGERPRINT=fingerprint)
+        # A server that takes the connection and never says a word.
+        silent = socket.socket()
+        silent.bind(("127.0.0.1", 0))
+        silent.listen(4)
+        env.update(QUORTA_TEST_SILENT_PORT=str(silent.getsockname()[1]))
         result = subprocess.run(command, env=env, capture_output=True)
+        silent.close()
         output = result.stdout + result.stderr
         leaked = password.encode() in output
         sys.stdout.write(output.replace(password.encode(), b"<Passwort>").decode(errors="replace"))
