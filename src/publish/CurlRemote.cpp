@@ -243,7 +243,7 @@ void CurlRemote::reset()
             // Servers that want the data connections to resume the control connection's TLS
             // session (vsftpd's default) refuse the second file over TLS 1.3, whose tickets
             // change with each connection.
-            curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+            curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
             if (!m_site.certificatePin.isEmpty()) {
                 // The user accepted this very key for the site: the name and the CAs do not count.
                 curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
@@ -343,7 +343,7 @@ Outcome CurlRemote::fetchCertificate()
     curl_easy_setopt(c, CURLOPT_URL, loginUrl().constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
     curl_easy_setopt(c, CURLOPT_CERTINFO, 1L);

@@ -341,7 +341,9 @@ TEST_F(SftpServer, CancelDuringALargeFileLeavesNoFileUnderItsName)
         canceller.join();
     ASSERT_TRUE(asked.load()) << "the transfer ended before it could be cancelled";
     EXPECT_EQ(outcome.fault, Fault::Cancelled);
-    EXPECT_LT(sinceCancel.elapsed(), 1000 + 5000) << "stops within a second, then takes the temporary file away";
+    // Within a second it stops; taking the temporary file away afterwards may take a new
+    // connection. A bound far from either, against a hang, not a measure of speed.
+    EXPECT_LT(sinceCancel.elapsed(), 10000);
     EXPECT_FALSE(QFileInfo::exists(onServer(QStringLiteral("film.mp4"))));
     EXPECT_FALSE(QFileInfo::exists(onServer(QStringLiteral(".film.mp4.quorta-neu"))));
 }

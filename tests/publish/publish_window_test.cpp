@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -224,6 +225,23 @@ private slots:
         QVERIFY2(anyway.done(), qPrintable(anyway.texts.join(QLatin1Char('|'))));
         QCOMPARE(anyway.texts.value(1), QStringLiteral("3 Dateien, 0 neu, 1 geändert, 12 Bytes"));
         QCOMPARE(again.statusText(), QStringLiteral("Fertig: 1 Datei hochgeladen."));
+
+        // "Abbrechen" during a large file: the editor's window stays usable, and the file does
+        // not appear under its name.
+        {
+            QFile f(site.filePath(QStringLiteral("film.mp4")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(150 * 1000 * 1000, 'f')); // seconds on loopback, long enough to cancel in
+        }
+        BoxAnswerer go({QStringLiteral("Trotzdem veröffentlichen"), QStringLiteral("Veröffentlichen")});
+        child<QPushButton>(again, "publish")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(go.done() && again.busy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QProgressBar>(again, "fileProgress")->value() > 0, 20000);
+        child<QPushButton>(again, "cancel")->click();
+        QVERIFY(finished.wait(20000));
+        QVERIFY2(again.statusText().startsWith(QStringLiteral("Abgebrochen.")), qPrintable(again.statusText()));
+        QVERIFY(!QFile::exists(server + QStringLiteral("film.mp4")));
+        QVERIFY(!QFile::exists(server + QStringLiteral(".film.mp4.quorta-neu")));
     }
 
 private:

@@ -382,6 +382,8 @@ void PublishWindow::connectThen(bool withPlan)
 void PublishWindow::prepared(const Site &s, const QString &secret, bool withPlan, const Outcome &outcome,
                              UploadPlan plan)
 {
+    if (closedMeanwhile())
+        return;
     setBusy(false);
     if (outcome.fault == Fault::UnknownHost && !outcome.key.fingerprint.isEmpty()) {
         say(faultText(outcome, s));
@@ -526,6 +528,8 @@ void PublishWindow::startSending(const Site &s, const QString &secret, UploadPla
         },
         [this, s](const SendResult &result) {
             m_ticker->stop();
+            if (closedMeanwhile())
+                return;
             showProgress();
             setBusy(false);
             if (result.outcome.ok()) {
@@ -560,18 +564,37 @@ void PublishWindow::showProgress()
     m_speed->setText(germanSize(now.allDone * 1000 / ms) + QStringLiteral("/s"));
 }
 
+// Closed during a transfer: the transfer stops and the window goes once it has, so that the
+// editor never waits for a server that does not answer.
 void PublishWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_busy)
+    if (m_busy) {
         cancel();
+        m_closeWhenDone = true;
+        hide();
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
 }
 
 void PublishWindow::reject()
 {
-    if (m_busy)
-        cancel();
+    if (m_busy) {
+        close();
+        return;
+    }
     QDialog::reject();
+}
+
+bool PublishWindow::closedMeanwhile()
+{
+    if (!m_closeWhenDone)
+        return false;
+    setBusy(false);
+    m_closeWhenDone = false;
+    close();
+    return true;
 }
 
 } // namespace quorta::publish

@@ -82,6 +82,8 @@ private:
     void startSending(const Site &site, const QString &secret, UploadPlan plan, SendOptions options);
     void showProgress();
     void showFiles(const UploadPlan &plan);
+    // The window was closed while a job ran: it goes now.
+    bool closedMeanwhile();
 
     QString m_folder;
     Profile &m_profile;
@@ -122,6 +124,7 @@ private:
     QTimer *m_ticker = nullptr;
     QElapsedTimer m_clock;
     bool m_busy = false;
+    bool m_closeWhenDone = false;
 };
 
 } // namespace quorta::publish
