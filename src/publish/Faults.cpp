@@ -73,7 +73,9 @@ QString faultText(const Outcome &outcome, const Site &site, const QString &file)
     case Fault::LocalFile:
         return QStringLiteral("Die Datei%1 kann nicht gelesen werden.").arg(at);
     case Fault::Cancelled:
-        return QStringLiteral("Abgebrochen. Die Datei in Arbeit%1 wurde auf dem Server nicht ersetzt.").arg(at);
+        return file.isEmpty() ? QStringLiteral("Abgebrochen.")
+                              : QStringLiteral("Abgebrochen. Die Datei in Arbeit%1 wurde auf dem Server nicht ersetzt.")
+                                    .arg(at);
     case Fault::Other:
         break;
     }

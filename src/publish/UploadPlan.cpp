@@ -107,12 +107,15 @@ bool UploadPlan::nothingToDo(bool withDeletes) const
     return true;
 }
 
-UploadPlan makePlan(const QString &folder, const QStringList &files, const Manifest &manifest)
+UploadPlan makePlan(const QString &folder, const QStringList &files, const Manifest &manifest,
+                    const std::function<bool()> &stopped)
 {
     UploadPlan plan;
     const QDir root(folder);
     QSet<QString> here;
     for (const QString &path : files) {
+        if (stopped && stopped())
+            return plan;
         here.insert(path);
         const QFileInfo info(root.filePath(path));
         PlanItem item;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quorta::publish {
 
 // Every file of the site's folder that goes up: not the hidden ones, not backups (*~, *.bak),
@@ -38,7 +40,10 @@ struct UploadPlan
 
 // Reads sizes and times, and the SHA-256 of the files whose size or time changed since the
 // manifest was written; deletes are listed always, carried out only when asked.
-UploadPlan makePlan(const QString &folder, const QStringList &files, const Manifest &manifest);
+// A large folder takes a while to read: stopped() is asked between files, and a plan it stops
+// is incomplete.
+UploadPlan makePlan(const QString &folder, const QStringList &files, const Manifest &manifest,
+                    const std::function<bool()> &stopped = {});
 
 // "1,4 MB", "12 kB", "300 Bytes".
 QString germanSize(qint64 bytes);

@@ -370,7 +370,7 @@ void PublishWindow::connectThen(bool withPlan)
                 return std::make_pair(remote->probe(), plan);
             Manifest manifest(manifestPath);
             manifest.load();
-            plan = makePlan(s.folder, siteFiles(s.folder), manifest);
+            plan = makePlan(s.folder, siteFiles(s.folder), manifest, [&remote] { return remote->cancelled(); });
             const Outcome outcome = prepare(*remote, plan);
             return std::make_pair(outcome, plan);
         },
