@@ -17,7 +17,6 @@ namespace quorta::publish {
 struct CurlRemote::Request
 {
     CurlRemote *self = nullptr;
-    QFile *file = nullptr;
     const Progress *progress = nullptr;
     curl_slist *quote = nullptr;
     curl_slist *postQuote = nullptr;
@@ -425,7 +424,6 @@ Outcome CurlRemote::upload(const QString &localFile, const QString &path, const 
     const QString temp = tempPathFor(path);
     reset();
     Request request;
-    request.file = &file;
     request.progress = &progress;
     if (m_site.kind == Kind::Sftp) {
         // OpenSSH's server renames only onto a free name.

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>

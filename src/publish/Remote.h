@@ -57,7 +57,7 @@ class Remote
 {
 public:
     virtual ~Remote() = default;
-    // Bytes of the file in transfer so far; false from the callback never comes: cancel() stops.
+    // Bytes of the file in transfer so far, out of its size; called on the transfer's thread.
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
     // Logs in and looks at the site's folder on the server.

@@ -425,7 +425,7 @@ void PublishWindow::prepared(const Site &s, const QString &secret, bool withPlan
         return;
     }
     markSiteFolder(m_folder);
-    startSending(s, secret, std::move(plan), options);
+    startSending(s, std::move(plan), options);
 }
 
 bool PublishWindow::confirm(const Site &s, UploadPlan &plan, SendOptions &options)
@@ -509,9 +509,8 @@ void PublishWindow::showFiles(const UploadPlan &plan)
     dialog.exec();
 }
 
-void PublishWindow::startSending(const Site &s, const QString &secret, UploadPlan plan, SendOptions options)
+void PublishWindow::startSending(const Site &s, UploadPlan plan, SendOptions options)
 {
-    Q_UNUSED(secret);
     m_progress = std::make_shared<RunProgress>();
     std::shared_ptr<CurlRemote> remote = m_remote;
     std::shared_ptr<RunProgress> progress = m_progress;

@@ -79,7 +79,7 @@ private:
     void connectThen(bool withPlan);
     void prepared(const Site &site, const QString &secret, bool withPlan, const Outcome &outcome, UploadPlan plan);
     bool confirm(const Site &site, UploadPlan &plan, SendOptions &options);
-    void startSending(const Site &site, const QString &secret, UploadPlan plan, SendOptions options);
+    void startSending(const Site &site, UploadPlan plan, SendOptions options);
     void showProgress();
     void showFiles(const UploadPlan &plan);
     // The window was closed while a job ran: it goes now.
