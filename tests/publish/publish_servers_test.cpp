@@ -405,6 +405,18 @@ TEST_F(FtpsServer, SelfSignedCertificateRefusedUntilAcceptedThenUploadByteForByt
     }();
     EXPECT_EQ(wrongPassword.fault, Fault::Login) << wrongPassword.detail.toStdString();
 
+    // A folder the account may not write in.
+    {
+        const QString locked = env("QUORTA_TEST_FTPS_ROOT") + QStringLiteral("/gesperrt");
+        QDir().mkpath(locked); // root's, not the account's
+        const QString folder = m_site.remoteFolder;
+        m_site.remoteFolder = QStringLiteral("gesperrt/neu");
+        const SendResult refused = upload(env("QUORTA_TEST_PASSWORD"), prepared);
+        ASSERT_TRUE(prepared.ok()) << prepared.detail.toStdString();
+        EXPECT_EQ(refused.outcome.fault, Fault::Permission) << refused.outcome.detail.toStdString();
+        m_site.remoteFolder = folder;
+    }
+
     // Another key than the accepted one: refused as a changed key.
     m_site.certificatePin = QStringLiteral("sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
     upload(env("QUORTA_TEST_PASSWORD"), prepared);
