@@ -3,6 +3,7 @@
 #include "Artwork.h"
 #include "DialogCommands.h"
 #include "MenuTable.h"
+#include "PublishCommand.h"
 #include "RuntimeFiles.h"
 #include "Toolbar.h"
 #include "ToolbarTable.h"
@@ -107,6 +108,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_handlers.insert(QStringLiteral("open"), [this] { m_document.opendoc(); });
     m_handlers.insert(QStringLiteral("save"), [this] { m_document.savedoc(); });
     m_handlers.insert(QStringLiteral("saveas"), [this] { m_document.saveasdoc(); });
+    m_handlers.insert(QStringLiteral("publish"), publishCommand(*this, m_profile));
     m_handlers.insert(QStringLiteral("shut"), [this] { m_document.closedoc(); });
     m_handlers.insert(QStringLiteral("quit"), [this] { m_document.quit(); });
     m_dialog.setPrinterSetup([this] { return m_printer.setup(); });

@@ -13,6 +13,7 @@ constexpr std::array kRows = {
     R{R::Separator, "file", "foo", "-", "", true},
     R{R::Command, "file", "save", "&Speichern", "Ctrl+S", false},
     R{R::Command, "file", "saveas", "Speichern &unter...", "", false},
+    R{R::Command, "file", "publish", "&Veröffentlichen...", "Ctrl+Shift+U", true},
     R{R::Separator, "file", "line2", "-", "", true},
     R{R::Menu, "file", "print", "&Drucken", "", true},
     R{R::Command, "print", "printsel", "&Markierung", "", true},
