@@ -36,15 +36,20 @@ int referenceStart(const Buffer &buffer, int caret)
     return (i > 0 && before[i - 1] == u'&') ? from + i - 1 : -1;
 }
 
+// In the order the list shows them: the element's own, then the global ones.
 QStringList attributesOf(const QString &element)
 {
-    QStringList out = split(html::globalAttributes());
+    QStringList out;
     const QString lower = element.toLower();
     for (const html::Element &e : html::elements()) {
         if (lower == QLatin1String(e.name)) {
-            out += split(e.attributes);
+            out = split(e.attributes);
             break;
         }
+    }
+    for (const QString &global : split(html::globalAttributes())) {
+        if (!out.contains(global))
+            out << global;
     }
     return out;
 }
@@ -91,6 +96,8 @@ const QList<CompletionEntry> &fixedList(CompletionKind kind)
     static const QList<CompletionEntry> elements = [] {
         QList<CompletionEntry> out;
         for (const html::Element &e : html::elements()) {
+            if (!e.offered)
+                continue;
             const QString name = QString::fromLatin1(e.name);
             out.append({name, name, 0});
         }
@@ -180,7 +187,7 @@ QList<CompletionEntry> Completion::entries(const CompletionContext &context)
             if (!context.taken.contains(a))
                 out.append({a, a + QStringLiteral("=\"\""), 1});
         }
-        break;
+        return out;
     case CompletionKind::Values:
         for (const QString &v : valuesOf(context.element, context.attribute))
             out.append({v, v, 0});

@@ -37,8 +37,12 @@ class Completion
 public:
     // The list for the caret; None in text, comments, script and style, except after '&' in text.
     static CompletionContext contextAt(const Buffer &buffer, int caret);
-    // The entries for a context, sorted as the list shows them.
+    // The entries for a context, as the list shows them: attributes in their own order (see
+    // inOwnOrder), the others sorted.
     static QList<CompletionEntry> entries(const CompletionContext &context);
+    // Whether the list keeps the entries' order rather than sorting them: the attributes, so that
+    // an element's own and common ones come first and a typed prefix picks the first that fits.
+    static bool inOwnOrder(CompletionKind kind) { return kind == CompletionKind::Attributes; }
     // Whether the list compares what is typed in any letter case (not for references).
     static bool ignoresCase(CompletionKind kind) { return kind != CompletionKind::References; }
 };

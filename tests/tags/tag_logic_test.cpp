@@ -7,7 +7,9 @@
 #include "tags/TagMatcher.h"
 #include "tags/TagReach.h"
 #include "text/MemoryBuffer.h"
+#include "tags/closing_cases.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace quorta;
@@ -28,12 +30,6 @@ struct Page
     }
 };
 
-struct CloseCase
-{
-    const char *page; // the caret stands right behind the typed '<'
-    const char *closes;
-};
-
 class Closing : public testing::TestWithParam<CloseCase>
 {
 };
@@ -45,49 +41,7 @@ TEST_P(Closing, ClosesTheInnermostOpenElement)
         << GetParam().page;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Closing, testing::Values(
-    CloseCase{"<div><|", "div"},
-    CloseCase{"<div><span>a</span><|", "div"},
-    CloseCase{"<ul><li>a<|", "li"},
-    CloseCase{"<ul><li>a<li>b</li><|", "ul"},
-    CloseCase{"<p>a<br><img src=x><wbr/><|", "p"},
-    CloseCase{"<div><p>a<hr><|", "div"},
-    CloseCase{"<div><input type=text><meta charset=utf-8><|", "div"},
-    CloseCase{"<|", ""},
-    CloseCase{"text only <|", ""},
-    CloseCase{"<div></div><|", ""},
-    CloseCase{"<DIV Class=a><|", "DIV"},
-    CloseCase{"<Section><p>x</P><|", "Section"},
-    // Implied ends.
-    CloseCase{"<p>one<p>two<|", "p"},
-    CloseCase{"<div><p>one<div>two</div><|", "div"},
-    CloseCase{"<dl><dt>a<dd>b<|", "dd"},
-    CloseCase{"<dl><dt>a<dd>b<dt>c</dl><|", ""},
-    CloseCase{"<table><tr><td>a<td>b<|", "td"},
-    CloseCase{"<table><tr><td>a<tr><|", "tr"},
-    CloseCase{"<table><tr><th>a</tr><|", "table"},
-    CloseCase{"<select><option>a<option>b<|", "option"},
-    CloseCase{"<div><p>a</div><|", ""},
-    // Comments, values, raw text.
-    CloseCase{"<b><!-- <i> --><|", "b"},
-    CloseCase{"<b><!-- <|", ""},
-    CloseCase{"<b><a title=\"<|", ""},
-    CloseCase{"<b><a title=\"x>y\"><|", "a"},
-    CloseCase{"<b><script>if (a <|", "script"},
-    CloseCase{"<b><script>if (a < b) {}</script><|", "b"},
-    CloseCase{"<style>p > a { }<|", "style"},
-    CloseCase{"<textarea><p><|", "textarea"},
-    CloseCase{"<title>A<|", "title"},
-    CloseCase{"<b>a\r\n<i\r\nclass=x\r\n>c<|", "i"},
-    CloseCase{"<!DOCTYPE html><html><|", "html"},
-    CloseCase{"<b><span/><|", "b"},
-    // As the HTML tokenizer reads them: more raw text elements, "<title/>" opens its text, and a
-    // comment ends at "--!>".
-    CloseCase{"<b><xmp><i><|", "xmp"},
-    CloseCase{"<b><iframe><i><|", "iframe"},
-    CloseCase{"<b><title/><i><|", "title"},
-    CloseCase{"<b><!-- x --!><|", "b"},
-    CloseCase{"<b><script><!-- document.write('<script></script>'); <|", "script"}));
+INSTANTIATE_TEST_SUITE_P(Cases, Closing, testing::ValuesIn(kClosingCases));
 
 TEST(Closing, StopsAtItsBound)
 {
@@ -172,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Matching, testing::Values(
     MatchCase{"<scr|ipt>if (a<b) {}</script>", 21},
     MatchCase{"<div>a</sp|an></div>", -1},
     MatchCase{"<div|/>", -1},
+    // Misnested inline elements inside: a stray end tag stops at the special element around it.
+    MatchCase{"<html><section><p><b><i>x</b></i></p></sec|tion></html>", 7},
+    MatchCase{"<html><sec|tion><p><b><i>x</b></i></p></section></html>", 39},
+    MatchCase{"<ht|ml><section><p><b><i>x</b></i></p></section></html>", 49},
+    MatchCase{"<html><section><p><b><i>x</b></i></p></section></ht|ml>", 1},
+    MatchCase{"<b|><i>x</b></i>", 9},
     MatchCase{"te|xt", -1}));
 
 TEST(Matching, StopsAtItsBound)
@@ -201,6 +161,43 @@ TEST(Completion, ElementsAfterLessThan)
     EXPECT_EQ(entryFor(context, QStringLiteral("section")).written, QStringLiteral("section"));
     for (const char *name : {"font", "center", "header", "nav", "main", "template"})
         EXPECT_FALSE(entryFor(context, QString::fromLatin1(name)).written.isEmpty()) << name;
+}
+
+TEST(Completion, ElementsOfTheStandardAndTheMenusOnly)
+{
+    Page page(QStringLiteral("<im|"));
+    const CompletionContext context = Completion::contextAt(page.buffer, page.caret);
+    const QList<CompletionEntry> entries = Completion::entries(context);
+    // "im" selects the first that begins so.
+    const auto first = std::find_if(entries.cbegin(), entries.cend(),
+                                    [](const CompletionEntry &e) { return e.shown.startsWith(QLatin1String("im")); });
+    ASSERT_NE(first, entries.cend());
+    EXPECT_EQ(first->shown, QStringLiteral("img"));
+    for (const char *name : {"image", "nextid", "spacer", "command", "content", "blink", "isindex", "menuitem"})
+        EXPECT_TRUE(entryFor(context, QString::fromLatin1(name)).written.isEmpty()) << name;
+    for (const char *name : {"center", "font", "strike", "search", "dialog", "picture", "svg"})
+        EXPECT_FALSE(entryFor(context, QString::fromLatin1(name)).written.isEmpty()) << name;
+}
+
+TEST(Completion, AttributesTheElementsOwnFirst)
+{
+    Page page(QStringLiteral("<img |"));
+    const CompletionContext context = Completion::contextAt(page.buffer, page.caret);
+    QStringList shown;
+    for (const CompletionEntry &e : Completion::entries(context))
+        shown << e.shown;
+    ASSERT_GE(shown.size(), 4);
+    EXPECT_EQ(shown.mid(0, 4), QStringList({"src", "alt", "width", "height"}));
+    // "al" takes the first that begins so: alt, before the old align.
+    EXPECT_LT(shown.indexOf(QStringLiteral("alt")), shown.indexOf(QStringLiteral("align")));
+    EXPECT_LT(shown.indexOf(QStringLiteral("srcset")), shown.indexOf(QStringLiteral("class")));
+    EXPECT_LT(shown.indexOf(QStringLiteral("class")), shown.indexOf(QStringLiteral("id")));
+    EXPECT_LT(shown.indexOf(QStringLiteral("id")), shown.indexOf(QStringLiteral("accesskey")));
+    const qsizetype firstAria = shown.indexOf(QRegularExpression(QStringLiteral("aria-.*")));
+    ASSERT_GT(firstAria, 0);
+    for (qsizetype i = firstAria; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i].startsWith(QLatin1String("aria-"))) << shown[i].toStdString();
+    EXPECT_EQ(shown.count(QStringLiteral("lang")), 1);
 }
 
 TEST(Completion, AttributesWithoutThoseInTheTag)

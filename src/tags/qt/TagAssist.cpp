@@ -34,6 +34,39 @@ TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function
         complete();
         return true;
     });
+    m_area.addKeyHook(this, KeyHookOrder::TypeOver, [this](const QKeyEvent &key) {
+        if (!m_typeOver.isPending())
+            return false;
+        switch (key.key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+            return false;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            // Mending the value keeps its closing quote to type over.
+            m_typeOver.changed();
+            return false;
+        default:
+            break;
+        }
+        const Qt::KeyboardModifiers chord = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (key.text().size() != 1 || !key.text()[0].isPrint() || chord || m_area.isReadOnly()) {
+            m_typeOver.end();
+            return false;
+        }
+        if (!m_typeOver.type(m_buffer, key.text()[0]))
+            return false;
+        m_area.cancelCompletionList();
+        return true;
+    });
+    m_area.addInputWatcher(this, [this](QEvent::Type type) {
+        if (type == QEvent::MouseButtonPress)
+            m_typeOver.end();
+    });
     m_area.addKeyHook(this, KeyHookOrder::TagClose, [this](const QKeyEvent &key) {
         return m_autoClose && key.text() == QLatin1String("/") && closeTag();
     });
@@ -42,7 +75,11 @@ TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function
     m_markTimer.setSingleShot(true);
     m_markTimer.setInterval(kMarkPauseMs);
     connect(&m_markTimer, &QTimer::timeout, this, &TagAssist::markNow);
-    connect(&m_area, &QsciScintilla::cursorPositionChanged, this, [this] { m_markTimer.start(); });
+    connect(&m_area, &QsciScintilla::cursorPositionChanged, this, [this] {
+        m_markTimer.start();
+        if (m_typeOver.isPending())
+            m_typeOver.caretAt(m_buffer, m_buffer.selStart(), m_buffer.selLength());
+    });
     connect(&m_area, &QsciScintillaBase::SCN_CHARADDED, this, &TagAssist::charAdded);
     connect(&m_area, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
             [this](const char *selection, int) { take(QString::fromUtf8(selection)); });
@@ -87,15 +124,22 @@ bool TagAssist::closeTag()
     if (name.isEmpty())
         return false;
     m_area.cancelCompletionList();
-    UndoGroup group(m_buffer);
-    m_buffer.setSelText(u'/' + name + u'>');
+    {
+        UndoGroup group(m_buffer);
+        m_buffer.setSelText(u'/' + name + u'>');
+    }
+    m_typeOver.endTagWritten(m_buffer.selStart(), name + u'>');
     return true;
 }
 
 void TagAssist::charAdded(int ch)
 {
-    if (m_area.isCompletionListActive())
-        return;
+    if (m_area.isCompletionListActive()) {
+        // A blank ends the name being completed: the element's list gives way to its attributes'.
+        if (ch != ' ')
+            return;
+        m_area.cancelCompletionList();
+    }
     CompletionKind wanted = CompletionKind::None;
     switch (ch) {
     case '<': wanted = CompletionKind::Elements; break;
@@ -148,7 +192,8 @@ void TagAssist::show(const CompletionContext &context)
         shown << entry.shown;
     // The typed part counts from the '&' for references, whose entries begin with the name.
     const QString typed = context.kind == CompletionKind::References ? context.typed.mid(1) : context.typed;
-    m_area.showCompletionList(shown, typed, Completion::ignoresCase(context.kind), kListRows);
+    m_area.showCompletionList(shown, typed, Completion::ignoresCase(context.kind), kListRows,
+                              Completion::inOwnOrder(context.kind));
 }
 
 void TagAssist::take(const QString &shown)
@@ -170,6 +215,7 @@ void TagAssist::take(const QString &shown)
     }
     m_buffer.setSelStart(start + int(entry.written.size()) - entry.caretFromEnd);
     if (m_context.kind == CompletionKind::Attributes) {
+        m_typeOver.quotesWritten(m_buffer.selStart());
         const CompletionContext next = Completion::contextAt(m_buffer, m_buffer.selStart());
         if (next.kind == CompletionKind::Values) {
             // After Scintilla has closed this list.

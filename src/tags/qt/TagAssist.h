@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tags/Completion.h"
+#include "tags/TypeOver.h"
 #include "text/EditFeed.h"
 
 #include <QObject>
@@ -14,9 +15,9 @@ class Buffer;
 class Marks;
 class TextArea;
 
-// The tag helps in the text area: '</' closes the open element, the tag pair around the caret is
-// boxed, the completion list opens after '<', a blank in a start tag, '&' and a value's quote, or
-// on Ctrl+Space.
+// The tag helps in the text area: '</' closes the open element (and the end tag typed on by habit
+// goes over what it wrote), the tag pair around the caret is boxed, the completion list opens
+// after '<', a blank in a start tag, '&' and a value's quote, or on Ctrl+Space.
 class TagAssist final : public QObject, private EditListener
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ public:
     static inline const QString kNoPartner = QStringLiteral("Kein passendes Tag gefunden.");
 
 private:
+    void changing() override { m_typeOver.changed(); }
     void replaced() override;
     // Gives the lexer the HTML names and the page's custom elements.
     void updateLexerWords();
@@ -57,6 +59,7 @@ private:
     CompletionContext m_context;
     QList<CompletionEntry> m_entries;
     QSet<QByteArray> m_customElements;
+    TypeOver m_typeOver;
 };
 
 } // namespace quorta
