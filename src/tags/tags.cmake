@@ -8,6 +8,7 @@ add_library(quorta_tags STATIC
   tags/TagMatcher.cpp tags/TagMatcher.h
   tags/Completion.cpp tags/Completion.h
   tags/TypeOver.cpp tags/TypeOver.h
+  tags/PairRename.cpp tags/PairRename.h
   tags/TagSettings.h
   tags/LexerWords.cpp tags/LexerWords.h)
 target_include_directories(quorta_tags PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -7,6 +7,7 @@ namespace quorta {
 enum class KeyHookOrder {
     TypeOver = 5,    // what the tag helps wrote ahead is typed over rather than written twice
     TagClose = 10,   // '/' after '<' closes the open element
+    TagRename = 15,  // a key in a tag's name changes its partner's name too
     Completion = 20, // Ctrl+Space opens the completion list
 };
 

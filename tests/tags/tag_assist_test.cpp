@@ -41,6 +41,7 @@ private slots:
     void typeOverEndsAtAnotherKeyOrAMove();
     void quoteAfterACompletedAttributeIsTypedOver();
     void blankAfterANameOpensItsAttributes();
+    void aKeyInTheBoxedNameRenamesThePair();
 
 private:
     void setPage(const QString &withCaret);
@@ -378,6 +379,36 @@ void TagAssistTest::blankAfterANameOpensItsAttributes()
     QTest::keyClicks(m_area, QStringLiteral("<im"));
     QTest::keyClick(m_area, Qt::Key_Tab);
     QCOMPARE(textWithCaret(), QStringLiteral("<img|"));
+}
+
+void TagAssistTest::aKeyInTheBoxedNameRenamesThePair()
+{
+    setPage(QStringLiteral("<div>x</div|>"));
+    m_tags->markNow();
+    QTest::keyClicks(m_area, QStringLiteral("s"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<divs>x</divs|>"));
+    QCOMPARE(marked(), QStringLiteral("1+4 9+4"));
+    QTest::keyClick(m_area, Qt::Key_Backspace);
+    QTest::keyClick(m_area, Qt::Key_Backspace);
+    QTest::keyClicks(m_area, QStringLiteral("l"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<dil>x</dil|>"));
+    // One undo step per key, for both names.
+    m_area->undo();
+    QCOMPARE(m_buffer->text(), QStringLiteral("<di>x</di>"));
+    m_area->undo();
+    m_area->undo();
+    QCOMPARE(m_buffer->text(), QStringLiteral("<divs>x</divs>"));
+    // Escape ends it; so does the switch.
+    setPage(QStringLiteral("<p|>x</p>"));
+    m_tags->markNow();
+    QTest::keyClick(m_area, Qt::Key_Escape);
+    QTest::keyClicks(m_area, QStringLiteral("re"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<pre|>x</p>"));
+    m_tags->setAutoClose(false);
+    setPage(QStringLiteral("<p|>x</p>"));
+    m_tags->markNow();
+    QTest::keyClicks(m_area, QStringLiteral("re"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<pre|>x</p>"));
 }
 
 QTEST_MAIN(TagAssistTest)

@@ -3,6 +3,7 @@
 #include "html/References.h"
 #include "tags/HtmlData.h"
 #include "tags/LexerWords.h"
+#include "tags/PairRename.h"
 #include "tags/TagCloser.h"
 #include "tags/TagMatcher.h"
 #include "tags/TagReach.h"
@@ -271,6 +272,104 @@ TEST(HtmlData, TablesHoldWhatTheHelpsNeed)
     const QByteArray words = htmlLexerWords();
     for (const char *w : {" header ", " nav ", " main ", " section ", " ^data- ", " ^aria- ", " srcset "})
         EXPECT_TRUE((u' ' + QString::fromLatin1(words) + u' ').contains(QString::fromLatin1(w))) << w;
+}
+
+} // namespace
+
+namespace {
+
+struct RenameCase
+{
+    const char *page;   // the caret as '|', or a selection as "[...]"
+    const char *keys;   // '\b' Backspace, '\x7f' Delete
+    const char *result;
+};
+
+// Keys as the text area handles them when the renaming leaves them: plain typing, which ends it.
+void typePlainly(MemoryBuffer &buffer, PairRename &rename, char key)
+{
+    rename.end();
+    if (key == '\b' || key == '\x7f') {
+        if (buffer.selLength() == 0) {
+            const int at = buffer.selStart() - (key == '\b' ? 1 : 0);
+            if (at < 0 || at >= buffer.length())
+                return;
+            buffer.setSelStart(at);
+            buffer.setSelLength(1);
+        }
+        buffer.setSelText(QString());
+        return;
+    }
+    buffer.setSelText(QString(QChar(key)));
+}
+
+QString renamed(const QString &withCaret, const char *keys)
+{
+    QString text = withCaret;
+    int start = int(text.indexOf(u'['));
+    int length = 0;
+    if (start >= 0) {
+        text.remove(start, 1);
+        const int end = int(text.indexOf(u']'));
+        text.remove(end, 1);
+        length = end - start;
+    } else {
+        start = int(text.indexOf(u'|'));
+        text.remove(start, 1);
+    }
+    MemoryBuffer buffer;
+    buffer.setText(text);
+    buffer.setSelStart(start);
+    PairRename rename;
+    if (const auto pair = TagMatcher::find(buffer, start))
+        rename.arm(buffer, *pair);
+    buffer.setSelLength(length);
+    for (const char *k = keys; *k; ++k) {
+        const PairRename::Key key = *k == '\b'     ? PairRename::Key::Backspace
+                                    : *k == '\x7f' ? PairRename::Key::Delete
+                                                   : PairRename::Key::Character;
+        if (!rename.key(buffer, key, QChar(*k)))
+            typePlainly(buffer, rename, *k);
+    }
+    QString out = buffer.text();
+    out.insert(buffer.selStart(), u'|');
+    return out;
+}
+
+class Renaming : public testing::TestWithParam<RenameCase>
+{
+};
+
+TEST_P(Renaming, ChangesBothNames)
+{
+    EXPECT_EQ(renamed(QString::fromUtf8(GetParam().page), GetParam().keys), QString::fromUtf8(GetParam().result))
+        << GetParam().page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Renaming, testing::Values(
+    RenameCase{"<div><div|>x</div></div>", "x", "<div><divx|>x</divx></div>"},
+    RenameCase{"<div><div>x</div></div|>", "\b\bl", "<dl><div>x</div></dl|>"},
+    RenameCase{"<p><[div]>x</div></p>", "section", "<p><section|>x</section></p>"},
+    RenameCase{"<b>x</[b]>", "i", "<i>x</i|>"},
+    RenameCase{"<DIV|>x</div>", "S", "<DIVS|>x</divS>"},
+    RenameCase{"<my-card|>x</my-card>", "-2", "<my-card-2|>x</my-card-2>"},
+    RenameCase{"<di|v>x</div>", "\x7f", "<di|>x</di>"},
+    RenameCase{"<di|>x</di>", "\x7f", "<di|x</di>"},
+    // Implied ends and an unclosed start have no partner; a half-typed tag is none either.
+    RenameCase{"<ul><li|>a<li>b</li></ul>", "x", "<ul><lix|>a<li>b</li></ul>"},
+    RenameCase{"<div|><p>x</p>", "x", "<divx|><p>x</p>"},
+    RenameCase{"<p|\r\n<p>x</p>", "re", "<pre|\r\n<p>x</p>"},
+    // A key that spoils the name ends it: a blank, the last letter gone, a digit first.
+    RenameCase{"<div|>x</div>", " x", "<div x|>x</div>"},
+    RenameCase{"<b|>x</b>", "\bi", "<i|>x</b>"},
+    RenameCase{"<|div>x</div>", "1", "<1|div>x</div>"}));
+
+TEST(Renaming, AMegabyteApart)
+{
+    const QString filler = QString(TagReach::kBound - 100, u'x');
+    const QString result = renamed(QStringLiteral("<div|>") + filler + QStringLiteral("</div>"), "s");
+    EXPECT_TRUE(result.startsWith(QStringLiteral("<divs|>")));
+    EXPECT_TRUE(result.endsWith(QStringLiteral("</divs>")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tags/qt/TagAssist.h"
 
 #include "tags/LexerWords.h"
+#include "tags/PairRename.h"
 #include "tags/TagCloser.h"
 #include "tags/TagMatcher.h"
 #include "text/Buffer.h"
@@ -26,7 +27,7 @@ constexpr qint64 kNameOverlap = 64;
 } // namespace
 
 TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function<void(const QString &)> note)
-    : m_area(area), m_buffer(buffer), m_marks(marks), m_note(std::move(note))
+    : m_area(area), m_buffer(buffer), m_marks(marks), m_note(std::move(note)), m_rename(std::make_unique<PairRename>())
 {
     m_area.addKeyHook(this, KeyHookOrder::Completion, [this](const QKeyEvent &key) {
         if (key.key() != Qt::Key_Space || !(key.modifiers() & Qt::ControlModifier))
@@ -63,6 +64,7 @@ TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function
         m_area.cancelCompletionList();
         return true;
     });
+    m_area.addKeyHook(this, KeyHookOrder::TagRename, [this](const QKeyEvent &key) { return renameKey(key); });
     m_area.addInputWatcher(this, [this](QEvent::Type type) {
         if (type == QEvent::MouseButtonPress)
             m_typeOver.end();
@@ -89,6 +91,45 @@ TagAssist::~TagAssist()
 {
     m_buffer.edits().remove(this);
     m_area.removeHooks(this);
+}
+
+void TagAssist::changing()
+{
+    m_typeOver.changed();
+    if (!m_renaming)
+        m_rename->end();
+}
+
+bool TagAssist::renameKey(const QKeyEvent &key)
+{
+    if (!m_rename->isArmed())
+        return false;
+    if (!m_autoClose || key.key() == Qt::Key_Escape || m_area.isCompletionListActive() || m_area.isReadOnly()) {
+        m_rename->end();
+        return false;
+    }
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    PairRename::Key what = PairRename::Key::Character;
+    QChar c;
+    if (key.key() == Qt::Key_Backspace) {
+        what = PairRename::Key::Backspace;
+    } else if (key.key() == Qt::Key_Delete) {
+        what = PairRename::Key::Delete;
+    } else if (key.text().size() == 1 && key.text()[0].isPrint()) {
+        c = key.text()[0];
+    } else {
+        return false;
+    }
+    m_renaming = true;
+    const bool done = m_rename->key(m_buffer, what, c);
+    m_renaming = false;
+    if (done) {
+        m_marks.clear(MarkPurpose::MatchingTags);
+        m_marks.mark(MarkPurpose::MatchingTags, m_rename->pair().here.start, m_rename->pair().here.length);
+        m_marks.mark(MarkPurpose::MatchingTags, m_rename->pair().partner.start, m_rename->pair().partner.length);
+    }
+    return done;
 }
 
 void TagAssist::replaced()
@@ -242,8 +283,11 @@ void TagAssist::markNow()
     }
     m_marks.clear(MarkPurpose::MatchingTags);
     const auto pair = TagMatcher::find(m_buffer, m_buffer.selStart());
-    if (!pair)
+    if (!pair) {
+        m_rename->end();
         return;
+    }
+    m_rename->arm(m_buffer, *pair);
     m_marks.mark(MarkPurpose::MatchingTags, pair->here.start, pair->here.length);
     m_marks.mark(MarkPurpose::MatchingTags, pair->partner.start, pair->partner.length);
 }
