@@ -19,8 +19,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include <csignal>
@@ -74,6 +75,7 @@ private slots:
     void pageScriptsRunOnlyWhenTicked();
     void aLinkClickShowsItsAddressAndGoesNowhere();
     void scrollPositionIsKeptAcrossUpdates();
+    void aLongPageShowsNoTopBeforeItsPlace();
     void aCaretJumpBringsItsElementIntoSight();
     void aCrashedRendererSaysSoAndComesBackAtTheNextUpdate();
     void aLargePageWaitsForF5AndSaysSo();
@@ -424,6 +426,40 @@ void PreviewWindowTest::scrollPositionIsKeptAcrossUpdates()
     QVERIFY(waitRendered());
     QTRY_VERIFY(shown().startsWith(QLatin1Char('x')));
     QTRY_COMPARE(ours(QStringLiteral("window.scrollY")).toInt(), 3000);
+}
+
+void PreviewWindowTest::aLongPageShowsNoTopBeforeItsPlace()
+{
+    // A megabyte of paragraphs, read by the engine in pieces: no frame shows it anywhere but at the
+    // place scrolled to.
+    const QString page = paragraphs(30000);
+    QVERIFY(page.size() > 1000000);
+    showPage(page);
+    ours(QStringLiteral("window.scrollTo(0, 400000)"));
+    QTRY_COMPARE(int(preview()->page().scrollPosition().y()), 400000);
+    QWebEngineScript watch;
+    watch.setWorldId(QWebEngineScript::ApplicationWorld);
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setSourceCode(QStringLiteral(
+        "window.quortaFrames = [];"
+        "(function frame() {"
+        "  const root = document.documentElement;"
+        "  if (root && document.body && document.body.firstChild)"
+        "    window.quortaFrames.push([getComputedStyle(root).visibility, window.scrollY]);"
+        "  if (document.readyState !== 'complete') requestAnimationFrame(frame);"
+        "})();"));
+    preview()->page().scripts().insert(watch);
+    m_buffer->setSelStart(0);
+    m_buffer->setSelText(QStringLiteral("x"));
+    QVERIFY(waitRendered());
+    QTRY_COMPARE(ours(QStringLiteral("window.scrollY")).toInt(), 400000);
+    const QVariantList frames = ours(QStringLiteral("window.quortaFrames")).toList();
+    for (const QVariant &frame : frames) {
+        const QVariantList f = frame.toList();
+        if (f.value(0).toString() == QLatin1String("visible"))
+            QCOMPARE(f.value(1).toInt(), 400000);
+    }
+    preview()->page().scripts().remove(watch);
 }
 
 void PreviewWindowTest::aCaretJumpBringsItsElementIntoSight()

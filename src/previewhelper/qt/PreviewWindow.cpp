@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace quorta {
@@ -144,6 +145,7 @@ void PreviewWindow::showPage(const QString &docpath, const QByteArray &utf8, Pag
     // Where the user scrolled, unless the last rendering failed and shows nothing.
     if (m_failure->isHidden())
         m_scroll = m_page->scrollPosition();
+    keepPlace();
     m_profile->source().setPage(docpath, utf8, encoding);
     m_loading = true;
     m_page->show(m_profile->source().pageUrl());
@@ -164,6 +166,48 @@ void PreviewWindow::loaded(bool ok)
             keys->installEventFilter(this);
     }
     emit rendered(ok);
+}
+
+void PreviewWindow::keepPlace()
+{
+    // A long page is read in pieces, and each piece painted at the top would show the top for a
+    // moment before the scroll at its end: the new page stays hidden (the engine keeps the old
+    // picture meanwhile) until it is tall enough for the place, which it takes at once.
+    static const QString kName = QStringLiteral("quorta-keep-place");
+    QWebEngineScriptCollection &scripts = m_page->scripts();
+    for (const QWebEngineScript &old : scripts.find(kName))
+        scripts.remove(old);
+    if (m_scroll.isNull())
+        return;
+    QWebEngineScript script;
+    script.setName(kName);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral(
+        "(function() {"
+        "  const x = %1, y = %2;"
+        "  const hide = new CSSStyleSheet();"
+        "  hide.replaceSync('html { visibility: hidden !important; }');"
+        "  document.adoptedStyleSheets = [...document.adoptedStyleSheets, hide];"
+        "  let done = false;"
+        "  const place = function(last) {"
+        "    if (done) return;"
+        "    const root = document.documentElement;"
+        "    if (!last && (!root || root.scrollHeight < y + window.innerHeight)) return;"
+        "    window.scrollTo(x, y);"
+        "    document.adoptedStyleSheets = document.adoptedStyleSheets.filter(function(s) { return s !== hide; });"
+        "    done = true;"
+        "    watch.disconnect();"
+        "  };"
+        "  const watch = new MutationObserver(function() { place(false); });"
+        "  watch.observe(document, { childList: true, subtree: true });"
+        "  document.addEventListener('DOMContentLoaded', function() { place(true); });"
+        "  window.addEventListener('load', function() { place(true); });"
+        "})();")
+                              .arg(m_scroll.x())
+                              .arg(m_scroll.y()));
+    scripts.insert(script);
 }
 
 void PreviewWindow::fail(const QString &reason)

@@ -75,6 +75,8 @@ protected:
 
 private:
     void loaded(bool ok);
+    // The next page takes the place scrolled to before it is first shown.
+    void keepPlace();
     void fail(const QString &reason);
     void runOurs(const QString &script);
 
