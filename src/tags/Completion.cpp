@@ -1,5 +1,7 @@
 #include "tags/Completion.h"
 
+#include "css/CssData.h"
+#include "css/CssPlace.h"
 #include "html/References.h"
 #include "tags/HtmlData.h"
 #include "tags/TagReach.h"
@@ -68,6 +70,25 @@ QStringList valuesOf(const QString &element, const QString &attribute)
             any = split(set.values);
     }
     return any;
+}
+
+// The CSS at the caret: a place in a style element's content or a style attribute's value.
+bool cssContext(const Buffer &buffer, int cssStart, int caret, bool declarationsOnly, CompletionContext &context)
+{
+    const css::Place place = css::placeAtEnd(buffer.textRange(cssStart, caret - cssStart), declarationsOnly);
+    switch (place.kind) {
+    case css::Place::None:
+        return false;
+    case css::Place::PropertyName:
+        context.kind = CompletionKind::CssProperties;
+        break;
+    case css::Place::Value:
+        context.kind = CompletionKind::CssValues;
+        context.attribute = place.property;
+        break;
+    }
+    context.start = cssStart + int(place.typedStart);
+    return true;
 }
 
 void sortFor(QList<CompletionEntry> &entries, CompletionKind kind)
@@ -151,8 +172,21 @@ CompletionContext Completion::contextAt(const Buffer &buffer, int caret)
             context.taken << a.toLower();
         break;
     }
+    case ScanPlace::RawText: {
+        const OpenElement &raw = scan.open().back();
+        if (raw.lower != QLatin1String("style"))
+            break;
+        // The content begins behind the start tag's '>'.
+        const QString tag = buffer.textRange(raw.tagStart, caret - raw.tagStart);
+        const qsizetype close = tag.indexOf(u'>');
+        if (close >= 0)
+            cssContext(buffer, raw.tagStart + int(close) + 1, caret, false, context);
+        break;
+    }
     case ScanPlace::AttributeValue:
-        if (!scan.quote().isNull() && !valuesOf(scan.tagName(), scan.attribute()).isEmpty()) {
+        if (!scan.quote().isNull() && scan.attribute().compare(QLatin1String("style"), Qt::CaseInsensitive) == 0) {
+            cssContext(buffer, scan.valueStart(), caret, true, context);
+        } else if (!scan.quote().isNull() && !valuesOf(scan.tagName(), scan.attribute()).isEmpty()) {
             context.kind = CompletionKind::Values;
             context.start = scan.valueStart();
             context.element = scan.tagName();
@@ -192,6 +226,26 @@ QList<CompletionEntry> Completion::entries(const CompletionContext &context)
         for (const QString &v : valuesOf(context.element, context.attribute))
             out.append({v, v, 0});
         break;
+    case CompletionKind::CssProperties:
+        for (const css::Property &p : css::properties()) {
+            const QString name = QString::fromLatin1(p.name);
+            out.append({name, name, 0});
+        }
+        break;
+    case CompletionKind::CssValues: {
+        const auto it = std::lower_bound(css::properties().cbegin(), css::properties().cend(), context.attribute,
+                                         [](const css::Property &p, const QString &name) {
+                                             return QLatin1String(p.name) < name;
+                                         });
+        if (it == css::properties().cend() || context.attribute != QLatin1String(it->name))
+            return out;
+        QStringList values = split(it->keywords) + split(css::wideKeywords());
+        if (it->colour)
+            values += split(css::namedColours());
+        for (const QString &v : values)
+            out.append({v, v, 0});
+        break;
+    }
     }
     sortFor(out, context.kind);
     return out;

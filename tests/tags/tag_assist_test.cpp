@@ -42,6 +42,7 @@ private slots:
     void quoteAfterACompletedAttributeIsTypedOver();
     void blankAfterANameOpensItsAttributes();
     void aKeyInTheBoxedNameRenamesThePair();
+    void cssListsInStyleAttributeAndElement();
 
 private:
     void setPage(const QString &withCaret);
@@ -409,6 +410,33 @@ void TagAssistTest::aKeyInTheBoxedNameRenamesThePair()
     m_tags->markNow();
     QTest::keyClicks(m_area, QStringLiteral("re"));
     QCOMPARE(textWithCaret(), QStringLiteral("<pre|>x</p>"));
+}
+
+void TagAssistTest::cssListsInStyleAttributeAndElement()
+{
+    // At a property's first letter, and at a value's; Enter at a line's end stays a line break.
+    setPage(QStringLiteral("<p|"));
+    QTest::keyClicks(m_area, QStringLiteral(" style=\"t"));
+    QVERIFY(listShown());
+    QTest::keyClicks(m_area, QStringLiteral("ext-al"));
+    QTest::keyClick(m_area, Qt::Key_Tab);
+    QTest::keyClicks(m_area, QStringLiteral(": c"));
+    QVERIFY(listShown());
+    QTest::keyClick(m_area, Qt::Key_Tab);
+    QCOMPARE(textWithCaret(), QStringLiteral("<p style=\"text-align: center|"));
+    setPage(QStringLiteral("<style>\r\np {|\r\n</style>"));
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QTest::keyClicks(m_area, QStringLiteral("color: red;"));
+    QVERIFY(!listShown());
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QCOMPARE(textWithCaret(), QStringLiteral("<style>\r\np {\r\ncolor: red;\r\n|\r\n</style>"));
+    QTest::keyClicks(m_area, QStringLiteral("backgr"));
+    QTest::keyClick(m_area, Qt::Key_Escape);
+    QTest::keyClick(m_area, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(listShown());
+    QCOMPARE(m_tags->shownEntries().isEmpty(), false);
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QVERIFY(textWithCaret().contains(QStringLiteral("\r\nbackground|")));
 }
 
 QTEST_MAIN(TagAssistTest)

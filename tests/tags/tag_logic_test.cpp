@@ -373,3 +373,49 @@ TEST(Renaming, AMegabyteApart)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Completion, CssInTheStyleElementAndAttribute)
+{
+    struct Case
+    {
+        const char *page;
+        CompletionKind kind;
+        const char *typed;
+        const char *first; // the first entry that begins with what is typed
+    };
+    const Case cases[] = {
+        {"<style>p { col|", CompletionKind::CssProperties, "col", "color"},
+        {"<style>\r\nh1, h2 { margin: 0; back|", CompletionKind::CssProperties, "back", "backdrop-filter"},
+        {"<style>p { display: fl|", CompletionKind::CssValues, "fl", "flex"},
+        {"<style>p { color: rebecc|", CompletionKind::CssValues, "rebecc", "rebeccapurple"},
+        {"<style>p { text-align: |", CompletionKind::CssValues, "", "center"},
+        {"<style>@media print { p { font-we|", CompletionKind::CssProperties, "font-we", "font-weight"},
+        {"<p style=\"|", CompletionKind::CssProperties, "", "accent-color"},
+        {"<p style=\"color: red; bor|", CompletionKind::CssProperties, "bor", "border"},
+        {"<p style='position: ab|", CompletionKind::CssValues, "ab", "absolute"},
+        {"<div style=\"border-style: so|", CompletionKind::CssValues, "so", "solid"},
+        {"<p style=\"float: inh|", CompletionKind::CssValues, "inh", "inherit"},
+    };
+    for (const Case &c : cases) {
+        Page page(QString::fromLatin1(c.page));
+        const CompletionContext context = Completion::contextAt(page.buffer, page.caret);
+        ASSERT_EQ(context.kind, c.kind) << c.page;
+        EXPECT_EQ(context.typed, QString::fromLatin1(c.typed)) << c.page;
+        const QList<CompletionEntry> entries = Completion::entries(context);
+        const auto first = std::find_if(entries.cbegin(), entries.cend(), [&context](const CompletionEntry &e) {
+            return e.shown.startsWith(context.typed, Qt::CaseInsensitive);
+        });
+        ASSERT_NE(first, entries.cend()) << c.page;
+        EXPECT_EQ(first->shown, QString::fromLatin1(c.first)) << c.page;
+    }
+    // No CSS list in a selector, a comment, a string, inside a function, or outside style.
+    for (const char *text : {"<style>p.cla|", "<style>p { /* col|", "<style>p { content: \"a|",
+                             "<style>p { color: rgb(1, |", "<p title=\"color: |", "<p>color: |"}) {
+        Page page(QString::fromLatin1(text));
+        EXPECT_EQ(Completion::contextAt(page.buffer, page.caret).kind, CompletionKind::None) << text;
+    }
+}
+
+} // namespace

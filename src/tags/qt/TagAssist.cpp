@@ -24,6 +24,22 @@ constexpr int kListRows = 12;
 constexpr qsizetype kMaxCustomElements = 500;
 constexpr qint64 kNameOverlap = 64;
 
+// Whether the letter at pos may begin a CSS property's name or value: it follows '{', ';', ':',
+// ',', '(' or a quote, blanks between. A cheap look, so that words in text ask no more.
+bool beginsCssName(const Buffer &buffer, int pos)
+{
+    constexpr int kLook = 16;
+    const int from = std::max(0, pos - kLook);
+    const QString before = buffer.textRange(from, pos - from);
+    for (qsizetype i = before.size() - 1; i >= 0; --i) {
+        const QChar c = before[i];
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
+            continue;
+        return QStringView(u"{;:,(\"'").contains(c);
+    }
+    return false;
+}
+
 } // namespace
 
 TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function<void(const QString &)> note)
@@ -190,15 +206,23 @@ void TagAssist::charAdded(int ch)
     default:
         // The references' list opens at the name's first letter, with the names that begin so:
         // all of them at once take QScintilla's list longer to fill than a key may take.
-        if (!QChar(ch).isLetterOrNumber() || m_buffer.selStart() < 2
-            || m_buffer.textRange(m_buffer.selStart() - 2, 1) != QLatin1String("&"))
+        if (!QChar(ch).isLetterOrNumber() || m_buffer.selStart() < 2)
             return;
-        wanted = CompletionKind::References;
+        if (m_buffer.textRange(m_buffer.selStart() - 2, 1) == QLatin1String("&"))
+            wanted = CompletionKind::References;
+        else if (beginsCssName(m_buffer, m_buffer.selStart() - 1))
+            wanted = CompletionKind::CssProperties;
+        else
+            return;
         break;
     }
     const CompletionContext context = Completion::contextAt(m_buffer, m_buffer.selStart());
     const bool firstLetter = context.typed.size() == 2;
-    if (context.kind == wanted && (wanted != CompletionKind::References || firstLetter))
+    // CSS's lists open at the first letter of a property's name or a value, not at the ';' or the
+    // line's end before it, where Enter would take an entry instead of breaking the line.
+    const bool css = context.kind == CompletionKind::CssProperties || context.kind == CompletionKind::CssValues;
+    const bool cssOpens = css && wanted == CompletionKind::CssProperties && context.typed.size() == 1;
+    if ((context.kind == wanted && (wanted != CompletionKind::References || firstLetter)) || cssOpens)
         show(context);
 }
 
