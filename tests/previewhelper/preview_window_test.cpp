@@ -74,6 +74,7 @@ private slots:
     void anUnsavedPageMakesNoRequests();
     void pageScriptsRunOnlyWhenTicked();
     void aLinkClickShowsItsAddressAndGoesNowhere();
+    void aCtrlClickOrDoubleClickFindsTheSource();
     void scrollPositionIsKeptAcrossUpdates();
     void aLongPageShowsNoTopBeforeItsPlace();
     void aCaretJumpBringsItsElementIntoSight();
@@ -412,6 +413,37 @@ void PreviewWindowTest::aLinkClickShowsItsAddressAndGoesNowhere()
     QTest::qWait(300);
     QCOMPARE(preview()->page().url(), PreviewAddress::pageUrl(QString()));
     QCOMPARE(shown(), QStringLiteral("Weiter"));
+    QCOMPARE(m_buffer->text(), page);
+}
+
+void PreviewWindowTest::aCtrlClickOrDoubleClickFindsTheSource()
+{
+    // The body and the first paragraph's end are left out, as pages often have them.
+    const QString page = QStringLiteral("<html><title>t</title>\r\n<p style=\"font-size: 30px\">Eins\r\n"
+                                        "<div><p style=\"font-size: 30px\">Zwei</p>"
+                                        "<p style=\"font-size: 30px\"><b>Drei</b></p></div>\r\n");
+    showPage(page);
+    QVERIFY(QTest::qWaitForWindowExposed(preview()));
+    const auto centre = [this](const char *selector) {
+        const QVariantList r = ours(QStringLiteral("(function() { const r = document.querySelector('%1')"
+                                                   ".getBoundingClientRect(); return [r.left + 10, r.top + r.height / 2];"
+                                                   " })()")
+                                        .arg(QLatin1String(selector)))
+                                   .toList();
+        return r.size() == 2 ? QPoint(r[0].toInt(), r[1].toInt()) : QPoint();
+    };
+    QWidget *target = preview()->view().focusProxy();
+    QVERIFY(target);
+    m_buffer->setSelStart(0);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier, centre("div p + p b"));
+    QTRY_COMPARE(m_buffer->selStart(), int(page.indexOf(QStringLiteral("<b>"))));
+    QTest::mouseDClick(target, Qt::LeftButton, {}, centre("div p"));
+    QTRY_COMPARE(m_buffer->selStart(), int(page.indexOf(QStringLiteral("<div><p")) + 5));
+    // A plain click finds nothing.
+    m_buffer->setSelStart(0);
+    QTest::mouseClick(target, Qt::LeftButton, {}, centre("p"));
+    QTest::qWait(300);
+    QCOMPARE(m_buffer->selStart(), 0);
     QCOMPARE(m_buffer->text(), page);
 }
 

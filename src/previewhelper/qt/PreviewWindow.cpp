@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -223,6 +224,33 @@ void PreviewWindow::runOurs(const QString &script)
     m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
+void PreviewWindow::askSource(const QPoint &at)
+{
+    // The element's tag names from the root, each with its place among its namesakes, as the
+    // source's reading names it; CSS pixels are the view's divided by its zoom.
+    const qreal zoom = m_page->zoomFactor() > 0 ? m_page->zoomFactor() : 1;
+    const QString script = QStringLiteral(
+        "(function() {"
+        "  let e = document.elementFromPoint(%1, %2);"
+        "  const steps = [];"
+        "  for (; e && e.nodeType === 1; e = e.parentElement) {"
+        "    const name = e.localName.toLowerCase();"
+        "    let n = 1;"
+        "    for (let s = e.previousElementSibling; s; s = s.previousElementSibling)"
+        "      if (s.localName.toLowerCase() === name) ++n;"
+        "    steps.unshift('/' + name + '[' + n + ']');"
+        "  }"
+        "  return steps.join('');"
+        "})();")
+                               .arg(at.x() / zoom)
+                               .arg(at.y() / zoom);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [this](const QVariant &path) {
+        const QString text = path.toString();
+        if (!text.isEmpty())
+            emit sourceAsked(text);
+    });
+}
+
 void PreviewWindow::showElement(const QString &name, int ordinal)
 {
     // The names come from ElementMarks: letters and digits only.
@@ -280,6 +308,14 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && isRefreshKey(event)) {
         emit refreshRequested();
         return true;
+    }
+    // The page still gets the click: a link clicked with Ctrl held goes nowhere either way.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && watched == m_view->focusProxy()) {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton
+            && (event->type() == QEvent::MouseButtonDblClick || (mouse->modifiers() & Qt::ControlModifier)))
+            askSource(mouse->position().toPoint());
     }
     return QWidget::eventFilter(watched, event);
 }
