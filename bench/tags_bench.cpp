@@ -1,7 +1,7 @@
 // Times the tag helps on the real text area: 200 keys typed with all helps on against the same
 // keys without them, on a 1 MB page, at the end of a 100 MB page and in the middle of a 2 MB page
 // of one line; '</' with the innermost open element 50 MB back; and how long the completion lists
-// take to show.
+// take to show (elements, references, and the attributes on the blank after "<img").
 //
 //   QT_QPA_PLATFORM=offscreen quorta_bench_tags [MEGABYTES]
 //
@@ -102,14 +102,20 @@ int main(int argc, char **argv)
             if (!on || oneLine)
                 continue;
             // The references' list opens at the name's first letter; Ctrl+Space after '&' shows all.
-            for (const QString trigger : {QStringLiteral("<"), QStringLiteral("&a"), QStringLiteral("&")}) {
+            for (const QString trigger :
+                 {QStringLiteral("<"), QStringLiteral("&a"), QStringLiteral("&"), QStringLiteral("<img ")}) {
                 QTest::keyClick(&area, Qt::Key_Space);
-                if (trigger.size() > 1)
+                if (trigger == u"<img ")
+                    QTest::keyClicks(&area, QStringLiteral("<img"));
+                else if (trigger.size() > 1)
                     QTest::keyClick(&area, '&');
                 QCoreApplication::processEvents();
                 const auto start = Clock::now();
                 if (trigger == u"<") {
                     QTest::keyClick(&area, '<');
+                } else if (trigger == u"<img ") {
+                    // The element list is still open: the blank gives way to the attributes'.
+                    QTest::keyClick(&area, ' ');
                 } else if (trigger == u"&a") {
                     QTest::keyClick(&area, 'a');
                 } else {

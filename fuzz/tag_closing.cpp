@@ -202,10 +202,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(closes.isEmpty(), "nothing in a comment or a tag");
         break;
     case Where::Raw:
-        require(closes == r.raw, "in raw text only its own element");
+        require(closes == r.raw || (closes.isEmpty() && TagCloser::endFollowsOnLine(buffer, caret + 1, r.raw)),
+                "in raw text only its own element, unless its end follows on the line");
         break;
     case Where::Text:
         require(closes.isEmpty() || r.opened.count(closes) > 0, "an element opened before the caret");
+        require(closes.isEmpty() || !TagCloser::endFollowsOnLine(buffer, caret + 1, closes),
+                "no second end tag on the line");
         break;
     }
 

@@ -56,6 +56,48 @@ INLINE = ['a', 'abbr', 'acronym', 'b', 'bdi', 'bdo', 'big', 'cite', 'code', 'del
 # Too many aliases to be a useful list.
 SKIPPED_VALUE_SETS = {'charset'}
 
+# The elements the completion list offers: those of the HTML standard's index of elements (the
+# package also holds every name a browser ever knew, image, nextid, spacer...), and the older ones
+# the Text menu writes. The colouring knows all of the package's names.
+STANDARD_ELEMENTS = [
+    'a', 'abbr', 'address', 'area', 'article', 'aside', 'audio', 'b', 'base', 'bdi', 'bdo', 'blockquote',
+    'body', 'br', 'button', 'canvas', 'caption', 'cite', 'code', 'col', 'colgroup', 'data', 'datalist', 'dd',
+    'del', 'details', 'dfn', 'dialog', 'div', 'dl', 'dt', 'em', 'embed', 'fieldset', 'figcaption', 'figure',
+    'footer', 'form', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'head', 'header', 'hgroup', 'hr', 'html', 'i',
+    'iframe', 'img', 'input', 'ins', 'kbd', 'label', 'legend', 'li', 'link', 'main', 'map', 'mark', 'math',
+    'menu', 'meta', 'meter', 'nav', 'noscript', 'object', 'ol', 'optgroup', 'option', 'output', 'p',
+    'picture', 'pre', 'progress', 'q', 'rp', 'rt', 'ruby', 's', 'samp', 'script', 'search', 'section',
+    'select', 'slot', 'small', 'source', 'span', 'strong', 'style', 'sub', 'summary', 'sup', 'svg', 'table',
+    'tbody', 'td', 'template', 'textarea', 'tfoot', 'th', 'thead', 'time', 'title', 'tr', 'track', 'u', 'ul',
+    'var', 'video', 'wbr']
+MENU_ELEMENTS = ['center', 'font', 'strike']
+
+# The attributes a page needs most of an element (the required ones first), at the top of its list;
+# its other own attributes follow in alphabetical order, then the global ones, aria-* last.
+COMMON_ATTRIBUTES = {
+    'a': ['href', 'target', 'rel'], 'area': ['alt', 'href', 'shape', 'coords'], 'audio': ['src', 'controls'],
+    'base': ['href', 'target'], 'body': ['bgcolor', 'text', 'link', 'vlink', 'alink', 'background'],
+    'button': ['type', 'name', 'value'], 'col': ['span'], 'colgroup': ['span'], 'data': ['value'],
+    'del': ['datetime', 'cite'], 'embed': ['src', 'type', 'width', 'height'], 'font': ['color', 'size', 'face'],
+    'form': ['action', 'method'], 'html': ['lang'], 'iframe': ['src', 'width', 'height'],
+    'img': ['src', 'alt', 'width', 'height'], 'input': ['type', 'name', 'value'], 'ins': ['datetime', 'cite'],
+    'label': ['for'], 'li': ['value'], 'link': ['rel', 'href', 'type'], 'map': ['name'],
+    'meta': ['charset', 'name', 'content', 'http-equiv'], 'meter': ['value', 'min', 'max'],
+    'object': ['data', 'type', 'width', 'height'], 'ol': ['start', 'type'], 'optgroup': ['label'],
+    'option': ['value', 'selected'], 'output': ['for', 'name'], 'progress': ['value', 'max'],
+    'q': ['cite'], 'script': ['src', 'type'], 'select': ['name', 'multiple', 'size'],
+    'source': ['src', 'srcset', 'type'], 'table': ['border', 'cellpadding', 'cellspacing', 'width'],
+    'td': ['colspan', 'rowspan'], 'textarea': ['name', 'rows', 'cols'], 'th': ['colspan', 'rowspan', 'scope'],
+    'time': ['datetime'], 'track': ['src', 'kind', 'srclang', 'label'],
+    'video': ['src', 'width', 'height', 'controls', 'poster']}
+COMMON_GLOBAL_ATTRIBUTES = ['class', 'id', 'style', 'title', 'lang', 'dir']
+
+
+def attribute_order(names, common):
+    names = set(names)
+    first = [n for n in common if n in names]
+    return first + sorted(names - set(first), key=lambda n: (n.startswith('aria-'), n))
+
 
 def load(folder):
     imports = []
@@ -95,7 +137,11 @@ def main():
     elements = sorted(set(data['htmlTagNames']))
     void = set(data['htmlVoidElements'])
     attrs = data['htmlElementAttributes']
-    global_attrs = sorted(set(attrs.get('*', [])) | set(data['ariaAttributes']))
+    global_attrs = attribute_order(set(attrs.get('*', [])) | set(data['ariaAttributes']), COMMON_GLOBAL_ATTRIBUTES)
+    offered = set(STANDARD_ELEMENTS) | set(MENU_ELEMENTS)
+    missing = offered - set(elements)
+    if missing:
+        sys.exit(f'html-tag-names lacks {sorted(missing)}')
 
     value_sets = []
     for attribute, definitions in sorted(data['enumeratedAttributes'].items()):
@@ -119,7 +165,8 @@ def main():
     w('#include "tags/HtmlData.h"\n\nnamespace quorta::html {\n\n')
     w('const std::vector<Element> &elements()\n{\n    static const std::vector<Element> table{\n')
     for e in elements:
-        w(f'        {{{cstr(e)}, {cstr(" ".join(sorted(set(attrs.get(e, [])))))}}},\n')
+        own = attribute_order(attrs.get(e, []), COMMON_ATTRIBUTES.get(e, []))
+        w(f'        {{{cstr(e)}, {cstr(" ".join(own))}, {"true" if e in offered else "false"}}},\n')
     w('    };\n    return table;\n}\n\n')
     w('const char *globalAttributes()\n{\n    return ' + cstr(' '.join(global_attrs)) + ';\n}\n\n')
     w('const std::vector<ValueSet> &valueSets()\n{\n    static const std::vector<ValueSet> table{\n')

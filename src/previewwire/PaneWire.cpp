@@ -30,6 +30,7 @@ int PaneWire::fieldCount(quint8 kind)
     case PaneMessage::Note:
     case PaneMessage::Rendered:
     case PaneMessage::Key:
+    case PaneMessage::Source:
         return 1;
     case PaneMessage::Show:
     case PaneMessage::Hide:

@@ -31,6 +31,7 @@ struct PaneMessage
         UnsavedAsked, // the unsaved page asked for a file of its folder
         Key,          // the index of the main window's key pressed inside the window
         State,        // visible, note, passing message, failure, the rendered text
+        Source,       // an element clicked with Ctrl held or twice: its path (html::pathText)
     };
 
     Kind kind;

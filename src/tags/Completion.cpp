@@ -1,5 +1,7 @@
 #include "tags/Completion.h"
 
+#include "css/CssData.h"
+#include "css/CssPlace.h"
 #include "html/References.h"
 #include "tags/HtmlData.h"
 #include "tags/TagReach.h"
@@ -36,15 +38,20 @@ int referenceStart(const Buffer &buffer, int caret)
     return (i > 0 && before[i - 1] == u'&') ? from + i - 1 : -1;
 }
 
+// In the order the list shows them: the element's own, then the global ones.
 QStringList attributesOf(const QString &element)
 {
-    QStringList out = split(html::globalAttributes());
+    QStringList out;
     const QString lower = element.toLower();
     for (const html::Element &e : html::elements()) {
         if (lower == QLatin1String(e.name)) {
-            out += split(e.attributes);
+            out = split(e.attributes);
             break;
         }
+    }
+    for (const QString &global : split(html::globalAttributes())) {
+        if (!out.contains(global))
+            out << global;
     }
     return out;
 }
@@ -63,6 +70,25 @@ QStringList valuesOf(const QString &element, const QString &attribute)
             any = split(set.values);
     }
     return any;
+}
+
+// The CSS at the caret: a place in a style element's content or a style attribute's value.
+bool cssContext(const Buffer &buffer, int cssStart, int caret, bool declarationsOnly, CompletionContext &context)
+{
+    const css::Place place = css::placeAtEnd(buffer.textRange(cssStart, caret - cssStart), declarationsOnly);
+    switch (place.kind) {
+    case css::Place::None:
+        return false;
+    case css::Place::PropertyName:
+        context.kind = CompletionKind::CssProperties;
+        break;
+    case css::Place::Value:
+        context.kind = CompletionKind::CssValues;
+        context.attribute = place.property;
+        break;
+    }
+    context.start = cssStart + int(place.typedStart);
+    return true;
 }
 
 void sortFor(QList<CompletionEntry> &entries, CompletionKind kind)
@@ -91,6 +117,8 @@ const QList<CompletionEntry> &fixedList(CompletionKind kind)
     static const QList<CompletionEntry> elements = [] {
         QList<CompletionEntry> out;
         for (const html::Element &e : html::elements()) {
+            if (!e.offered)
+                continue;
             const QString name = QString::fromLatin1(e.name);
             out.append({name, name, 0});
         }
@@ -144,8 +172,21 @@ CompletionContext Completion::contextAt(const Buffer &buffer, int caret)
             context.taken << a.toLower();
         break;
     }
+    case ScanPlace::RawText: {
+        const OpenElement &raw = scan.open().back();
+        if (raw.lower != QLatin1String("style"))
+            break;
+        // The content begins behind the start tag's '>'.
+        const QString tag = buffer.textRange(raw.tagStart, caret - raw.tagStart);
+        const qsizetype close = tag.indexOf(u'>');
+        if (close >= 0)
+            cssContext(buffer, raw.tagStart + int(close) + 1, caret, false, context);
+        break;
+    }
     case ScanPlace::AttributeValue:
-        if (!scan.quote().isNull() && !valuesOf(scan.tagName(), scan.attribute()).isEmpty()) {
+        if (!scan.quote().isNull() && scan.attribute().compare(QLatin1String("style"), Qt::CaseInsensitive) == 0) {
+            cssContext(buffer, scan.valueStart(), caret, true, context);
+        } else if (!scan.quote().isNull() && !valuesOf(scan.tagName(), scan.attribute()).isEmpty()) {
             context.kind = CompletionKind::Values;
             context.start = scan.valueStart();
             context.element = scan.tagName();
@@ -180,11 +221,31 @@ QList<CompletionEntry> Completion::entries(const CompletionContext &context)
             if (!context.taken.contains(a))
                 out.append({a, a + QStringLiteral("=\"\""), 1});
         }
-        break;
+        return out;
     case CompletionKind::Values:
         for (const QString &v : valuesOf(context.element, context.attribute))
             out.append({v, v, 0});
         break;
+    case CompletionKind::CssProperties:
+        for (const css::Property &p : css::properties()) {
+            const QString name = QString::fromLatin1(p.name);
+            out.append({name, name, 0});
+        }
+        break;
+    case CompletionKind::CssValues: {
+        const auto it = std::lower_bound(css::properties().cbegin(), css::properties().cend(), context.attribute,
+                                         [](const css::Property &p, const QString &name) {
+                                             return QLatin1String(p.name) < name;
+                                         });
+        if (it == css::properties().cend() || context.attribute != QLatin1String(it->name))
+            return out;
+        QStringList values = split(it->keywords) + split(css::wideKeywords());
+        if (it->colour)
+            values += split(css::namedColours());
+        for (const QString &v : values)
+            out.append({v, v, 0});
+        break;
+    }
     }
     sortFor(out, context.kind);
     return out;

@@ -25,6 +25,7 @@ enum Kind : unsigned {
     Table = 1u << 12,   // html, table, template
     Option = 1u << 13,
     Optgroup = 1u << 14,
+    Special = 1u << 15, // the standard's "special" elements: a stray end tag stops at them
 };
 
 unsigned kindOf(const QString &lower)
@@ -47,6 +48,17 @@ unsigned kindOf(const QString &lower)
             k[QString::fromLatin1(n)] |= Scope;
         for (const char *n : {"html", "table", "template"})
             k[QString::fromLatin1(n)] |= Table;
+        for (const char *n : {"address", "applet", "area", "article", "aside", "base", "basefont", "bgsound",
+                              "blockquote", "body", "br", "button", "caption", "center", "col", "colgroup", "dd",
+                              "details", "dir", "div", "dl", "dt", "embed", "fieldset", "figcaption", "figure",
+                              "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head",
+                              "header", "hgroup", "hr", "html", "iframe", "img", "input", "keygen", "li", "link",
+                              "listing", "main", "marquee", "menu", "meta", "nav", "noembed", "noframes",
+                              "noscript", "object", "ol", "p", "param", "plaintext", "pre", "script", "search",
+                              "section", "select", "source", "style", "summary", "table", "tbody", "td",
+                              "template", "textarea", "tfoot", "th", "thead", "title", "tr", "track", "ul", "wbr",
+                              "xmp"})
+            k[QString::fromLatin1(n)] |= Special;
         const auto add = [&k](std::initializer_list<const char *> names, unsigned kind) {
             for (const char *n : names)
                 k[QString::fromLatin1(n)] |= kind;
@@ -201,8 +213,11 @@ void TagScanner::endTag(const QString &name, int nameStart)
             return;
         }
     }
-    // It ends an element opened before this stretch, which holds everything opened in it.
-    if (!m_fromPageStart)
+    // A browser looks for the namesake from the innermost element out and drops the end tag at the
+    // first special element (so "<p><b><i>x</b></i></p>" leaves the p open): one opened in this
+    // stretch keeps it in the stretch. Without one, it may end an element opened before this
+    // stretch, which holds everything opened in it.
+    if (!m_fromPageStart && findOpen(Special, 0) < 0)
         clearAll();
 }
 

@@ -7,10 +7,12 @@ add_library(quorta_tags STATIC
   tags/TagCloser.cpp tags/TagCloser.h
   tags/TagMatcher.cpp tags/TagMatcher.h
   tags/Completion.cpp tags/Completion.h
+  tags/TypeOver.cpp tags/TypeOver.h
+  tags/PairRename.cpp tags/PairRename.h
   tags/TagSettings.h
   tags/LexerWords.cpp tags/LexerWords.h)
 target_include_directories(quorta_tags PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorta_tags PUBLIC quorta_html quorta_text quorta_platform Qt6::Core)
+target_link_libraries(quorta_tags PUBLIC quorta_html quorta_css quorta_text quorta_platform Qt6::Core)
 
 add_library(quorta_tags_widgets STATIC tags/qt/TagAssist.cpp tags/qt/TagAssist.h)
 target_link_libraries(quorta_tags_widgets PUBLIC quorta_tags quorta_text_widgets Qt6::Widgets)

@@ -315,6 +315,34 @@ private slots:
         QVERIFY(list->topLevelItemCount() >= 2);
     }
 
+    void theListStaysAboveTheMainWindowOnlyAndJumpsToTheMiddle()
+    {
+        QString page = QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>t</title></head><body>\r\n");
+        for (int i = 0; i < 300; ++i)
+            page += i == 200 ? QStringLiteral("<p>&foo;</p>\r\n") : QStringLiteral("<p>x</p>\r\n");
+        page += QStringLiteral("</body></html>\r\n");
+        m_buffer->setText(page);
+        waitForResult();
+        m_host->openList();
+        CheckWindow *window = m_host->window();
+        QVERIFY(window);
+        // Above its main window, not above the dialogs and other windows.
+        QCOMPARE(window->parentWidget(), m_main.get());
+        QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
+        QTreeWidget *list = window->list();
+        QCOMPARE(list->topLevelItemCount(), 1);
+        list->setCurrentItem(list->topLevelItem(0));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        const int line = 202;
+        QCOMPARE(m_area->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                       m_area->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
+                 long(line));
+        const long rows = m_area->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+        const long top = m_area->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+        QVERIFY2(std::abs(line - rows / 2 - top) <= 1, qPrintable(QStringLiteral("top %1, rows %2").arg(top).arg(rows)));
+    }
+
     void theListJumpsToWhereThePlaceMovedAndKeepsItsRowsWhileTheTextChanges()
     {
         const QString line = QStringLiteral("<p>Ein Absatz mit etwas Text darin.</p>\r\n");

@@ -19,8 +19,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include <csignal>
@@ -73,7 +74,9 @@ private slots:
     void anUnsavedPageMakesNoRequests();
     void pageScriptsRunOnlyWhenTicked();
     void aLinkClickShowsItsAddressAndGoesNowhere();
+    void aCtrlClickOrDoubleClickFindsTheSource();
     void scrollPositionIsKeptAcrossUpdates();
+    void aLongPageShowsNoTopBeforeItsPlace();
     void aCaretJumpBringsItsElementIntoSight();
     void aCrashedRendererSaysSoAndComesBackAtTheNextUpdate();
     void aLargePageWaitsForF5AndSaysSo();
@@ -413,6 +416,37 @@ void PreviewWindowTest::aLinkClickShowsItsAddressAndGoesNowhere()
     QCOMPARE(m_buffer->text(), page);
 }
 
+void PreviewWindowTest::aCtrlClickOrDoubleClickFindsTheSource()
+{
+    // The body and the first paragraph's end are left out, as pages often have them.
+    const QString page = QStringLiteral("<html><title>t</title>\r\n<p style=\"font-size: 30px\">Eins\r\n"
+                                        "<div><p style=\"font-size: 30px\">Zwei</p>"
+                                        "<p style=\"font-size: 30px\"><b>Drei</b></p></div>\r\n");
+    showPage(page);
+    QVERIFY(QTest::qWaitForWindowExposed(preview()));
+    const auto centre = [this](const char *selector) {
+        const QVariantList r = ours(QStringLiteral("(function() { const r = document.querySelector('%1')"
+                                                   ".getBoundingClientRect(); return [r.left + 10, r.top + r.height / 2];"
+                                                   " })()")
+                                        .arg(QLatin1String(selector)))
+                                   .toList();
+        return r.size() == 2 ? QPoint(r[0].toInt(), r[1].toInt()) : QPoint();
+    };
+    QWidget *target = preview()->view().focusProxy();
+    QVERIFY(target);
+    m_buffer->setSelStart(0);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier, centre("div p + p b"));
+    QTRY_COMPARE(m_buffer->selStart(), int(page.indexOf(QStringLiteral("<b>"))));
+    QTest::mouseDClick(target, Qt::LeftButton, {}, centre("div p"));
+    QTRY_COMPARE(m_buffer->selStart(), int(page.indexOf(QStringLiteral("<div><p")) + 5));
+    // A plain click finds nothing.
+    m_buffer->setSelStart(0);
+    QTest::mouseClick(target, Qt::LeftButton, {}, centre("p"));
+    QTest::qWait(300);
+    QCOMPARE(m_buffer->selStart(), 0);
+    QCOMPARE(m_buffer->text(), page);
+}
+
 void PreviewWindowTest::scrollPositionIsKeptAcrossUpdates()
 {
     showPage(paragraphs(400));
@@ -424,6 +458,40 @@ void PreviewWindowTest::scrollPositionIsKeptAcrossUpdates()
     QVERIFY(waitRendered());
     QTRY_VERIFY(shown().startsWith(QLatin1Char('x')));
     QTRY_COMPARE(ours(QStringLiteral("window.scrollY")).toInt(), 3000);
+}
+
+void PreviewWindowTest::aLongPageShowsNoTopBeforeItsPlace()
+{
+    // A megabyte of paragraphs, read by the engine in pieces: no frame shows it anywhere but at the
+    // place scrolled to.
+    const QString page = paragraphs(30000);
+    QVERIFY(page.size() > 1000000);
+    showPage(page);
+    ours(QStringLiteral("window.scrollTo(0, 400000)"));
+    QTRY_COMPARE(int(preview()->page().scrollPosition().y()), 400000);
+    QWebEngineScript watch;
+    watch.setWorldId(QWebEngineScript::ApplicationWorld);
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setSourceCode(QStringLiteral(
+        "window.quortaFrames = [];"
+        "(function frame() {"
+        "  const root = document.documentElement;"
+        "  if (root && document.body && document.body.firstChild)"
+        "    window.quortaFrames.push([getComputedStyle(root).visibility, window.scrollY]);"
+        "  if (document.readyState !== 'complete') requestAnimationFrame(frame);"
+        "})();"));
+    preview()->page().scripts().insert(watch);
+    m_buffer->setSelStart(0);
+    m_buffer->setSelText(QStringLiteral("x"));
+    QVERIFY(waitRendered());
+    QTRY_COMPARE(ours(QStringLiteral("window.scrollY")).toInt(), 400000);
+    const QVariantList frames = ours(QStringLiteral("window.quortaFrames")).toList();
+    for (const QVariant &frame : frames) {
+        const QVariantList f = frame.toList();
+        if (f.value(0).toString() == QLatin1String("visible"))
+            QCOMPARE(f.value(1).toInt(), 400000);
+    }
+    preview()->page().scripts().remove(watch);
 }
 
 void PreviewWindowTest::aCaretJumpBringsItsElementIntoSight()

@@ -41,6 +41,7 @@ const std::vector<PaneMessage> kMessages = {
     {PaneMessage::Note, {QStringLiteral("Große Seite: F5 aktualisiert die Vorschau").toUtf8()}},
     {PaneMessage::Rendered, {"1"}},
     {PaneMessage::State, {"1", "", "Link: a.htm", "", "Text"}},
+    {PaneMessage::Source, {"/html[1]/body[1]/div[2]/p[1]"}},
 };
 
 } // namespace

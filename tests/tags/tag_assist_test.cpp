@@ -2,6 +2,7 @@
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/ScintillaMarks.h"
 #include "text/qt/TextArea.h"
+#include "tags/closing_cases.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -35,6 +36,13 @@ private slots:
     void pairIsMarkedAndCtrlMGoes();
     void noListOffEveryScreen();
     void lexerKnowsTodaysNames();
+    void wholeEndTagsAreTypedOver_data();
+    void wholeEndTagsAreTypedOver();
+    void typeOverEndsAtAnotherKeyOrAMove();
+    void quoteAfterACompletedAttributeIsTypedOver();
+    void blankAfterANameOpensItsAttributes();
+    void aKeyInTheBoxedNameRenamesThePair();
+    void cssListsInStyleAttributeAndElement();
 
 private:
     void setPage(const QString &withCaret);
@@ -270,6 +278,165 @@ void TagAssistTest::lexerKnowsTodaysNames()
     QCOMPARE(styleAt("aria-label"), 3);
     QCOMPARE(styleAt("foo"), 2);
     QCOMPARE(styleAt("bar"), 4);
+}
+
+void TagAssistTest::wholeEndTagsAreTypedOver_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("closes");
+    for (const CloseCase &c : kClosingCases)
+        QTest::newRow(c.page) << QString::fromUtf8(c.page) << QString::fromUtf8(c.closes);
+}
+
+void TagAssistTest::wholeEndTagsAreTypedOver()
+{
+    // The end tag typed whole by habit ends as it was typed, the help or not, and one undo takes
+    // the help's part and what went over it.
+    QFETCH(QString, page);
+    QFETCH(QString, closes);
+    const qsizetype lessThan = page.indexOf(QLatin1String("<|"));
+    setPage(page.remove(lessThan, 1));
+    const QString name = closes.isEmpty() ? QStringLiteral("x") : closes;
+    QTest::keyClicks(m_area, QStringLiteral("</") + name + u'>');
+    if (listShown())
+        QTest::keyClick(m_area, Qt::Key_Escape);
+    QString expected = page;
+    expected.insert(int(lessThan), QStringLiteral("</") + name + u'>');
+    QCOMPARE(textWithCaret(), expected);
+    if (closes.isEmpty())
+        return;
+    m_area->undo();
+    QString before = page;
+    before.insert(int(lessThan), u'<');
+    QCOMPARE(textWithCaret(), before);
+}
+
+void TagAssistTest::typeOverEndsAtAnotherKeyOrAMove()
+{
+    // Any letter case goes over; another letter is written after the end tag.
+    setPage(QStringLiteral("<Div>a|"));
+    QTest::keyClicks(m_area, QStringLiteral("</dIV>"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<Div>a</Div>|"));
+    setPage(QStringLiteral("<b>a|"));
+    QTest::keyClicks(m_area, QStringLiteral("</i>"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<b>a</b>i>|"));
+    // A move and back, or a click, ends it.
+    setPage(QStringLiteral("<b>a|"));
+    QTest::keyClicks(m_area, QStringLiteral("</"));
+    QTest::keyClick(m_area, Qt::Key_Left);
+    QTest::keyClick(m_area, Qt::Key_Right);
+    QTest::keyClicks(m_area, QStringLiteral("b"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<b>a</b>b|"));
+    setPage(QStringLiteral("<b>a|"));
+    QTest::keyClicks(m_area, QStringLiteral("</"));
+    QTest::mouseClick(m_area->viewport(), Qt::LeftButton, {}, QPoint(m_area->viewport()->width() - 5, 5));
+    m_buffer->setSelStart(m_buffer->length());
+    QTest::keyClicks(m_area, QStringLiteral("b"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<b>a</b>b|"));
+    // Typed over halfway, undo still takes it all.
+    setPage(QStringLiteral("<em>a|"));
+    QTest::keyClicks(m_area, QStringLiteral("<"));
+    QTest::keyClick(m_area, Qt::Key_Escape);
+    QTest::keyClicks(m_area, QStringLiteral("/e"));
+    m_area->undo();
+    QCOMPARE(textWithCaret(), QStringLiteral("<em>a<|"));
+}
+
+void TagAssistTest::quoteAfterACompletedAttributeIsTypedOver()
+{
+    setPage(QStringLiteral("<a|"));
+    QTest::keyClicks(m_area, QStringLiteral(" targ"));
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QCOMPARE(textWithCaret(), QStringLiteral("<a target=\"|\""));
+    QTest::keyClicks(m_area, QStringLiteral("_top\">"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<a target=\"_top\">|"));
+    QVERIFY(!listShown());
+    // Once the caret left the value, a quote is a quote.
+    setPage(QStringLiteral("<p|>"));
+    QTest::keyClicks(m_area, QStringLiteral(" cla"));
+    QTest::keyClick(m_area, Qt::Key_Tab);
+    QCOMPARE(textWithCaret(), QStringLiteral("<p class=\"|\">"));
+    QTest::keyClick(m_area, Qt::Key_End);
+    QTest::keyClick(m_area, Qt::Key_Left);
+    QTest::keyClick(m_area, Qt::Key_Left);
+    QTest::keyClicks(m_area, QStringLiteral("\""));
+    QCOMPARE(textWithCaret(), QStringLiteral("<p class=\"\"|\">"));
+}
+
+void TagAssistTest::blankAfterANameOpensItsAttributes()
+{
+    // Typed at any pace: the element list still open at the blank gives way to the attributes'.
+    setPage(QStringLiteral("|"));
+    QTest::keyClicks(m_area, QStringLiteral("<img"));
+    QVERIFY(listShown());
+    QTest::keyClicks(m_area, QStringLiteral(" "));
+    QVERIFY(listShown());
+    QCOMPARE(m_tags->shownEntries().value(0).shown, QStringLiteral("src"));
+    QTest::keyClicks(m_area, QStringLiteral("al"));
+    QTest::keyClick(m_area, Qt::Key_Tab);
+    QCOMPARE(textWithCaret(), QStringLiteral("<img alt=\"|\""));
+    // "<im" takes img.
+    setPage(QStringLiteral("|"));
+    QTest::keyClicks(m_area, QStringLiteral("<im"));
+    QTest::keyClick(m_area, Qt::Key_Tab);
+    QCOMPARE(textWithCaret(), QStringLiteral("<img|"));
+}
+
+void TagAssistTest::aKeyInTheBoxedNameRenamesThePair()
+{
+    setPage(QStringLiteral("<div>x</div|>"));
+    m_tags->markNow();
+    QTest::keyClicks(m_area, QStringLiteral("s"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<divs>x</divs|>"));
+    QCOMPARE(marked(), QStringLiteral("1+4 9+4"));
+    QTest::keyClick(m_area, Qt::Key_Backspace);
+    QTest::keyClick(m_area, Qt::Key_Backspace);
+    QTest::keyClicks(m_area, QStringLiteral("l"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<dil>x</dil|>"));
+    // One undo step per key, for both names.
+    m_area->undo();
+    QCOMPARE(m_buffer->text(), QStringLiteral("<di>x</di>"));
+    m_area->undo();
+    m_area->undo();
+    QCOMPARE(m_buffer->text(), QStringLiteral("<divs>x</divs>"));
+    // Escape ends it; so does the switch.
+    setPage(QStringLiteral("<p|>x</p>"));
+    m_tags->markNow();
+    QTest::keyClick(m_area, Qt::Key_Escape);
+    QTest::keyClicks(m_area, QStringLiteral("re"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<pre|>x</p>"));
+    m_tags->setAutoClose(false);
+    setPage(QStringLiteral("<p|>x</p>"));
+    m_tags->markNow();
+    QTest::keyClicks(m_area, QStringLiteral("re"));
+    QCOMPARE(textWithCaret(), QStringLiteral("<pre|>x</p>"));
+}
+
+void TagAssistTest::cssListsInStyleAttributeAndElement()
+{
+    // At a property's first letter, and at a value's; Enter at a line's end stays a line break.
+    setPage(QStringLiteral("<p|"));
+    QTest::keyClicks(m_area, QStringLiteral(" style=\"t"));
+    QVERIFY(listShown());
+    QTest::keyClicks(m_area, QStringLiteral("ext-al"));
+    QTest::keyClick(m_area, Qt::Key_Tab);
+    QTest::keyClicks(m_area, QStringLiteral(": c"));
+    QVERIFY(listShown());
+    QTest::keyClick(m_area, Qt::Key_Tab);
+    QCOMPARE(textWithCaret(), QStringLiteral("<p style=\"text-align: center|"));
+    setPage(QStringLiteral("<style>\r\np {|\r\n</style>"));
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QTest::keyClicks(m_area, QStringLiteral("color: red;"));
+    QVERIFY(!listShown());
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QCOMPARE(textWithCaret(), QStringLiteral("<style>\r\np {\r\ncolor: red;\r\n|\r\n</style>"));
+    QTest::keyClicks(m_area, QStringLiteral("backgr"));
+    QTest::keyClick(m_area, Qt::Key_Escape);
+    QTest::keyClick(m_area, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(listShown());
+    QCOMPARE(m_tags->shownEntries().isEmpty(), false);
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QVERIFY(textWithCaret().contains(QStringLiteral("\r\nbackground|")));
 }
 
 QTEST_MAIN(TagAssistTest)

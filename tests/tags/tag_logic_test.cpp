@@ -3,11 +3,14 @@
 #include "html/References.h"
 #include "tags/HtmlData.h"
 #include "tags/LexerWords.h"
+#include "tags/PairRename.h"
 #include "tags/TagCloser.h"
 #include "tags/TagMatcher.h"
 #include "tags/TagReach.h"
 #include "text/MemoryBuffer.h"
+#include "tags/closing_cases.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace quorta;
@@ -28,12 +31,6 @@ struct Page
     }
 };
 
-struct CloseCase
-{
-    const char *page; // the caret stands right behind the typed '<'
-    const char *closes;
-};
-
 class Closing : public testing::TestWithParam<CloseCase>
 {
 };
@@ -45,49 +42,7 @@ TEST_P(Closing, ClosesTheInnermostOpenElement)
         << GetParam().page;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Closing, testing::Values(
-    CloseCase{"<div><|", "div"},
-    CloseCase{"<div><span>a</span><|", "div"},
-    CloseCase{"<ul><li>a<|", "li"},
-    CloseCase{"<ul><li>a<li>b</li><|", "ul"},
-    CloseCase{"<p>a<br><img src=x><wbr/><|", "p"},
-    CloseCase{"<div><p>a<hr><|", "div"},
-    CloseCase{"<div><input type=text><meta charset=utf-8><|", "div"},
-    CloseCase{"<|", ""},
-    CloseCase{"text only <|", ""},
-    CloseCase{"<div></div><|", ""},
-    CloseCase{"<DIV Class=a><|", "DIV"},
-    CloseCase{"<Section><p>x</P><|", "Section"},
-    // Implied ends.
-    CloseCase{"<p>one<p>two<|", "p"},
-    CloseCase{"<div><p>one<div>two</div><|", "div"},
-    CloseCase{"<dl><dt>a<dd>b<|", "dd"},
-    CloseCase{"<dl><dt>a<dd>b<dt>c</dl><|", ""},
-    CloseCase{"<table><tr><td>a<td>b<|", "td"},
-    CloseCase{"<table><tr><td>a<tr><|", "tr"},
-    CloseCase{"<table><tr><th>a</tr><|", "table"},
-    CloseCase{"<select><option>a<option>b<|", "option"},
-    CloseCase{"<div><p>a</div><|", ""},
-    // Comments, values, raw text.
-    CloseCase{"<b><!-- <i> --><|", "b"},
-    CloseCase{"<b><!-- <|", ""},
-    CloseCase{"<b><a title=\"<|", ""},
-    CloseCase{"<b><a title=\"x>y\"><|", "a"},
-    CloseCase{"<b><script>if (a <|", "script"},
-    CloseCase{"<b><script>if (a < b) {}</script><|", "b"},
-    CloseCase{"<style>p > a { }<|", "style"},
-    CloseCase{"<textarea><p><|", "textarea"},
-    CloseCase{"<title>A<|", "title"},
-    CloseCase{"<b>a\r\n<i\r\nclass=x\r\n>c<|", "i"},
-    CloseCase{"<!DOCTYPE html><html><|", "html"},
-    CloseCase{"<b><span/><|", "b"},
-    // As the HTML tokenizer reads them: more raw text elements, "<title/>" opens its text, and a
-    // comment ends at "--!>".
-    CloseCase{"<b><xmp><i><|", "xmp"},
-    CloseCase{"<b><iframe><i><|", "iframe"},
-    CloseCase{"<b><title/><i><|", "title"},
-    CloseCase{"<b><!-- x --!><|", "b"},
-    CloseCase{"<b><script><!-- document.write('<script></script>'); <|", "script"}));
+INSTANTIATE_TEST_SUITE_P(Cases, Closing, testing::ValuesIn(kClosingCases));
 
 TEST(Closing, StopsAtItsBound)
 {
@@ -172,6 +127,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Matching, testing::Values(
     MatchCase{"<scr|ipt>if (a<b) {}</script>", 21},
     MatchCase{"<div>a</sp|an></div>", -1},
     MatchCase{"<div|/>", -1},
+    // Misnested inline elements inside: a stray end tag stops at the special element around it.
+    MatchCase{"<html><section><p><b><i>x</b></i></p></sec|tion></html>", 7},
+    MatchCase{"<html><sec|tion><p><b><i>x</b></i></p></section></html>", 39},
+    MatchCase{"<ht|ml><section><p><b><i>x</b></i></p></section></html>", 49},
+    MatchCase{"<html><section><p><b><i>x</b></i></p></section></ht|ml>", 1},
+    MatchCase{"<b|><i>x</b></i>", 9},
     MatchCase{"te|xt", -1}));
 
 TEST(Matching, StopsAtItsBound)
@@ -201,6 +162,43 @@ TEST(Completion, ElementsAfterLessThan)
     EXPECT_EQ(entryFor(context, QStringLiteral("section")).written, QStringLiteral("section"));
     for (const char *name : {"font", "center", "header", "nav", "main", "template"})
         EXPECT_FALSE(entryFor(context, QString::fromLatin1(name)).written.isEmpty()) << name;
+}
+
+TEST(Completion, ElementsOfTheStandardAndTheMenusOnly)
+{
+    Page page(QStringLiteral("<im|"));
+    const CompletionContext context = Completion::contextAt(page.buffer, page.caret);
+    const QList<CompletionEntry> entries = Completion::entries(context);
+    // "im" selects the first that begins so.
+    const auto first = std::find_if(entries.cbegin(), entries.cend(),
+                                    [](const CompletionEntry &e) { return e.shown.startsWith(QLatin1String("im")); });
+    ASSERT_NE(first, entries.cend());
+    EXPECT_EQ(first->shown, QStringLiteral("img"));
+    for (const char *name : {"image", "nextid", "spacer", "command", "content", "blink", "isindex", "menuitem"})
+        EXPECT_TRUE(entryFor(context, QString::fromLatin1(name)).written.isEmpty()) << name;
+    for (const char *name : {"center", "font", "strike", "search", "dialog", "picture", "svg"})
+        EXPECT_FALSE(entryFor(context, QString::fromLatin1(name)).written.isEmpty()) << name;
+}
+
+TEST(Completion, AttributesTheElementsOwnFirst)
+{
+    Page page(QStringLiteral("<img |"));
+    const CompletionContext context = Completion::contextAt(page.buffer, page.caret);
+    QStringList shown;
+    for (const CompletionEntry &e : Completion::entries(context))
+        shown << e.shown;
+    ASSERT_GE(shown.size(), 4);
+    EXPECT_EQ(shown.mid(0, 4), QStringList({"src", "alt", "width", "height"}));
+    // "al" takes the first that begins so: alt, before the old align.
+    EXPECT_LT(shown.indexOf(QStringLiteral("alt")), shown.indexOf(QStringLiteral("align")));
+    EXPECT_LT(shown.indexOf(QStringLiteral("srcset")), shown.indexOf(QStringLiteral("class")));
+    EXPECT_LT(shown.indexOf(QStringLiteral("class")), shown.indexOf(QStringLiteral("id")));
+    EXPECT_LT(shown.indexOf(QStringLiteral("id")), shown.indexOf(QStringLiteral("accesskey")));
+    const qsizetype firstAria = shown.indexOf(QRegularExpression(QStringLiteral("aria-.*")));
+    ASSERT_GT(firstAria, 0);
+    for (qsizetype i = firstAria; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i].startsWith(QLatin1String("aria-"))) << shown[i].toStdString();
+    EXPECT_EQ(shown.count(QStringLiteral("lang")), 1);
 }
 
 TEST(Completion, AttributesWithoutThoseInTheTag)
@@ -274,6 +272,150 @@ TEST(HtmlData, TablesHoldWhatTheHelpsNeed)
     const QByteArray words = htmlLexerWords();
     for (const char *w : {" header ", " nav ", " main ", " section ", " ^data- ", " ^aria- ", " srcset "})
         EXPECT_TRUE((u' ' + QString::fromLatin1(words) + u' ').contains(QString::fromLatin1(w))) << w;
+}
+
+} // namespace
+
+namespace {
+
+struct RenameCase
+{
+    const char *page;   // the caret as '|', or a selection as "[...]"
+    const char *keys;   // '\b' Backspace, '\x7f' Delete
+    const char *result;
+};
+
+// Keys as the text area handles them when the renaming leaves them: plain typing, which ends it.
+void typePlainly(MemoryBuffer &buffer, PairRename &rename, char key)
+{
+    rename.end();
+    if (key == '\b' || key == '\x7f') {
+        if (buffer.selLength() == 0) {
+            const int at = buffer.selStart() - (key == '\b' ? 1 : 0);
+            if (at < 0 || at >= buffer.length())
+                return;
+            buffer.setSelStart(at);
+            buffer.setSelLength(1);
+        }
+        buffer.setSelText(QString());
+        return;
+    }
+    buffer.setSelText(QString(QChar(key)));
+}
+
+QString renamed(const QString &withCaret, const char *keys)
+{
+    QString text = withCaret;
+    int start = int(text.indexOf(u'['));
+    int length = 0;
+    if (start >= 0) {
+        text.remove(start, 1);
+        const int end = int(text.indexOf(u']'));
+        text.remove(end, 1);
+        length = end - start;
+    } else {
+        start = int(text.indexOf(u'|'));
+        text.remove(start, 1);
+    }
+    MemoryBuffer buffer;
+    buffer.setText(text);
+    buffer.setSelStart(start);
+    PairRename rename;
+    if (const auto pair = TagMatcher::find(buffer, start))
+        rename.arm(buffer, *pair);
+    buffer.setSelLength(length);
+    for (const char *k = keys; *k; ++k) {
+        const PairRename::Key key = *k == '\b'     ? PairRename::Key::Backspace
+                                    : *k == '\x7f' ? PairRename::Key::Delete
+                                                   : PairRename::Key::Character;
+        if (!rename.key(buffer, key, QChar(*k)))
+            typePlainly(buffer, rename, *k);
+    }
+    QString out = buffer.text();
+    out.insert(buffer.selStart(), u'|');
+    return out;
+}
+
+class Renaming : public testing::TestWithParam<RenameCase>
+{
+};
+
+TEST_P(Renaming, ChangesBothNames)
+{
+    EXPECT_EQ(renamed(QString::fromUtf8(GetParam().page), GetParam().keys), QString::fromUtf8(GetParam().result))
+        << GetParam().page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Renaming, testing::Values(
+    RenameCase{"<div><div|>x</div></div>", "x", "<div><divx|>x</divx></div>"},
+    RenameCase{"<div><div>x</div></div|>", "\b\bl", "<dl><div>x</div></dl|>"},
+    RenameCase{"<p><[div]>x</div></p>", "section", "<p><section|>x</section></p>"},
+    RenameCase{"<b>x</[b]>", "i", "<i>x</i|>"},
+    RenameCase{"<DIV|>x</div>", "S", "<DIVS|>x</divS>"},
+    RenameCase{"<my-card|>x</my-card>", "-2", "<my-card-2|>x</my-card-2>"},
+    RenameCase{"<di|v>x</div>", "\x7f", "<di|>x</di>"},
+    RenameCase{"<di|>x</di>", "\x7f", "<di|x</di>"},
+    // Implied ends and an unclosed start have no partner; a half-typed tag is none either.
+    RenameCase{"<ul><li|>a<li>b</li></ul>", "x", "<ul><lix|>a<li>b</li></ul>"},
+    RenameCase{"<div|><p>x</p>", "x", "<divx|><p>x</p>"},
+    RenameCase{"<p|\r\n<p>x</p>", "re", "<pre|\r\n<p>x</p>"},
+    // A key that spoils the name ends it: a blank, the last letter gone, a digit first.
+    RenameCase{"<div|>x</div>", " x", "<div x|>x</div>"},
+    RenameCase{"<b|>x</b>", "\bi", "<i|>x</b>"},
+    RenameCase{"<|div>x</div>", "1", "<1|div>x</div>"}));
+
+TEST(Renaming, AMegabyteApart)
+{
+    const QString filler = QString(TagReach::kBound - 100, u'x');
+    const QString result = renamed(QStringLiteral("<div|>") + filler + QStringLiteral("</div>"), "s");
+    EXPECT_TRUE(result.startsWith(QStringLiteral("<divs|>")));
+    EXPECT_TRUE(result.endsWith(QStringLiteral("</divs>")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Completion, CssInTheStyleElementAndAttribute)
+{
+    struct Case
+    {
+        const char *page;
+        CompletionKind kind;
+        const char *typed;
+        const char *first; // the first entry that begins with what is typed
+    };
+    const Case cases[] = {
+        {"<style>p { col|", CompletionKind::CssProperties, "col", "color"},
+        {"<style>\r\nh1, h2 { margin: 0; back|", CompletionKind::CssProperties, "back", "backdrop-filter"},
+        {"<style>p { display: fl|", CompletionKind::CssValues, "fl", "flex"},
+        {"<style>p { color: rebecc|", CompletionKind::CssValues, "rebecc", "rebeccapurple"},
+        {"<style>p { text-align: |", CompletionKind::CssValues, "", "center"},
+        {"<style>@media print { p { font-we|", CompletionKind::CssProperties, "font-we", "font-weight"},
+        {"<p style=\"|", CompletionKind::CssProperties, "", "accent-color"},
+        {"<p style=\"color: red; bor|", CompletionKind::CssProperties, "bor", "border"},
+        {"<p style='position: ab|", CompletionKind::CssValues, "ab", "absolute"},
+        {"<div style=\"border-style: so|", CompletionKind::CssValues, "so", "solid"},
+        {"<p style=\"float: inh|", CompletionKind::CssValues, "inh", "inherit"},
+    };
+    for (const Case &c : cases) {
+        Page page(QString::fromLatin1(c.page));
+        const CompletionContext context = Completion::contextAt(page.buffer, page.caret);
+        ASSERT_EQ(context.kind, c.kind) << c.page;
+        EXPECT_EQ(context.typed, QString::fromLatin1(c.typed)) << c.page;
+        const QList<CompletionEntry> entries = Completion::entries(context);
+        const auto first = std::find_if(entries.cbegin(), entries.cend(), [&context](const CompletionEntry &e) {
+            return e.shown.startsWith(context.typed, Qt::CaseInsensitive);
+        });
+        ASSERT_NE(first, entries.cend()) << c.page;
+        EXPECT_EQ(first->shown, QString::fromLatin1(c.first)) << c.page;
+    }
+    // No CSS list in a selector, a comment, a string, inside a function, or outside style.
+    for (const char *text : {"<style>p.cla|", "<style>p { /* col|", "<style>p { content: \"a|",
+                             "<style>p { color: rgb(1, |", "<p title=\"color: |", "<p>color: |"}) {
+        Page page(QString::fromLatin1(text));
+        EXPECT_EQ(Completion::contextAt(page.buffer, page.caret).kind, CompletionKind::None) << text;
+    }
 }
 
 } // namespace

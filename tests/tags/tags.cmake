@@ -6,3 +6,4 @@ gtest_discover_tests(quorta_tags_tests DISCOVERY_TIMEOUT 60)
 
 quorta_qt_test(tag_assist_test tags/tag_assist_test.cpp quorta_tags_widgets)
 quorta_qt_test(tags_menu_test tags/tags_menu_test.cpp quorta_app)
+quorta_qt_test(typing_replay_test tags/typing_replay_test.cpp quorta_tags_widgets quorta_check)

@@ -31,6 +31,8 @@ private slots:
     void cleanup();
 
     void enterInsertsCrLf();
+    void enterWritesThePagesOwnLineEnd_data();
+    void enterWritesThePagesOwnLineEnd();
     void pasteConvertsLineEnds();
     void dropConvertsLineEnds();
     void everyStyleHasTheTextFont();
@@ -90,6 +92,31 @@ void TextAreaTest::enterInsertsCrLf()
     QCOMPARE(m_area->text(), QStringLiteral("a\r\nb"));
     QCOMPARE(caret(), 3);
     QCOMPARE(anchor(), 3);
+}
+
+void TextAreaTest::enterWritesThePagesOwnLineEnd_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("LF") << "<p>\nab" << "<p>\na\nb";
+    QTest::newRow("CR LF") << "<p>\r\nab" << "<p>\r\na\r\nb";
+    QTest::newRow("CR") << "<p>\rab" << "<p>\ra\rb";
+    QTest::newRow("first one counts") << "<p>\n\r\nab" << "<p>\n\r\na\nb";
+    QTest::newRow("none yet") << "<p>ab" << "<p>a\r\nb";
+}
+
+void TextAreaTest::enterWritesThePagesOwnLineEnd()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, result);
+    m_area->setText(page);
+    send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(page.size() - 1));
+    QTest::keyClick(m_area, Qt::Key_Return);
+    QCOMPARE(m_area->text(), result);
+    // Pasted text keeps getting CR LF.
+    QGuiApplication::clipboard()->setText("x\ny");
+    QTest::keyClick(m_area, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(m_area->text().contains(QStringLiteral("x\r\ny")));
 }
 
 void TextAreaTest::pasteConvertsLineEnds()

@@ -117,7 +117,8 @@ void CheckHost::jump(int index)
     if (index < 0 || index >= int(m_check.messages().size()))
         return;
     m_buffer.setSelStart(m_check.place(index).start);
-    m_area.ensureCursorVisible();
+    // In the middle: at the lower edge it would stand behind the list.
+    m_area.centreCaretLine();
     m_mainWindow->activateWindow();
     m_buffer.setFocus();
 }

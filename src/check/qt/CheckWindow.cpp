@@ -12,7 +12,8 @@
 namespace quorta {
 
 CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(int index)> jump)
-    : QDialog(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    // A tool window of the main window stays above it only, never above its dialogs or other programs.
+    : QDialog(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowCloseButtonHint),
       m_jump(std::move(jump)), m_list(new QTreeWidget(this)), m_notes(new QCheckBox(QStringLiteral("Auch &Hinweise zeigen"), this)),
       m_note(new QLabel(this))

@@ -1,6 +1,8 @@
 #include "PreviewHost.h"
 
 #include "RemotePane.h"
+#include "html/ElementPath.h"
+#include "text/Buffer.h"
 #include "text/qt/TextArea.h"
 
 #include <QAction>
@@ -67,6 +69,7 @@ void PreviewHost::toggle()
                     showNotes();
                 }
             },
+            [this](const QString &path) { showSource(path); },
         });
     }
     m_pane->show();
@@ -74,6 +77,20 @@ void PreviewHost::toggle()
         m_entry->setChecked(true);
     act(m_schedule.shown(length(), keyBusy()));
     showNotes();
+}
+
+void PreviewHost::showSource(const QString &path)
+{
+    // Read from today's text: the page clicked may be a rendering behind it, and then the path
+    // leads to the element now in its place, or nowhere.
+    const html::TagPlace place = html::ElementPlaces(m_buffer.text()).place(path);
+    if (!place.found())
+        return;
+    m_buffer.setSelStart(place.start);
+    m_area.ensureCursorVisible();
+    if (m_mainWindow)
+        m_mainWindow->activateWindow();
+    m_buffer.setFocus();
 }
 
 qsizetype PreviewHost::length() const

@@ -67,6 +67,8 @@ private:
     void act(UpdateSchedule::Step step);
     void render();
     void rendered(bool ok);
+    // Puts the caret at the start tag of the element at path (html::pathText), as the preview asked.
+    void showSource(const QString &path);
     void refresh();
     void hidden();
     void showNotes();

@@ -308,6 +308,10 @@ void RemotePane::take(const PaneMessage &message)
         if (m_handlers.unsavedAsked)
             m_handlers.unsavedAsked();
         break;
+    case PaneMessage::Source:
+        if (m_handlers.sourceAsked)
+            m_handlers.sourceAsked(message.text(0));
+        break;
     case PaneMessage::Key:
         // From the event loop, as a key of the main window would: the command may end this pane.
         if (QAction *action = m_keys.value(message.number(0)).action; action && action->isEnabled())

@@ -44,6 +44,8 @@ PaneServer::PaneServer(PreviewWindow &window, Send sender) : m_window(window), m
     connect(&window, &PreviewWindow::closed, this, [this] { send({PaneMessage::Closed, {}}); });
     connect(&window, &PreviewWindow::refreshRequested, this, [this] { send({PaneMessage::Refresh, {}}); });
     connect(&window, &PreviewWindow::unsavedAsked, this, [this] { send({PaneMessage::UnsavedAsked, {}}); });
+    connect(&window, &PreviewWindow::sourceAsked, this,
+            [this](const QString &path) { send({PaneMessage::Source, {path.toUtf8()}}); });
     connect(&window, &PreviewWindow::rendered, this,
             [this](bool ok) { send({PaneMessage::Rendered, {ok ? "1" : "0"}}); });
 }

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -16,6 +17,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace quorta {
@@ -144,6 +146,7 @@ void PreviewWindow::showPage(const QString &docpath, const QByteArray &utf8, Pag
     // Where the user scrolled, unless the last rendering failed and shows nothing.
     if (m_failure->isHidden())
         m_scroll = m_page->scrollPosition();
+    keepPlace();
     m_profile->source().setPage(docpath, utf8, encoding);
     m_loading = true;
     m_page->show(m_profile->source().pageUrl());
@@ -166,6 +169,48 @@ void PreviewWindow::loaded(bool ok)
     emit rendered(ok);
 }
 
+void PreviewWindow::keepPlace()
+{
+    // A long page is read in pieces, and each piece painted at the top would show the top for a
+    // moment before the scroll at its end: the new page stays hidden (the engine keeps the old
+    // picture meanwhile) until it is tall enough for the place, which it takes at once.
+    static const QString kName = QStringLiteral("quorta-keep-place");
+    QWebEngineScriptCollection &scripts = m_page->scripts();
+    for (const QWebEngineScript &old : scripts.find(kName))
+        scripts.remove(old);
+    if (m_scroll.isNull())
+        return;
+    QWebEngineScript script;
+    script.setName(kName);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral(
+        "(function() {"
+        "  const x = %1, y = %2;"
+        "  const hide = new CSSStyleSheet();"
+        "  hide.replaceSync('html { visibility: hidden !important; }');"
+        "  document.adoptedStyleSheets = [...document.adoptedStyleSheets, hide];"
+        "  let done = false;"
+        "  const place = function(last) {"
+        "    if (done) return;"
+        "    const root = document.documentElement;"
+        "    if (!last && (!root || root.scrollHeight < y + window.innerHeight)) return;"
+        "    window.scrollTo(x, y);"
+        "    document.adoptedStyleSheets = document.adoptedStyleSheets.filter(function(s) { return s !== hide; });"
+        "    done = true;"
+        "    watch.disconnect();"
+        "  };"
+        "  const watch = new MutationObserver(function() { place(false); });"
+        "  watch.observe(document, { childList: true, subtree: true });"
+        "  document.addEventListener('DOMContentLoaded', function() { place(true); });"
+        "  window.addEventListener('load', function() { place(true); });"
+        "})();")
+                              .arg(m_scroll.x())
+                              .arg(m_scroll.y()));
+    scripts.insert(script);
+}
+
 void PreviewWindow::fail(const QString &reason)
 {
     m_failure->setText(PreviewPane::kFailedText.arg(reason));
@@ -177,6 +222,33 @@ void PreviewWindow::runOurs(const QString &script)
 {
     // Our scripts see the page's DOM from a world of their own: the page's scripts never see them.
     m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void PreviewWindow::askSource(const QPoint &at)
+{
+    // The element's tag names from the root, each with its place among its namesakes, as the
+    // source's reading names it; CSS pixels are the view's divided by its zoom.
+    const qreal zoom = m_page->zoomFactor() > 0 ? m_page->zoomFactor() : 1;
+    const QString script = QStringLiteral(
+        "(function() {"
+        "  let e = document.elementFromPoint(%1, %2);"
+        "  const steps = [];"
+        "  for (; e && e.nodeType === 1; e = e.parentElement) {"
+        "    const name = e.localName.toLowerCase();"
+        "    let n = 1;"
+        "    for (let s = e.previousElementSibling; s; s = s.previousElementSibling)"
+        "      if (s.localName.toLowerCase() === name) ++n;"
+        "    steps.unshift('/' + name + '[' + n + ']');"
+        "  }"
+        "  return steps.join('');"
+        "})();")
+                               .arg(at.x() / zoom)
+                               .arg(at.y() / zoom);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [this](const QVariant &path) {
+        const QString text = path.toString();
+        if (!text.isEmpty())
+            emit sourceAsked(text);
+    });
 }
 
 void PreviewWindow::showElement(const QString &name, int ordinal)
@@ -236,6 +308,14 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && isRefreshKey(event)) {
         emit refreshRequested();
         return true;
+    }
+    // The page still gets the click: a link clicked with Ctrl held goes nowhere either way.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && watched == m_view->focusProxy()) {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton
+            && (event->type() == QEvent::MouseButtonDblClick || (mouse->modifiers() & Qt::ControlModifier)))
+            askSource(mouse->position().toPoint());
     }
     return QWidget::eventFilter(watched, event);
 }

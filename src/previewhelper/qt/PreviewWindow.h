@@ -68,6 +68,9 @@ signals:
     void rendered(bool ok);
     // The unsaved page asked for a file of its folder.
     void unsavedAsked();
+    // An element clicked with Ctrl held, or twice, to be found in the source: its path from the
+    // root, as html::pathText writes it.
+    void sourceAsked(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -75,8 +78,12 @@ protected:
 
 private:
     void loaded(bool ok);
+    // The next page takes the place scrolled to before it is first shown.
+    void keepPlace();
     void fail(const QString &reason);
     void runOurs(const QString &script);
+    // Asks the page for the path of the element at a point of the view.
+    void askSource(const QPoint &at);
 
     PreviewProfile *m_profile;
     QWebEngineView *m_view;

@@ -25,6 +25,7 @@ public:
         std::function<void()> refreshRequested; // F5 inside it, or its scripts switched
         std::function<void(bool ok)> rendered;  // the renderer is done with the text handed over
         std::function<void()> unsavedAsked;     // the unsaved page asked for a file of its folder
+        std::function<void(const QString &path)> sourceAsked; // an element clicked to be found in the source
     };
 
     virtual ~PreviewPane() = default;

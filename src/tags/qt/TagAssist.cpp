@@ -1,6 +1,7 @@
 #include "tags/qt/TagAssist.h"
 
 #include "tags/LexerWords.h"
+#include "tags/PairRename.h"
 #include "tags/TagCloser.h"
 #include "tags/TagMatcher.h"
 #include "text/Buffer.h"
@@ -23,16 +24,66 @@ constexpr int kListRows = 12;
 constexpr qsizetype kMaxCustomElements = 500;
 constexpr qint64 kNameOverlap = 64;
 
+// Whether the letter at pos may begin a CSS property's name or value: it follows '{', ';', ':',
+// ',', '(' or a quote, blanks between. A cheap look, so that words in text ask no more.
+bool beginsCssName(const Buffer &buffer, int pos)
+{
+    constexpr int kLook = 16;
+    const int from = std::max(0, pos - kLook);
+    const QString before = buffer.textRange(from, pos - from);
+    for (qsizetype i = before.size() - 1; i >= 0; --i) {
+        const QChar c = before[i];
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
+            continue;
+        return QStringView(u"{;:,(\"'").contains(c);
+    }
+    return false;
+}
+
 } // namespace
 
 TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function<void(const QString &)> note)
-    : m_area(area), m_buffer(buffer), m_marks(marks), m_note(std::move(note))
+    : m_area(area), m_buffer(buffer), m_marks(marks), m_note(std::move(note)), m_rename(std::make_unique<PairRename>())
 {
     m_area.addKeyHook(this, KeyHookOrder::Completion, [this](const QKeyEvent &key) {
         if (key.key() != Qt::Key_Space || !(key.modifiers() & Qt::ControlModifier))
             return false;
         complete();
         return true;
+    });
+    m_area.addKeyHook(this, KeyHookOrder::TypeOver, [this](const QKeyEvent &key) {
+        if (!m_typeOver.isPending())
+            return false;
+        switch (key.key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+            return false;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            // Mending the value keeps its closing quote to type over.
+            m_typeOver.changed();
+            return false;
+        default:
+            break;
+        }
+        const Qt::KeyboardModifiers chord = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (key.text().size() != 1 || !key.text()[0].isPrint() || chord || m_area.isReadOnly()) {
+            m_typeOver.end();
+            return false;
+        }
+        if (!m_typeOver.type(m_buffer, key.text()[0]))
+            return false;
+        m_area.cancelCompletionList();
+        return true;
+    });
+    m_area.addKeyHook(this, KeyHookOrder::TagRename, [this](const QKeyEvent &key) { return renameKey(key); });
+    m_area.addInputWatcher(this, [this](QEvent::Type type) {
+        if (type == QEvent::MouseButtonPress)
+            m_typeOver.end();
     });
     m_area.addKeyHook(this, KeyHookOrder::TagClose, [this](const QKeyEvent &key) {
         return m_autoClose && key.text() == QLatin1String("/") && closeTag();
@@ -42,7 +93,11 @@ TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function
     m_markTimer.setSingleShot(true);
     m_markTimer.setInterval(kMarkPauseMs);
     connect(&m_markTimer, &QTimer::timeout, this, &TagAssist::markNow);
-    connect(&m_area, &QsciScintilla::cursorPositionChanged, this, [this] { m_markTimer.start(); });
+    connect(&m_area, &QsciScintilla::cursorPositionChanged, this, [this] {
+        m_markTimer.start();
+        if (m_typeOver.isPending())
+            m_typeOver.caretAt(m_buffer, m_buffer.selStart(), m_buffer.selLength());
+    });
     connect(&m_area, &QsciScintillaBase::SCN_CHARADDED, this, &TagAssist::charAdded);
     connect(&m_area, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
             [this](const char *selection, int) { take(QString::fromUtf8(selection)); });
@@ -52,6 +107,45 @@ TagAssist::~TagAssist()
 {
     m_buffer.edits().remove(this);
     m_area.removeHooks(this);
+}
+
+void TagAssist::changing()
+{
+    m_typeOver.changed();
+    if (!m_renaming)
+        m_rename->end();
+}
+
+bool TagAssist::renameKey(const QKeyEvent &key)
+{
+    if (!m_rename->isArmed())
+        return false;
+    if (!m_autoClose || key.key() == Qt::Key_Escape || m_area.isCompletionListActive() || m_area.isReadOnly()) {
+        m_rename->end();
+        return false;
+    }
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    PairRename::Key what = PairRename::Key::Character;
+    QChar c;
+    if (key.key() == Qt::Key_Backspace) {
+        what = PairRename::Key::Backspace;
+    } else if (key.key() == Qt::Key_Delete) {
+        what = PairRename::Key::Delete;
+    } else if (key.text().size() == 1 && key.text()[0].isPrint()) {
+        c = key.text()[0];
+    } else {
+        return false;
+    }
+    m_renaming = true;
+    const bool done = m_rename->key(m_buffer, what, c);
+    m_renaming = false;
+    if (done) {
+        m_marks.clear(MarkPurpose::MatchingTags);
+        m_marks.mark(MarkPurpose::MatchingTags, m_rename->pair().here.start, m_rename->pair().here.length);
+        m_marks.mark(MarkPurpose::MatchingTags, m_rename->pair().partner.start, m_rename->pair().partner.length);
+    }
+    return done;
 }
 
 void TagAssist::replaced()
@@ -87,15 +181,22 @@ bool TagAssist::closeTag()
     if (name.isEmpty())
         return false;
     m_area.cancelCompletionList();
-    UndoGroup group(m_buffer);
-    m_buffer.setSelText(u'/' + name + u'>');
+    {
+        UndoGroup group(m_buffer);
+        m_buffer.setSelText(u'/' + name + u'>');
+    }
+    m_typeOver.endTagWritten(m_buffer.selStart(), name + u'>');
     return true;
 }
 
 void TagAssist::charAdded(int ch)
 {
-    if (m_area.isCompletionListActive())
-        return;
+    if (m_area.isCompletionListActive()) {
+        // A blank ends the name being completed: the element's list gives way to its attributes'.
+        if (ch != ' ')
+            return;
+        m_area.cancelCompletionList();
+    }
     CompletionKind wanted = CompletionKind::None;
     switch (ch) {
     case '<': wanted = CompletionKind::Elements; break;
@@ -105,15 +206,23 @@ void TagAssist::charAdded(int ch)
     default:
         // The references' list opens at the name's first letter, with the names that begin so:
         // all of them at once take QScintilla's list longer to fill than a key may take.
-        if (!QChar(ch).isLetterOrNumber() || m_buffer.selStart() < 2
-            || m_buffer.textRange(m_buffer.selStart() - 2, 1) != QLatin1String("&"))
+        if (!QChar(ch).isLetterOrNumber() || m_buffer.selStart() < 2)
             return;
-        wanted = CompletionKind::References;
+        if (m_buffer.textRange(m_buffer.selStart() - 2, 1) == QLatin1String("&"))
+            wanted = CompletionKind::References;
+        else if (beginsCssName(m_buffer, m_buffer.selStart() - 1))
+            wanted = CompletionKind::CssProperties;
+        else
+            return;
         break;
     }
     const CompletionContext context = Completion::contextAt(m_buffer, m_buffer.selStart());
     const bool firstLetter = context.typed.size() == 2;
-    if (context.kind == wanted && (wanted != CompletionKind::References || firstLetter))
+    // CSS's lists open at the first letter of a property's name or a value, not at the ';' or the
+    // line's end before it, where Enter would take an entry instead of breaking the line.
+    const bool css = context.kind == CompletionKind::CssProperties || context.kind == CompletionKind::CssValues;
+    const bool cssOpens = css && wanted == CompletionKind::CssProperties && context.typed.size() == 1;
+    if ((context.kind == wanted && (wanted != CompletionKind::References || firstLetter)) || cssOpens)
         show(context);
 }
 
@@ -148,7 +257,8 @@ void TagAssist::show(const CompletionContext &context)
         shown << entry.shown;
     // The typed part counts from the '&' for references, whose entries begin with the name.
     const QString typed = context.kind == CompletionKind::References ? context.typed.mid(1) : context.typed;
-    m_area.showCompletionList(shown, typed, Completion::ignoresCase(context.kind), kListRows);
+    m_area.showCompletionList(shown, typed, Completion::ignoresCase(context.kind), kListRows,
+                              Completion::inOwnOrder(context.kind));
 }
 
 void TagAssist::take(const QString &shown)
@@ -170,6 +280,7 @@ void TagAssist::take(const QString &shown)
     }
     m_buffer.setSelStart(start + int(entry.written.size()) - entry.caretFromEnd);
     if (m_context.kind == CompletionKind::Attributes) {
+        m_typeOver.quotesWritten(m_buffer.selStart());
         const CompletionContext next = Completion::contextAt(m_buffer, m_buffer.selStart());
         if (next.kind == CompletionKind::Values) {
             // After Scintilla has closed this list.
@@ -196,8 +307,11 @@ void TagAssist::markNow()
     }
     m_marks.clear(MarkPurpose::MatchingTags);
     const auto pair = TagMatcher::find(m_buffer, m_buffer.selStart());
-    if (!pair)
+    if (!pair) {
+        m_rename->end();
         return;
+    }
+    m_rename->arm(m_buffer, *pair);
     m_marks.mark(MarkPurpose::MatchingTags, pair->here.start, pair->here.length);
     m_marks.mark(MarkPurpose::MatchingTags, pair->partner.start, pair->partner.length);
 }

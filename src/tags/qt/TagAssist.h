@@ -1,22 +1,28 @@
 #pragma once
 
 #include "tags/Completion.h"
+#include "tags/TypeOver.h"
 #include "text/EditFeed.h"
 
 #include <QObject>
 #include <QSet>
 #include <QTimer>
 #include <functional>
+#include <memory>
+
+class QKeyEvent;
 
 namespace quorta {
 
 class Buffer;
 class Marks;
+class PairRename;
 class TextArea;
 
-// The tag helps in the text area: '</' closes the open element, the tag pair around the caret is
-// boxed, the completion list opens after '<', a blank in a start tag, '&' and a value's quote, or
-// on Ctrl+Space.
+// The tag helps in the text area: '</' closes the open element (and the end tag typed on by habit
+// goes over what it wrote), the tag pair around the caret is boxed, the completion list opens
+// after '<', a blank in a start tag, '&' and a value's quote, or on Ctrl+Space; a key in the boxed
+// name changes its partner's name too.
 class TagAssist final : public QObject, private EditListener
 {
     Q_OBJECT
@@ -26,6 +32,7 @@ public:
     TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function<void(const QString &)> note);
     ~TagAssist() override;
 
+    // Closing, typing over and renaming pairs, all under one switch.
     void setAutoClose(bool on) { m_autoClose = on; }
     bool autoClose() const { return m_autoClose; }
     // Puts the caret into the partner of the tag under it, or says there is none.
@@ -40,6 +47,7 @@ public:
     static inline const QString kNoPartner = QStringLiteral("Kein passendes Tag gefunden.");
 
 private:
+    void changing() override;
     void replaced() override;
     // Gives the lexer the HTML names and the page's custom elements.
     void updateLexerWords();
@@ -57,6 +65,11 @@ private:
     CompletionContext m_context;
     QList<CompletionEntry> m_entries;
     QSet<QByteArray> m_customElements;
+    TypeOver m_typeOver;
+    // Held apart: its tag pair is not the Text menu's, which the main window includes beside this.
+    std::unique_ptr<PairRename> m_rename;
+    bool m_renaming = false; // while the renaming changes both names
+    bool renameKey(const QKeyEvent &key);
 };
 
 } // namespace quorta

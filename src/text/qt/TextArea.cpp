@@ -285,6 +285,13 @@ bool TextArea::event(QEvent *e)
         const auto &key = *static_cast<const QKeyEvent *>(e);
         if (m_keys.any([&key](const KeyHook &hook) { return hook(key); }))
             return true;
+        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !isCompletionListActive()) {
+            // Enter writes the page's own line end; what else writes line ends keeps CR LF.
+            setEolMode(pageLineEnd());
+            const bool taken = QsciScintilla::event(e);
+            setEolMode(EolWindows);
+            return taken;
+        }
     } else if (type == QEvent::ShortcutOverride) {
         // QScintilla claims every key its command set knows and every plain character before the
         // shortcut map sees it; freed keys must reach the window's actions instead.
@@ -337,6 +344,32 @@ void TextArea::showToolTip(QHelpEvent *e)
     }
 }
 
+void TextArea::centreCaretLine()
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long height = std::max<long>(1, SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    // A wrapped line shows the caret on one of its rows.
+    const long row = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line))
+                     + (pointOf(caret).y() - pointOf(lineStart).y()) / height;
+    const long rows = SendScintilla(SCI_LINESONSCREEN);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max<long>(0, row - rows / 2)));
+    ensureCursorVisible();
+}
+
+QsciScintilla::EolMode TextArea::pageLineEnd() const
+{
+    // The first line's end stands for the page; one without any takes CR LF, as a new page.
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, 0UL);
+    const int first = int(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(end)));
+    if (first == '\n')
+        return EolUnix;
+    if (first == '\r' && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(end + 1)) != '\n')
+        return EolMac;
+    return EolWindows;
+}
+
 qint64 TextArea::byteLength() const
 {
     return m_index.byteLength();
@@ -368,7 +401,8 @@ std::pair<int, int> TextArea::shownRange() const
     return {positionAt({0, 0}), positionAt({shown.right(), int(std::clamp<long>(endY, 0, shown.bottom()))})};
 }
 
-void TextArea::showCompletionList(const QStringList &entries, const QString &typed, bool ignoreCase, int rows)
+void TextArea::showCompletionList(const QStringList &entries, const QString &typed, bool ignoreCase, int rows,
+                                  bool ownOrder)
 {
     QByteArray list;
     for (const QString &entry : entries) {
@@ -379,6 +413,7 @@ void TextArea::showCompletionList(const QStringList &entries, const QString &typ
     SendScintilla(SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>(kListSeparator));
     SendScintilla(SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>(kListTypeSeparator));
     SendScintilla(SCI_AUTOCSETIGNORECASE, ignoreCase ? 1UL : 0UL);
+    SendScintilla(SCI_AUTOCSETORDER, static_cast<unsigned long>(ownOrder ? SC_ORDER_CUSTOM : SC_ORDER_PRESORTED));
     SendScintilla(SCI_AUTOCSETAUTOHIDE, 1UL);
     SendScintilla(SCI_AUTOCSETCHOOSESINGLE, 0UL);
     SendScintilla(SCI_AUTOCSETDROPRESTOFWORD, 0UL);

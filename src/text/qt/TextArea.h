@@ -90,6 +90,10 @@ public:
     // The context menu for a place in the text; the caller owns it.
     QMenu *contextMenuFor(int position);
 
+    // Scrolls the caret's line into the middle of the text area.
+    void centreCaretLine();
+    // The line end the page uses, as its first line ends (CR LF for a page of one line).
+    EolMode pageLineEnd() const;
     // The text's length in bytes, read at once: no waiting edit is told first.
     qint64 byteLength() const;
     // Where the caret is drawn, in global coordinates.
@@ -101,7 +105,10 @@ public:
 
     // Scintilla's completion list at the caret, its entries in this order; typed is the part
     // before the caret that the list matches. The chosen entry comes through SCN_AUTOCSELECTION.
-    void showCompletionList(const QStringList &entries, const QString &typed, bool ignoreCase, int rows);
+    // Entries in their own order (ownOrder) need not be sorted: typing picks the first that fits;
+    // otherwise they are sorted as the list compares them.
+    void showCompletionList(const QStringList &entries, const QString &typed, bool ignoreCase, int rows,
+                            bool ownOrder = false);
     void cancelCompletionList();
     bool isCompletionListActive() const;
 
