@@ -1,0 +1,37 @@
+#pragma once
+
+#include "schedule/QuietDetector.h"
+
+namespace quorta {
+
+// When the spelling of the page's rest (what is not on screen) may take its next slice: after a
+// quiet without input, and only while the window is active and not minimised. A page of 100 MB
+// takes seconds of slices; a window in the background or minimised holds them back, and the
+// processor is free, until it is active again.
+class RestGate
+{
+public:
+    // The quiet after input before the rest goes on; a beat this often measures it, and a beat
+    // this much behind its time found the loop busy.
+    static constexpr int kQuietMs = 250;
+    static constexpr int kBeatMs = 50;
+    static constexpr int kLateMs = 25;
+    // The answer that holds the slices until the window is active again (IdleRunner's gate).
+    static constexpr int kHeld = -1;
+
+    explicit RestGate(QuietDetector &quiet) : m_quiet(quiet) {}
+
+    // Active and not minimised; true until told otherwise. True when that changed.
+    bool setWindowActive(bool active);
+    bool windowActive() const { return m_active; }
+
+    // Asked before each slice, lateMs behind its time: 0 runs it, kBeatMs asks again after a
+    // beat, kHeld waits for the window.
+    int wait(qint64 lateMs);
+
+private:
+    QuietDetector &m_quiet;
+    bool m_active = true;
+};
+
+} // namespace quorta
