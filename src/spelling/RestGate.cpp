@@ -18,7 +18,15 @@ int RestGate::wait(qint64 lateMs)
     // with that input (see QuietDetector::beat); else the rest would land in every key that takes
     // long and, where its marks change, paint the line once more. A loop busy without input gets on.
     m_quiet.beat(lateMs, kLateMs);
-    return m_quiet.isQuiet(kQuietMs) ? 0 : kBeatMs;
+    if (!m_quiet.isQuiet(kQuietMs))
+        return kBeatMs;
+    if (!m_large)
+        return 0;
+    const qint64 now = m_clock();
+    if (now < m_nextAt)
+        return int(m_nextAt - now);
+    m_nextAt = now + kLargePauseMs;
+    return 0;
 }
 
 } // namespace quorta

@@ -19,19 +19,29 @@ public:
     // The answer that holds the slices until the window is active again (IdleRunner's gate).
     static constexpr int kHeld = -1;
 
-    explicit RestGate(QuietDetector &quiet) : m_quiet(quiet) {}
+    // The pause after each slice of a large page's rest: a slice of 10 ms in 200, a twentieth of
+    // a core. Its rest (100 MB take 4 s of slices) then costs what a page nobody reads at once
+    // should, and the processor is free for all else.
+    static constexpr int kLargePauseMs = 190;
+
+    explicit RestGate(QuietDetector &quiet, MsClock clock = steadyClock()) : m_quiet(quiet), m_clock(std::move(clock)) {}
 
     // Active and not minimised; true until told otherwise. True when that changed.
     bool setWindowActive(bool active);
     bool windowActive() const { return m_active; }
+    // A large page's rest goes at a slow pace, a slice after each pause.
+    void setLargePage(bool large) { m_large = large; }
 
     // Asked before each slice, lateMs behind its time: 0 runs it, kBeatMs asks again after a
-    // beat, kHeld waits for the window.
+    // beat (or what is left of a large page's pause), kHeld waits for the window.
     int wait(qint64 lateMs);
 
 private:
     QuietDetector &m_quiet;
+    MsClock m_clock;
     bool m_active = true;
+    bool m_large = false;
+    qint64 m_nextAt = 0;
 };
 
 } // namespace quorta

@@ -27,7 +27,7 @@ TEST(RestGate, AnswersByQuietAndWindow)
 {
     qint64 now = 10000;
     QuietDetector quiet([&] { return now; });
-    RestGate gate(quiet);
+    RestGate gate(quiet, [&] { return now; });
     quiet.noteInput();
     EXPECT_EQ(gate.wait(0), RestGate::kBeatMs) << "typing: a beat later";
     now += RestGate::kQuietMs;
@@ -36,6 +36,17 @@ TEST(RestGate, AnswersByQuietAndWindow)
     EXPECT_FALSE(gate.setWindowActive(false)) << "told once";
     EXPECT_EQ(gate.wait(0), RestGate::kHeld) << "quiet, but the window is away";
     EXPECT_TRUE(gate.setWindowActive(true));
+    EXPECT_EQ(gate.wait(0), 0);
+
+    // A large page's rest: a slice, then the pause, then the next.
+    gate.setLargePage(true);
+    EXPECT_EQ(gate.wait(0), 0);
+    EXPECT_EQ(gate.wait(0), RestGate::kLargePauseMs);
+    now += 100;
+    EXPECT_EQ(gate.wait(0), RestGate::kLargePauseMs - 100);
+    now += RestGate::kLargePauseMs - 100;
+    EXPECT_EQ(gate.wait(0), 0);
+    gate.setLargePage(false);
     EXPECT_EQ(gate.wait(0), 0);
 }
 

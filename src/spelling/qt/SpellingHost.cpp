@@ -1,5 +1,6 @@
 #include "spelling/qt/SpellingHost.h"
 
+#include "text/PageLimits.h"
 #include "text/qt/TextArea.h"
 
 #include <QAction>
@@ -178,6 +179,7 @@ int SpellingHost::idleGate(qint64 lateMs)
         }
     }
     m_rest.setWindowActive(windowActive());
+    m_rest.setLargePage(m_buffer.utf8Length() > pageLimits::kLargeDocumentBytes);
     return m_rest.wait(lateMs);
 }
 
