@@ -5,6 +5,8 @@
 //   quorta_bench_check tidy PAGE    one check of a Windows-1252 page; run once per process, so
 //                                   that the peak is this page's
 //   quorta_bench_check keys PAGE    keys with the check off and on, and the 1,000 marks
+//   quorta_bench_check shapes       one check of each of the shapes tidy finds hardest, 1 MB
+//                                   each, made here (the longest should stay under 2 s)
 //
 // With QUORTA_BENCH_TRACE=1 the keys run prints each key over 1 ms, with its round and place,
 // and the events that took over 0.3 ms of it on the GUI thread (receiver's class, event type).
@@ -13,6 +15,7 @@
 // From outside the repository, with the generator's pages in /tmp/quorta-bench-pages:
 //   cd /tmp && for p in lines-1000kB.htm lines-100MB.htm; do xvfb-run -a -s "-screen 0 1920x1080x24" \
 //     BUILD/bench/quorta_bench_check keys /tmp/quorta-bench-pages/$p; done
+#include "check/NestingGuard.h"
 #include "check/PageChecker.h"
 #include "check/qt/CheckHost.h"
 #include "check/qt/CheckWindow.h"
@@ -132,6 +135,55 @@ int tidyPage(const char *path)
     const long peak = statusKb("VmHWM:");
     std::printf("page=%s\nbytes=%lld\ncheck_ms=%.1f\npeak_over_page_MB=%.1f\nmessages=%zu\n", path,
                 static_cast<long long>(page.size()), ms, double(peak - before) / 1024.0, result.messages.size());
+    return 0;
+}
+
+// A piece repeated to about bytes, between a head and a tail.
+QString grown(const QString &head, const QString &piece, qsizetype bytes, const QString &tail = QString())
+{
+    return head + piece.repeated(std::max<qsizetype>(1, (bytes - head.size() - tail.size()) / piece.size())) + tail;
+}
+
+// The shapes at 1 MB: each one the worst of its kind that the fuzz target or the guard's limits
+// leave, the limits themselves included.
+int shapes()
+{
+    constexpr qsizetype kBytes = 1000000;
+    QString distinct; // a tag of as many valid attributes as tidy is given: no finding stops it early
+    for (int i = 0; i < nestingGuard::kMaxAttributes; ++i)
+        distinct += QStringLiteral(" data-%1").arg(i, 0, 36);
+    QString declaration = QStringLiteral("<?xml");
+    for (int i = 0; declaration.size() < kBytes; ++i)
+        declaration += QStringLiteral(" a%1=x").arg(i, 0, 36);
+    const struct
+    {
+        const char *name;
+        QString page;
+    } rows[] = {
+        {"repeated-attribute", grown(QStringLiteral("<p title=\""), QStringLiteral("=\"y"), kBytes, QStringLiteral("\""))},
+        {"tags-of-1000-attributes", grown(QString(), QStringLiteral("<p") + distinct + QStringLiteral(">x</p>\n"), kBytes)},
+        {"xml-declaration-attributes", declaration + QStringLiteral("?>")},
+        {"long-line-fault-every-9", grown(QStringLiteral("<p>"), QStringLiteral("a&b </i> "), kBytes)},
+        {"long-line-stray-end-tags", grown(QStringLiteral("<p>"), QStringLiteral("x</x>"), kBytes)},
+        {"huge-attribute", grown(QStringLiteral("<p title=\""), QStringLiteral("x"), kBytes, QStringLiteral("\">x</p>"))},
+        {"deep-nesting-2000", grown(QStringLiteral("<div>").repeated(nestingGuard::kMaxDepth), QStringLiteral("x "), kBytes)},
+        {"deep-nesting-3000", grown(QStringLiteral("<div>").repeated(3000), QStringLiteral("x "), kBytes)},
+        {"open-tags-100000", grown(QStringLiteral("<b>").repeated(100000), QStringLiteral("x "), kBytes)},
+        {"tags-at-depth-1998", grown(QStringLiteral("<span><b>").repeated(999), QStringLiteral("<i>x</i> "), kBytes)},
+        {"tags-at-depth-350", grown(QStringLiteral("<div><b>").repeated(175), QStringLiteral("<i>x</i> "), kBytes)},
+        {"tags-at-depth-100", grown(QStringLiteral("<div><b>").repeated(50), QStringLiteral("<i>x</i> "), kBytes)},
+    };
+    double worst = 0;
+    for (const auto &row : rows) {
+        const auto t0 = Clock::now();
+        const CheckResult result = pageChecker::check(row.page, PageEncoding::Windows1252);
+        const double ms = msSince(t0);
+        worst = std::max(worst, ms);
+        std::printf("shape=%-28s bytes=%-8lld check_ms=%8.1f messages=%zu%s\n", row.name,
+                    static_cast<long long>(row.page.size()), ms, result.messages.size(),
+                    result.tooDeep ? " too-deep" : "");
+    }
+    std::printf("worst_ms=%.1f\n", worst);
     return 0;
 }
 
@@ -316,8 +368,12 @@ int keysOn(const char *path)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "shapes") == 0) {
+        QCoreApplication app(argc, argv);
+        return shapes();
+    }
     if (argc != 3 || (std::strcmp(argv[1], "tidy") != 0 && std::strcmp(argv[1], "keys") != 0)) {
-        std::fprintf(stderr, "usage: %s tidy|keys PAGE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s tidy|keys PAGE | shapes\n", argv[0]);
         return 2;
     }
     if (std::strcmp(argv[1], "tidy") == 0) {

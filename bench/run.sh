@@ -11,6 +11,8 @@
 #   bench/run.sh open       the 100 MB page (Windows-1252) opened from the program's start until it
 #                           answers its first key through the X server, beside the same without a
 #                           page, for this program and SciTE (without wrap) in one run
+#   bench/run.sh helps      the 1 MB and 100 MB pages opened with every help on, with them off and in
+#                           SciTE, in one run (bench/open_all_helps.sh: answer, memory, CPU)
 #
 # Environment: QUORTA_BENCH_BUILD (build dir, default build-bench, outside build/), QUORTA_BENCH_PAGES (page
 # cache, default /tmp/quorta-bench-pages), QUORTA_BENCH_IDLE_CAP (seconds to wait for Scintilla's
@@ -30,6 +32,8 @@ build=${QUORTA_BENCH_BUILD:-$root/build-bench}
 pages=${QUORTA_BENCH_PAGES:-/tmp/quorta-bench-pages}
 idle_cap=${QUORTA_BENCH_IDLE_CAP:-8}
 what=${1:-full}
+
+[ "$what" != helps ] || exec "$here/open_all_helps.sh" "${@:2}"
 
 if [ -z "${QUORTA_BENCH_INNER:-}" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -13,6 +13,9 @@ public:
     static constexpr uint kStackBytes = 256u << 20;
 
     static WorkLane &lane();
+    // Hands the memory a run freed back to the system: the allocator would keep tidy's tree of a
+    // large page (hundreds of MB) in the lane's arena for a run that may never come.
+    static void giveBackMemory();
 };
 
 } // namespace quorta

@@ -62,8 +62,9 @@ void PageCheck::setEnabled(bool on)
     m_busyTimer.stop();
     m_busy = false;
     m_stale = false;
+    m_waiting = false;
     if (on) {
-        m_delay.start(0);
+        startFirst(0);
     } else {
         clearMarks();
         m_result = CheckResult();
@@ -72,6 +73,13 @@ void PageCheck::setEnabled(bool on)
         ++m_resultSerial;
     }
     emit updated();
+}
+
+void PageCheck::startFirst(int delayMs)
+{
+    m_waiting = m_buffer.utf8Length() > kHugeBytes;
+    if (!m_waiting)
+        m_delay.start(delayMs);
 }
 
 void PageCheck::checkNow()
@@ -86,6 +94,7 @@ void PageCheck::start()
 {
     if (!m_enabled)
         return;
+    m_waiting = false;
     m_copyTurns.stop();
     m_copy = QByteArray();
     m_copy.reserve(m_buffer.utf8Length());
@@ -119,8 +128,9 @@ bool PageCheck::copySlice()
         [utf8 = std::exchange(m_copy, QByteArray()),
          encoding = m_encoding ? m_encoding() : PageEncoding::Windows1252]() mutable {
             // The GUI thread only copies bytes; the worker decodes them, and the copy goes here.
-            const QByteArray bytes = std::exchange(utf8, QByteArray());
-            return pageChecker::check(fromUtf8Exactly(bytes), encoding);
+            CheckResult result = pageChecker::check(fromUtf8Exactly(std::exchange(utf8, QByteArray())), encoding);
+            CheckWorker::giveBackMemory();
+            return result;
         },
         [this, revision](CheckResult result) { finished(revision, std::move(result)); });
     return false;
@@ -229,10 +239,11 @@ void PageCheck::replaced()
     m_hasResult = false;
     ++m_resultSerial;
     m_stale = false;
+    m_waiting = false;
     if (!m_enabled)
         return;
     // Once for every page, a large one too; after the page is in place.
-    m_delay.start(0);
+    startFirst(0);
     emit updated();
 }
 
@@ -243,7 +254,7 @@ QString PageCheck::label() const
     if (m_busy)
         return QStringLiteral("Prüfung läuft…");
     if (!m_hasResult)
-        return QString();
+        return m_waiting ? QStringLiteral("Nicht geprüft (große Seite: mit F8 prüfen)") : QString();
     if (m_result.tooDeep)
         return pageChecker::tooDeepText();
     int errors = 0;

@@ -32,6 +32,8 @@ public:
     static constexpr int kBusyMs = 1000;
     // Larger pages are checked once when they come and then only when asked.
     static constexpr qint64 kLargeBytes = pageLimits::kLiveCheckBytes;
+    // Still larger pages wait for F8 or the list from the start.
+    static constexpr qint64 kHugeBytes = pageLimits::kOpenCheckBytes;
     // A result's marks go into the text area this many at a time, a slice per turn of the event
     // loop, so that a key never waits for all of them (1,000 take milliseconds on a large page).
     static constexpr int kMarksPerSlice = 128;
@@ -63,6 +65,8 @@ public:
     bool isCopying() const { return m_copying; }
     // A large page changed since its last check.
     bool isStale() const { return m_stale; }
+    // A huge page that waits for F8 or the list for its first check.
+    bool isWaiting() const { return m_waiting; }
     // The last result's marks are still going into the text area.
     bool isMarking() const { return !m_toMark.empty(); }
     // The status bar's label; empty when there is nothing to say.
@@ -89,6 +93,8 @@ private:
     bool markSlice();
     void clearMarks();
     bool isLarge() const;
+    // The first run for the page as it stands now, after the delay; a huge page waits.
+    void startFirst(int delayMs);
     // The text's revision as it stands, an edit not told yet included.
     quint64 revisionNow() const;
 
@@ -99,6 +105,7 @@ private:
     bool m_running = false;
     bool m_busy = false;
     bool m_stale = false;
+    bool m_waiting = false;
     bool m_hasResult = false;
     CheckResult m_result;
     // The messages' places, one range each in their order (so a message's index is its id).

@@ -6,6 +6,7 @@
 #include "check/TidyRunner.h"
 #include "encoding/Cp1252.h"
 
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -96,6 +97,12 @@ Classified classify(const TidyReport &report, QSet<QString> &unknown)
 
 } // namespace
 
+QString crowdedTagText()
+{
+    return QStringLiteral("Dieses Tag hat mehr als %1 Attribute; die Seite ist nur bis hierher geprüft")
+        .arg(QLocale(QLocale::German).toString(nestingGuard::kMaxAttributes));
+}
+
 QString tooDeepText()
 {
     return QStringLiteral("Die Seite ist zu tief verschachtelt, um sie zu prüfen");
@@ -104,13 +111,15 @@ QString tooDeepText()
 CheckResult check(const QString &text, PageEncoding encoding)
 {
     CheckResult result;
-    if (!nestingGuard::allows(text)) {
+    const nestingGuard::Reading reading = nestingGuard::read(text);
+    if (reading.tooDeep) {
         result.tooDeep = true;
         return result;
     }
     const bool utf8 = isUtf8(encoding);
-    // tidy loses count of its lines after a CR that is no CR LF; an LF ends the same line.
-    QString page = text;
+    // tidy loses count of its lines after a CR that is no CR LF; an LF ends the same line. A tag
+    // with too many attributes ends what tidy reads.
+    QString page = reading.crowdedAt >= 0 ? text.first(reading.crowdedAt) : text;
     for (qsizetype i = page.indexOf(u'\r'); i >= 0; i = page.indexOf(u'\r', i + 1)) {
         if (i + 1 >= page.size() || page[i + 1] != u'\n')
             page[i] = u'\n';
@@ -156,6 +165,18 @@ CheckResult check(const QString &text, PageEncoding encoding)
             message.start = pos;
             message.length = places.markLength(pos);
         }
+        result.messages.push_back(std::move(message));
+    }
+    if (reading.crowdedAt >= 0) {
+        // Its place comes last in text order, as the check ended there.
+        CheckMessage message;
+        message.line = places.lineOf(reading.crowdedAt) + 1;
+        message.column = reading.crowdedAt - places.lineStart(message.line - 1) + 1;
+        message.level = CheckLevel::Warning;
+        message.key = kCrowdedTagKey;
+        message.text = crowdedTagText();
+        message.start = reading.crowdedAt;
+        message.length = places.markLength(reading.crowdedAt);
         result.messages.push_back(std::move(message));
     }
     return result;

@@ -15,6 +15,11 @@ constexpr int kTidyLimit = 20000;
 // check calls it on its worker. A page that nests too deeply is not given to tidy.
 CheckResult check(const QString &text, PageEncoding encoding);
 
+// The key and German sentence of the warning at a tag with more attributes than tidy is given
+// (nestingGuard::kMaxAttributes): the check reads the page up to that tag.
+inline constexpr char kCrowdedTagKey[] = "QUORTA_CROWDED_TAG";
+QString crowdedTagText();
+
 // The German sentence for a page too deep to check.
 QString tooDeepText();
 

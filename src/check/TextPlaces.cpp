@@ -110,6 +110,11 @@ int TextPlaces::position(int line, int column)
     return pos;
 }
 
+int TextPlaces::lineOf(int pos) const
+{
+    return int(std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), pos) - m_lineStarts.begin()) - 1;
+}
+
 int TextPlaces::markLength(int pos) const
 {
     const int n = int(m_text.size());

@@ -20,6 +20,9 @@ public:
     int position(int line, int column);
     // The length to mark from pos: a tag to its '>', an entity to its end, else the word there.
     int markLength(int pos) const;
+    // The 0-based line that pos lies on, and where a 0-based line starts.
+    int lineOf(int pos) const;
+    int lineStart(int lineIndex) const { return m_lineStarts[size_t(lineIndex)]; }
 
 private:
     int columnsOf(qsizetype at, qsizetype *units) const;

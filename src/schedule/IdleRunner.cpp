@@ -9,10 +9,10 @@ IdleRunner::IdleRunner(Step step, int budgetMs, QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_gate) {
             const int wait = m_gate(m_clock() - m_dueAt);
-            if (wait > 0) {
+            if (wait > 0)
                 arm(wait);
+            if (wait != 0)
                 return;
-            }
         }
         runTurn();
     });

@@ -18,7 +18,8 @@ public:
     // One step of the work; true while more remains.
     using Step = std::function<bool()>;
     // Asked before each turn with how late it came (ms past the time it was due): 0 lets the
-    // turn run, more holds it back that long and asks again then.
+    // turn run, more holds it back that long and asks again then, less than 0 holds the work
+    // until the next start().
     using Gate = std::function<int(qint64 lateMs)>;
 
     // budgetMs: steps are run one after another within a turn while they take less than this

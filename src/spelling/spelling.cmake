@@ -9,6 +9,7 @@ add_library(quorta_spelling STATIC
   spelling/DictionaryChoice.cpp spelling/DictionaryChoice.h
   spelling/Entities.cpp spelling/Entities.h
   spelling/PageWord.cpp spelling/PageWord.h
+  spelling/RestGate.cpp spelling/RestGate.h
   spelling/SpellChecker.cpp spelling/SpellChecker.h
   spelling/SpellEngine.cpp spelling/SpellEngine.h
   spelling/SuggestionWorker.cpp spelling/SuggestionWorker.h

@@ -12,6 +12,12 @@ namespace pageLimits {
 // this size in about a second, and a run at every pause would keep its thread busy for good.
 inline constexpr qint64 kLiveCheckBytes = qint64(5) << 20;
 
+// Above this the page check does not even run once when the page comes, only on F8 or when its
+// list is opened: tidy holds about eight times the page while it reads it (a page of 100 MB: over
+// 800 MB and 13 s), more than the editor holds for the page itself, for a list that shows the
+// first thousand findings. A page this size costs it about 130 MB and two seconds.
+inline constexpr qint64 kOpenCheckBytes = qint64(16) << 20;
+
 // Above this the text area shows the page without wrapping and colouring, the only way it stays
 // responsive (measured in bench/); the memory a page needs is estimated on the same line, as the
 // style bytes go with the colouring.

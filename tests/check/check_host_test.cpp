@@ -288,6 +288,32 @@ private slots:
         QCOMPARE(m_host->label()->text(), QStringLiteral("2 Fehler, 1 Warnung"));
     }
 
+    void aHugePageWaitsForTheListFromTheStart()
+    {
+        // Past tidy's limit of messages it reads no further: the run stays short.
+        QString page = kPage;
+        page.insert(page.indexOf(QStringLiteral("</body>")),
+                    QStringLiteral("&foo; ").repeated(25000) +
+                        QStringLiteral("<p>Ein Absatz mit etwas Text darin.</p>\r\n").repeated(PageCheck::kHugeBytes / 40));
+        m_buffer->setText(page);
+        QTest::qWait(PageCheck::kDelayMs + 300);
+        QVERIFY(!m_host->check().isRunning());
+        QVERIFY(!m_host->check().hasResult());
+        QVERIFY(m_host->check().isWaiting());
+        QCOMPARE(m_host->label()->text(), QStringLiteral("Nicht geprüft (große Seite: mit F8 prüfen)"));
+        // A change keeps it waiting.
+        m_buffer->setSelStart(0);
+        m_buffer->setSelText(QStringLiteral("<!-- neu -->"));
+        QTest::qWait(PageCheck::kDelayMs + 300);
+        QVERIFY(!m_host->check().isRunning());
+        QCOMPARE(m_host->label()->text(), QStringLiteral("Nicht geprüft (große Seite: mit F8 prüfen)"));
+
+        m_host->openList();
+        QTRY_VERIFY_WITH_TIMEOUT(m_host->check().hasResult() && !m_host->check().isRunning(), 60000);
+        QVERIFY(!m_host->check().isWaiting());
+        QVERIFY2(m_host->label()->text().startsWith(QStringLiteral("1 Fehler, ")), qPrintable(m_host->label()->text()));
+    }
+
     void theListJumpsToThePlace()
     {
         m_buffer->setText(kPage);

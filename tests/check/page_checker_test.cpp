@@ -163,6 +163,54 @@ TEST(PageChecker, ADeepPageIsNotGivenToTidy)
     EXPECT_FALSE(flat.tooDeep);
 }
 
+// tidy's time grows with the square of one tag's attributes: the check reads the page up to a tag
+// with too many of them and says so there, in a start tag and in an XML declaration alike.
+TEST(PageChecker, ATagWithTooManyAttributesEndsTheCheckThere)
+{
+    QString many;
+    for (int i = 0; i < nestingGuard::kMaxAttributes; ++i)
+        many += QStringLiteral(" data-%1").arg(i);
+    const QString tooMany = many + u" data-x"_qs;
+    struct Row
+    {
+        QString tag;
+        bool crowded;
+    } rows[] = {
+        {u"<p title=\""_qs + QString(u"=\"y"_qs).repeated(3000) + u'"', true},
+        {u"<p"_qs + tooMany + u">x</p>"_qs, true},
+        {u"<?xml"_qs + tooMany + u"?>"_qs, true},
+        {u"<p"_qs + many + u">x</p>"_qs, false},
+        {u"<!--"_qs + tooMany + u"-->"_qs, false},
+    };
+    for (const Row &row : rows) {
+        const QString page = kHead + u"<blub>b</blub> "_qs + row.tag + kTail;
+        const CheckResult result = pageChecker::check(page, PageEncoding::Windows1252);
+        ASSERT_FALSE(result.messages.empty());
+        const CheckMessage &last = result.messages.back();
+        EXPECT_EQ(last.key == pageChecker::kCrowdedTagKey, row.crowded) << row.tag.left(20).toStdString();
+        if (!row.crowded)
+            continue;
+        EXPECT_EQ(last.level, CheckLevel::Warning);
+        EXPECT_EQ(last.text, u"Dieses Tag hat mehr als 1.000 Attribute; die Seite ist nur bis hierher geprüft"_qs);
+        EXPECT_EQ(last.start, page.indexOf(row.tag));
+        EXPECT_EQ(last.line, 3);
+        EXPECT_EQ(last.column, 16);
+        EXPECT_EQ(page.sliced(last.start, 2), row.tag.left(2));
+        // What comes before the tag is checked as before.
+        EXPECT_TRUE(std::any_of(result.messages.begin(), result.messages.end(),
+                                [](const CheckMessage &m) { return m.key == "UNKNOWN_ELEMENT"; }));
+    }
+}
+
+// Every tag costs tidy a walk over its open elements: many tags deep inside a page are too deep,
+// the same depth with text inside is not.
+TEST(PageChecker, ManyTagsDeepInsideAreTooDeep)
+{
+    const QString open = QString(u"<div>"_qs).repeated(1500);
+    EXPECT_TRUE(pageChecker::check(kHead + open + QString(u"<i>x</i>"_qs).repeated(10000), PageEncoding::Utf8).tooDeep);
+    EXPECT_FALSE(pageChecker::check(kHead + open + QString(u"x y "_qs).repeated(10000), PageEncoding::Utf8).tooDeep);
+}
+
 TEST(NestingGuard, CountsOnlyElementsThatMustBeClosed)
 {
     EXPECT_EQ(nestingGuard::depth(u"<div><div><p><br></div><span/><!-- <b><b> --><i></i>"_qs), 2);

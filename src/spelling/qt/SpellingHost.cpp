@@ -1,11 +1,14 @@
 #include "spelling/qt/SpellingHost.h"
 
+#include "text/PageLimits.h"
 #include "text/qt/TextArea.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -28,6 +31,10 @@ SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QStrin
 {
     m_list.load();
     m_idle.setGate([this](qint64 lateMs) { return idleGate(lateMs); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        m_applicationActive = state == Qt::ApplicationActive;
+        windowChanged();
+    });
     m_language.setSingleShot(true);
     connect(&m_language, &QTimer::timeout, this, [this] { chooseDictionary(); });
     m_buffer.edits().add(this);
@@ -164,11 +171,29 @@ bool SpellingHost::timedSlice(bool onlyVisible)
 
 int SpellingHost::idleGate(qint64 lateMs)
 {
-    // A beat that comes late with input since the loop was last seen free found the loop busy
-    // with that input (see QuietDetector::beat); else the rest would land in every key that takes
-    // long and, where its marks change, paint the line once more. A loop busy without input gets on.
-    m_quiet.beat(lateMs, kLateMs);
-    return m_quiet.isQuiet(kQuietMs) ? 0 : kBeatMs;
+    // Minimising tells the window, not the application: heard from the first turn on.
+    if (!m_windowWatched) {
+        if (QWindow *window = m_area.window()->windowHandle()) {
+            connect(window, &QWindow::windowStateChanged, this, [this] { windowChanged(); });
+            m_windowWatched = true;
+        }
+    }
+    m_rest.setWindowActive(windowActive());
+    m_rest.setLargePage(m_buffer.utf8Length() > pageLimits::kLargeDocumentBytes);
+    return m_rest.wait(lateMs);
+}
+
+bool SpellingHost::windowActive() const
+{
+    // Until the application has said otherwise it counts as active: a window that was never
+    // shown (a test's) still gets its page checked.
+    return m_applicationActive && !m_area.window()->isMinimized();
+}
+
+void SpellingHost::windowChanged()
+{
+    if (m_rest.setWindowActive(windowActive()) && m_rest.windowActive() && m_checker.hasWork())
+        m_idle.start(kBeatMs);
 }
 
 bool SpellingHost::settle(int ms)

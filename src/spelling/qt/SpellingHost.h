@@ -5,6 +5,7 @@
 #include "schedule/QuietDetector.h"
 #include "schedule/Worker.h"
 #include "spelling/DictionaryChoice.h"
+#include "spelling/RestGate.h"
 #include "spelling/SpellChecker.h"
 #include "spelling/SuggestionWorker.h"
 #include "spelling/WordList.h"
@@ -38,11 +39,8 @@ public:
     static constexpr std::chrono::milliseconds kSuggestionWait{300};
     // A slice of checking on the GUI thread, and the quiet after input before the rest goes on.
     static constexpr int kSliceMs = 10;
-    static constexpr int kQuietMs = 250;
-    // While the rest waits, a beat this often measures the quiet; a beat this much behind its
-    // time found the loop busy, and with input since it was last free, the quiet starts again.
-    static constexpr int kBeatMs = 50;
-    static constexpr int kLateMs = 25;
+    static constexpr int kQuietMs = RestGate::kQuietMs;
+    static constexpr int kBeatMs = RestGate::kBeatMs;
     // An edit at the page's start may change its language: read again this long after the last.
     static constexpr int kLanguageMs = 500;
 
@@ -74,8 +72,11 @@ private:
     void chooseDictionary();
     void dictionaryReady(std::unique_ptr<SpellEngine> engine);
     void schedule();
-    // Whether the rest may go on now (0) or after how long a beat.
+    // Whether the rest may go on now (0), after how long a beat, or once the window is active.
     int idleGate(qint64 lateMs);
+    // The window became active, inactive or minimised: the rest holds or goes on.
+    void windowChanged();
+    bool windowActive() const;
     void updateNote();
     bool timedSlice(bool onlyVisible);
 
@@ -96,6 +97,9 @@ private:
     IdleRunner m_idle;
     QTimer m_language;
     QuietDetector m_quiet;
+    RestGate m_rest{m_quiet};
+    bool m_windowWatched = false;
+    bool m_applicationActive = true;
     double m_longestSliceMs = 0;
     int m_slices = 0;
     std::optional<std::pair<int, int>> m_shown;
