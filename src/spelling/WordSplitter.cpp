@@ -380,17 +380,39 @@ std::vector<PageWord> WordSplitter::split(QStringView text, int base, const Read
     return Scanner(text, base, from, to, state.open).run(state.resume);
 }
 
+html::Resume WordSplitter::stateAfter(QStringView before, int base)
+{
+    // One forward reading of the context: where it stops, a reading of what follows takes up.
+    html::Tokenizer tokenizer(before, base);
+    html::Token token;
+    while (tokenizer.next(token)) {
+    }
+    return tokenizer.resume();
+}
+
 ReadingState WordSplitter::readingAfter(QStringView before, int base)
 {
     // One forward reading of the context: where it stops, a reading of what follows takes up.
     html::Tokenizer tokenizer(before, base);
     html::Token token;
     ElementTracker elements({});
+    html::Resume beforeTag{base, html::State::Data, html::RawElement::None, false};
     while (tokenizer.next(token)) {
+        if (!token.complete)
+            break;
         if (token.kind == html::TokenKind::StartTag || token.kind == html::TokenKind::EndTag)
             elements.tag(tokenizer, token);
+        if (token.kind == html::TokenKind::Text && token.raw != html::RawElement::None)
+            beforeTag = {token.end, html::rawElementState(token.raw), token.raw, false};
+        else
+            beforeTag = {token.end, html::State::Data, html::RawElement::None, false};
     }
-    return {tokenizer.resume(), elements.takeOpen()};
+    html::Resume resume = tokenizer.resume();
+    // Ended inside a tag: its name and attributes may change what is read, so the reading after
+    // takes up at its '<'.
+    if (resume.state >= html::State::TagOpen && resume.state <= html::State::SelfClosingStartTag)
+        resume = beforeTag;
+    return {resume, elements.takeOpen()};
 }
 
 } // namespace quorta

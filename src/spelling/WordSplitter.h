@@ -45,8 +45,8 @@ public:
     static std::vector<PageWord> split(QStringView text) { return split(text, 0, html::Resume{}, 0, int(text.size())); }
     // Where and how a reading goes on after before (whose first unit is at base), read from its
     // start as text: its last stretch suffices for a guess.
-    static html::Resume stateAfter(QStringView before, int base = 0) { return readingAfter(before, base).resume; }
-    // The same with the elements open there.
+    static html::Resume stateAfter(QStringView before, int base = 0);
+    // The same with the elements open there; ended inside a tag, the reading takes up at its '<'.
     static ReadingState readingAfter(QStringView before, int base = 0);
     // Open elements followed at most; deeper ones are not told apart.
     static constexpr size_t kMostOpen = 64;
