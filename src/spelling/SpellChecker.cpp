@@ -280,6 +280,47 @@ std::optional<PageWord> SpellChecker::markedWordAt(int pos) const
     return std::nullopt;
 }
 
+std::optional<PageWord> SpellChecker::nextMarked(int pos) const
+{
+    const std::vector<MarkRange> ranges = m_marks.ranges(MarkPurpose::MisspeltWord);
+    // A word written in pieces (<b>Haus</b>tür) has a mark for each: the word's own start counts.
+    const auto wordAt = [&](const MarkRange &r) { return markedWordAt(r.start); };
+    for (const MarkRange &r : ranges) {
+        if (r.start <= pos)
+            continue;
+        if (std::optional<PageWord> w = wordAt(r); w && w->start > pos)
+            return w;
+    }
+    for (const MarkRange &r : ranges)
+        if (std::optional<PageWord> w = wordAt(r))
+            return w;
+    return std::nullopt;
+}
+
+std::vector<SpellChecker::MarkedWord> SpellChecker::markedWords() const
+{
+    std::vector<MarkedWord> out;
+    QHash<QString, size_t> index;
+    int wordEnd = -1;
+    for (const MarkRange &r : m_marks.ranges(MarkPurpose::MisspeltWord)) {
+        // The further pieces of a word already counted.
+        if (r.start < wordEnd)
+            continue;
+        const std::optional<PageWord> w = markedWordAt(r.start);
+        if (!w)
+            continue;
+        wordEnd = w->end;
+        const auto found = index.constFind(w->text);
+        if (found == index.cend()) {
+            index.insert(w->text, out.size());
+            out.push_back({w->text, 1, w->start, w->end});
+        } else {
+            ++out[*found].count;
+        }
+    }
+    return out;
+}
+
 void SpellChecker::replace(const PageWord &word, const QString &suggestion)
 {
     const QString source = m_buffer.textRange(word.start, word.end - word.start);

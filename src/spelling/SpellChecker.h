@@ -54,6 +54,18 @@ public:
 
     // The marked word that covers pos, as the page holds it.
     std::optional<PageWord> markedWordAt(int pos) const;
+    // The first marked word that starts after pos, else (once round) the page's first; nothing
+    // when no word is marked.
+    std::optional<PageWord> nextMarked(int pos) const;
+    // The marked words with how often each is marked and where first, in the order of their first mark.
+    struct MarkedWord
+    {
+        QString text;
+        int count = 0;
+        int start = 0;
+        int end = 0;
+    };
+    std::vector<MarkedWord> markedWords() const;
     // Writes the suggestion over the word as one undo step.
     void replace(const PageWord &word, const QString &suggestion);
     // The word is right from now on: in the user's list, or on this page only.
