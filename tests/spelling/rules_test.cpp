@@ -1,5 +1,6 @@
 // The spell check's reading of ordinary German pages: which dictionary, compounds, abbreviations,
 // what is not prose, and the words of other languages.
+#include "encoding/Cp1252.h"
 #include "spelling/Compounds.h"
 #include "spelling/DictionaryChoice.h"
 #include "spelling/SpellChecker.h"
@@ -318,6 +319,64 @@ TEST_F(GermanPage, TyposOfLongWordsStayMarked)
         const QString typo = QString::fromUtf8(c.typo);
         EXPECT_FALSE(checker.isKnown(typo)) << c.typo << " " << Compounds::parts(typo, knows).join(u'+').toStdString();
     }
+}
+
+// The corpus of ordinary German web pages (tests/spelling/corpus): every planted typo marked, and
+// few of the other words, proper names and foreign words (names.txt) counted apart. Reached: about
+// four in a thousand with the plain dictionary, two with the LibreOffice one (Dachdeckerei,
+// Elektro, Flädlesuppe and the like); the bar keeps it there.
+TEST_F(GermanPage, CorpusOfOrdinaryPages)
+{
+    const QDir corpus(QStringLiteral(QUORTA_SPELLING_CORPUS));
+    const auto lines = [&](const QString &name) {
+        QFile f(corpus.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        QStringList out;
+        for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n'))
+            if (!line.isEmpty() && !line.startsWith(u'#'))
+                out << line;
+        return out;
+    };
+    QHash<QString, QStringList> planted;
+    for (const QString &line : lines(QStringLiteral("typos.tsv")))
+        planted[line.section(u'\t', 0, 0)] << line.section(u'\t', 1, 1);
+    const QStringList names = lines(QStringLiteral("names.txt"));
+    const QStringList pages = corpus.entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
+    ASSERT_GE(pages.size(), 20);
+    qsizetype words = 0;
+    QStringList wrong, missed, namesMarked;
+    for (const QString &name : pages) {
+        QFile f(corpus.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString page = bytes.contains("charset=\"windows-1252\"") ? cp1252::decode(bytes) : QString::fromUtf8(bytes);
+        words += qsizetype(WordSplitter::split(page).size());
+        const QStringList found = marked(page);
+        for (const QString &typo : planted.value(name))
+            if (!found.contains(typo))
+                missed << name + u':' + typo;
+        for (const QString &w : found) {
+            if (planted.value(name).contains(w))
+                continue;
+            (names.contains(w) ? namesMarked : wrong) << name + u':' + w;
+        }
+    }
+    EXPECT_TRUE(missed.isEmpty()) << missed.join(u' ').toStdString();
+    EXPECT_LE(wrong.size() * 1000, 4 * words) << words << " words; " << wrong.join(u' ').toStdString();
+    std::printf("%lld words, %lld names marked, other words marked: %s\n", (long long)words,
+                (long long)namesMarked.size(), qPrintable(wrong.join(u' ')));
+    // For the comparison: the same pages without the compound rule.
+    checker.setCompounds(false);
+    qsizetype without = 0;
+    for (const QString &name : pages) {
+        QFile f(corpus.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString page = bytes.contains("charset=\"windows-1252\"") ? cp1252::decode(bytes) : QString::fromUtf8(bytes);
+        for (const QString &w : marked(page))
+            without += !planted.value(name).contains(w) && !names.contains(w);
+    }
+    std::printf("without the compound rule: %lld other words marked\n", (long long)without);
 }
 
 } // namespace
