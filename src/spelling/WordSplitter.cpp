@@ -52,46 +52,50 @@ class ElementTracker
 {
 public:
     explicit ElementTracker(std::vector<OpenElement> open) : m_open(std::move(open)) { settle(); }
+    ElementTracker(const ElementTracker &) = delete;
+    ElementTracker &operator=(const ElementTracker &) = delete;
 
     // A tag: returns whether what is read changed. Its own attributes are read as the state after
     // it says (see readsAttributes).
     bool tag(const html::Tokenizer &tokenizer, const html::Token &t)
     {
         const QStringView name = tokenizer.view(t.nameStart, t.nameEnd);
-        const bool before = m_skip;
-        const QString language = m_language;
         if (t.kind == html::TokenKind::EndTag) {
             for (size_t k = m_open.size(); k-- > 0;) {
                 if (name.compare(m_open[k].name, Qt::CaseInsensitive) != 0)
                     continue;
-                if (--m_open[k].depth == 0)
+                if (--m_open[k].depth == 0) {
                     m_open.resize(k);
+                    return settle();
+                }
                 break;
             }
-        } else {
-            std::optional<OpenElement> e = describe(tokenizer, name);
-            const bool opens = !(html::categories(name) & html::Void);
-            if (e) {
-                // The element's own attributes are read as its content is.
-                m_open.push_back(std::move(*e));
-                settle();
-                m_attributesSkipped = m_skip;
-                m_attributesLanguage = m_language;
-                if (!opens || m_open.size() > WordSplitter::kMostOpen)
-                    m_open.pop_back();
-            } else {
-                m_attributesSkipped = m_skip;
-                m_attributesLanguage = m_language;
-                for (size_t k = m_open.size(); opens && k-- > 0;) {
-                    if (name.compare(m_open[k].name, Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+        std::optional<OpenElement> e = describe(tokenizer, name);
+        if (!e) {
+            // Most tags: the state stays, and only a namesake of an open element is counted.
+            m_attributesSkipped = m_skip;
+            m_attributesLanguage = m_language;
+            for (size_t k = m_open.size(); k-- > 0;) {
+                if (name.compare(m_open[k].name, Qt::CaseInsensitive) == 0) {
+                    if (!(html::categories(name) & html::Void))
                         ++m_open[k].depth;
-                        break;
-                    }
+                    break;
                 }
             }
+            return false;
         }
-        settle();
-        return before != m_skip || language != m_language;
+        // The element's own attributes are read as its content is.
+        m_open.push_back(std::move(*e));
+        const bool changed = settle();
+        m_attributesSkipped = m_skip;
+        m_attributesLanguage = m_language;
+        if ((html::categories(name) & html::Void) || m_open.size() > WordSplitter::kMostOpen) {
+            m_open.pop_back();
+            return settle() || changed;
+        }
+        return changed;
     }
 
     bool skipped() const { return m_skip; }
@@ -106,10 +110,16 @@ private:
     static std::optional<OpenElement> describe(const html::Tokenizer &tokenizer, QStringView name)
     {
         OpenElement e;
-        e.code = name.compare(u"code", Qt::CaseInsensitive) == 0 || name.compare(u"kbd", Qt::CaseInsensitive) == 0
-                 || name.compare(u"samp", Qt::CaseInsensitive) == 0 || name.compare(u"var", Qt::CaseInsensitive) == 0
-                 || name.compare(u"pre", Qt::CaseInsensitive) == 0;
+        // Lengths first: this runs for every start tag of the page.
+        const qsizetype n = name.size();
+        e.code = (n == 3 || n == 4)
+                 && (name.compare(u"code", Qt::CaseInsensitive) == 0 || name.compare(u"kbd", Qt::CaseInsensitive) == 0
+                     || name.compare(u"samp", Qt::CaseInsensitive) == 0 || name.compare(u"var", Qt::CaseInsensitive) == 0
+                     || name.compare(u"pre", Qt::CaseInsensitive) == 0);
         for (const html::Attribute &a : tokenizer.attributes()) {
+            const int length = a.nameEnd - a.nameStart;
+            if (length != 4 && length != 9 && length != 10)
+                continue;
             const QStringView attribute = tokenizer.view(a.nameStart, a.nameEnd);
             const QStringView value = a.valueStart >= 0 ? tokenizer.view(a.valueStart, a.valueEnd).trimmed() : QStringView();
             if (attribute.compare(u"spellcheck", Qt::CaseInsensitive) == 0)
@@ -129,11 +139,12 @@ private:
 
     // The state inside the innermost element: code anywhere above, else the nearest spellcheck
     // and translate that say something.
-    void settle()
+    // Returns whether it changed.
+    bool settle()
     {
         bool code = false;
         int spellcheck = -1, translate = -1;
-        m_language.clear();
+        const QString *language = nullptr;
         for (size_t k = m_open.size(); k-- > 0;) {
             const OpenElement &e = m_open[k];
             code = code || e.code;
@@ -141,13 +152,19 @@ private:
                 spellcheck = e.spellcheck;
             if (translate < 0)
                 translate = e.translate;
-            if (m_language.isEmpty())
-                m_language = e.language;
+            if (!language && !e.language.isEmpty())
+                language = &e.language;
         }
-        m_skip = code || spellcheck == 0 || translate == 0;
+        const bool skip = code || spellcheck == 0 || translate == 0;
+        const QString &now = language ? *language : m_none;
+        const bool changed = skip != m_skip || now != m_language;
+        m_skip = skip;
+        m_language = now;
+        return changed;
     }
 
     std::vector<OpenElement> m_open;
+    const QString m_none;
     bool m_skip = false;
     QString m_language;
     bool m_attributesSkipped = false;
@@ -201,8 +218,10 @@ public:
         }
         flush();
         // A title inside a word's markup (Haus<span title="...">tür) is read before the word ends.
-        std::stable_sort(m_words.begin(), m_words.end(),
-                         [](const PageWord &a, const PageWord &b) { return a.start < b.start; });
+        // Rare: a sort only when needed, the words being large to move.
+        const auto byStart = [](const PageWord &a, const PageWord &b) { return a.start < b.start; };
+        if (!std::is_sorted(m_words.begin(), m_words.end(), byStart))
+            std::stable_sort(m_words.begin(), m_words.end(), byStart);
         return std::move(m_words);
     }
 
