@@ -56,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (w.start >= cut)
                 whole.push_back(std::move(w));
         }
-        if (across)
+        // The same for a cut inside a tag that a run of letters goes on through (ue1Wort</span x>Wort).
+        const int at = state.resume.pos;
+        if (across || (at < cut && at > 0 && !source[at - 1].isSpace()))
             continue;
         require(piece.size() == whole.size(), "as many words after the cut");
         for (size_t i = 0; i < piece.size() && i < whole.size(); ++i)

@@ -65,6 +65,9 @@ void CheckWindow::setSpellingRows(std::function<std::vector<ExtraRow>()> rows, s
     m_spellingRows = std::move(rows);
     m_spellingJump = std::move(jump);
     m_spellingBox->setVisible(bool(m_spellingRows));
+    // The kind's name is the longest in its column.
+    const int kindWidth = m_list->fontMetrics().horizontalAdvance(QStringLiteral("Rechtschreibung")) + 24;
+    m_list->setColumnWidth(2, std::max(m_list->columnWidth(2), kindWidth));
     fill();
 }
 
