@@ -170,7 +170,12 @@ bool plainSplits(const QString &word, const Compounds::Lookup &knows)
         if (!c.isLetter() && !c.isMark())
             return false;
     Parts parts(word, knows);
-    return parts.from(0) && !nearMiss(word, knows);
+    // The end first: most words that are no compound (a word being typed, a name) have no known
+    // end, and that costs one look-up per letter instead of the search's several.
+    bool end = false;
+    for (qsizetype k = Compounds::kShortestPart; !end && k <= word.size() - Compounds::kShortestPart; ++k)
+        end = parts.last(QStringView(word).sliced(k));
+    return end && parts.from(0) && !nearMiss(word, knows);
 }
 
 } // namespace

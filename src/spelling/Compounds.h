@@ -27,7 +27,7 @@ public:
 
     static constexpr int kShortestPart = 3;
     // Longer words are not taken apart: none is that long, and the cost grows with the length.
-    static constexpr int kLongestCompound = 60;
+    static constexpr int kLongestCompound = 48;
 };
 
 } // namespace quorta
