@@ -6,6 +6,9 @@
 #include "spelling/DictionaryChoice.h"
 #include "spelling/SpellEngine.h"
 #include "spelling/WordSplitter.h"
+#include "spelling/SpellChecker.h"
+#include "text/MemoryBuffer.h"
+#include "text/MemoryMarks.h"
 #include "spelling/qt/SpellingHost.h"
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/TextArea.h"
@@ -255,6 +258,23 @@ int main(int argc, char **argv)
     std::printf("5 MB page: %zu words read in %.0f ms (%.0f words/s), looked up in %.0f ms (%.0f words/s), %ld unknown\n",
                 words.size(), splitMs, words.size() / splitMs * 1000, lookMs, words.size() / lookMs * 1000, unknown);
     engine.reset();
+
+    // The same page through the checker (its rules, its cache, its marks), pieces as the slices take them.
+    {
+        MemoryBuffer buffer;
+        buffer.setText(page);
+        MemoryMarks marks(buffer);
+        marks.setVisibleLines({0, 0});
+        WordList own(list);
+        SpellChecker checker(buffer, marks, own);
+        checker.setDictionary(SpellEngine::open(files->aff, files->dic));
+        t.restart();
+        while (checker.slice(1000, false)) {
+        }
+        const double checkMs = msSince(t);
+        std::printf("5 MB page checked by the checker in %.0f ms (%.0f words/s), %zu marks\n", checkMs,
+                    words.size() / checkMs * 1000, marks.ranges(MarkPurpose::MisspeltWord).size());
+    }
 
     // One case alone: "1mb", "end", "oneline" or "onelinemiddle".
     if (argc > 1) {

@@ -1,6 +1,8 @@
 // The spell check's reading of arbitrary pages, as typed (UTF-8) and as single bytes
 // (Windows-1252 pages read byte for byte): it ends, its words lie inside the text in order,
-// each word's letters lie inside the word, and a suggestion written back stays inside it too.
+// each word's letters lie inside the word, and a suggestion written back stays inside it too. A
+// reading taken up after a blank (with the elements open there: code, spellcheck, translate, lang)
+// reads the words from there as the whole reading does, with their periods and languages.
 
 #include "FuzzInput.h"
 
@@ -35,6 +37,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     require(change->start >= w.start && change->start + change->length <= w.end, "a change inside the word");
             }
         }
+    }
+    // The reading after a blank near the middle agrees with the whole one from there on.
+    for (const QString &source : {QString::fromUtf8(bytes), QString::fromLatin1(bytes)}) {
+        qsizetype cut = source.size() / 2;
+        while (cut < source.size() && !(cut > 0 && (source[cut - 1] == u' ' || source[cut - 1] == u'\n')))
+            ++cut;
+        const ReadingState state = WordSplitter::readingAfter(QStringView(source).first(cut));
+        require(state.resume.pos >= 0 && state.resume.pos <= cut, "the reading takes up before the cut");
+        require(state.open.size() <= WordSplitter::kMostOpen, "open elements bounded");
+        const auto piece = WordSplitter::split(QStringView(source).sliced(state.resume.pos), state.resume.pos, state,
+                                               int(cut), int(source.size()));
+        std::vector<PageWord> whole;
+        bool across = false;
+        for (PageWord &w : WordSplitter::split(source)) {
+            // A word running over the cut (through a tag that holds the blank) is no piece's to read.
+            across = across || (w.start < cut && w.end > cut);
+            if (w.start >= cut)
+                whole.push_back(std::move(w));
+        }
+        // The same for a cut inside a tag that a run of letters goes on through (ue1Wort</span x>Wort).
+        const int at = state.resume.pos;
+        if (across || (at < cut && at > 0 && !source[at - 1].isSpace()))
+            continue;
+        require(piece.size() == whole.size(), "as many words after the cut");
+        for (size_t i = 0; i < piece.size() && i < whole.size(); ++i)
+            require(piece[i].text == whole[i].text && piece[i].start == whole[i].start
+                        && piece[i].period == whole[i].period && piece[i].language == whole[i].language,
+                    "the same words after the cut");
     }
     return 0;
 }

@@ -10,7 +10,10 @@ packages=(
   libgl-dev libvulkan-dev fonts-liberation
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-tools-dev qt6-documentation-tools libqt6help6 libqt6svg6 libqt6sql6-sqlite
-  libhunspell-dev hunspell-de-de hunspell-de-at hunspell-de-ch hunspell-en-us
+  libhunspell-dev hunspell-en-us
+  # The German dictionaries: either the plain ones or the LibreOffice (frami) ones, which Debian
+  # does not install beside each other; see the choice below. The medical terms join either.
+  hunspell-de-med
   desktop-file-utils appstream dpkg-dev file
   xvfb xauth x11-utils poppler-utils libxtst-dev
   clang libclang-rt-14-dev
@@ -28,6 +31,15 @@ packages=(
   # a bus of its own (tests/private_bus.sh), which this keeps them honest about.
   dbus-x11
 )
+
+# Each German dictionary as this machine has it, frami or plain; the plain one where it has neither.
+for region in de at ch; do
+  if dpkg-query -W -f='${Status}' "hunspell-de-$region-frami" 2>/dev/null | grep -q "install ok installed"; then
+    packages+=("hunspell-de-$region-frami")
+  else
+    packages+=("hunspell-de-$region")
+  fi
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -201,6 +201,34 @@ MainWindow::MainWindow(QWidget *parent)
         m_spelling->setEnabled(on);
         kSpellingSwitch.write(m_profile, on);
     });
+    setHandler(QStringLiteral("nextmisspelt"), [this] {
+        const std::optional<PageWord> next = m_spelling->checker().nextMarked(m_buffer->selStart());
+        if (!next) {
+            m_document.notes().pass(QStringLiteral("Keine weiteren Rechtschreibfehler."));
+            return;
+        }
+        m_buffer->setSelStart(next->start);
+        m_buffer->setSelLength(next->end - next->start);
+    });
+    // Fehlerliste › Rechtschreibung zeigen: a row for each misspelt word, at its first place.
+    m_check->setSpellingRows(
+        [this] {
+            std::vector<CheckWindow::ExtraRow> rows;
+            for (const SpellChecker::MarkedWord &w : m_spelling->checker().markedWords()) {
+                const int line = m_buffer->lineAt(w.start);
+                const QString word = QStringLiteral("„%1“").arg(w.text);
+                rows.push_back({line + 1, w.start - m_buffer->lineStart(line) + 1,
+                                w.count > 1 ? QStringLiteral("%1 (%2-mal)").arg(word).arg(w.count) : word});
+            }
+            return rows;
+        },
+        [this](int index) {
+            const std::vector<SpellChecker::MarkedWord> words = m_spelling->checker().markedWords();
+            if (index < 0 || index >= int(words.size()))
+                return;
+            m_buffer->setSelStart(words[size_t(index)].start);
+            m_buffer->setSelLength(words[size_t(index)].end - words[size_t(index)].start);
+        });
 }
 
 MainWindow::~MainWindow()

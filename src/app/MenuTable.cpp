@@ -37,6 +37,7 @@ constexpr std::array kRows = {
     R{R::Command, "display", "checklist", "&Fehlerliste", "F8", true},
     R{R::Toggle, "display", "checkrunning", "Seite laufend &prüfen", "", true},
     R{R::Toggle, "display", "spelling", "&Rechtschreibung prüfen", "F7", true},
+    R{R::Command, "display", "nextmisspelt", "&Nächster Rechtschreibfehler", "Ctrl+F7", true},
 
     R{R::Menu, "", "words", "&Text", "", true},
     R{R::Menu, "words", "size", "Text&größe", "", true},

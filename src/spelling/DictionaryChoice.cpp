@@ -49,6 +49,18 @@ QString DictionaryChoice::nameFor(const QString &language)
     return kFallback;
 }
 
+bool DictionaryChoice::sameLanguage(QStringView language, const QString &name)
+{
+    if (language.isEmpty())
+        return true;
+    qsizetype n = 0;
+    while (n < language.size() && language[n] != u'-' && language[n] != u'_')
+        ++n;
+    const QStringView primary = language.first(n);
+    return !primary.isEmpty() && name.size() > n && name[n] == u'_'
+           && QStringView(name).first(n).compare(primary, Qt::CaseInsensitive) == 0;
+}
+
 QString DictionaryChoice::folder()
 {
     const QString set = qEnvironmentVariable("QUORTA_HUNSPELL_DIR");
@@ -57,11 +69,17 @@ QString DictionaryChoice::folder()
 
 std::optional<DictionaryFiles> DictionaryChoice::find(const QString &language, const QString &folder)
 {
+    const auto path = [&](const QString &file) { return folder + QLatin1Char('/') + file; };
     const auto files = [&](const QString &name) -> std::optional<DictionaryFiles> {
-        DictionaryFiles f{name, folder + QLatin1Char('/') + name + QStringLiteral(".aff"),
-                          folder + QLatin1Char('/') + name + QStringLiteral(".dic")};
-        if (QFileInfo(f.aff).isFile() && QFileInfo(f.dic).isFile())
+        for (const QString &base : {name + QStringLiteral("_frami"), name}) {
+            DictionaryFiles f{name, path(base + QStringLiteral(".aff")), path(base + QStringLiteral(".dic")), {}};
+            if (!QFileInfo(f.aff).isFile() || !QFileInfo(f.dic).isFile())
+                continue;
+            const QString medical = path(QStringLiteral("de_med.dic"));
+            if (name.startsWith(QLatin1String("de_")) && QFileInfo(medical).isFile())
+                f.extraDics << medical;
             return f;
+        }
         return std::nullopt;
     };
     QString name = nameFor(language);

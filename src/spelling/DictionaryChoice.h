@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
 namespace quorta {
 
-// A Hunspell dictionary's two files.
+// A Hunspell dictionary's two files, and word lists that go with it.
 struct DictionaryFiles
 {
     QString name; // e.g. de_DE
     QString aff;
     QString dic;
+    // More words over the same affixes: the medical terms for German.
+    QStringList extraDics;
 };
 
 // Which dictionary a page is checked with: the language its html element names, when that
@@ -25,9 +28,14 @@ public:
     static QString pageLanguage(QStringView pageStart);
     // The dictionary that suits a language tag, installed or not.
     static QString nameFor(const QString &language);
+    // Whether words in that language tag are read with the dictionary of that name: the same
+    // language, its region aside. An empty tag is the page's own.
+    static bool sameLanguage(QStringView language, const QString &name);
     // Where Debian's dictionaries are, or $QUORTA_HUNSPELL_DIR when set.
     static QString folder();
     // The files to use for the language: its own, else the fallback's; none when neither is there.
+    // Of one language, the LibreOffice dictionary (name_frami, more words and compounds) before
+    // the plain one; German takes de_med.dic beside it as well.
     static std::optional<DictionaryFiles> find(const QString &language, const QString &folder);
 };
 

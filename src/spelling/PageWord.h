@@ -22,6 +22,10 @@ struct PageWord
     int start = 0;
     int end = 0;
     std::vector<WordLetter> letters;
+    // A period follows at once: an abbreviation's ("Nr.") or a sentence's end.
+    bool period = false;
+    // The lang of the nearest element inside the page that names one; empty: the page's own.
+    QString language;
 
     // A letter was written as a reference.
     bool usesReferences() const;

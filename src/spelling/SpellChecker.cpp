@@ -1,5 +1,6 @@
 #include "spelling/SpellChecker.h"
 
+#include "spelling/Compounds.h"
 #include "spelling/WordForm.h"
 #include "spelling/WordSplitter.h"
 
@@ -15,6 +16,20 @@ constexpr int kSnap = 128;
 // The cache of looked-up words starts afresh beyond this.
 constexpr qsizetype kCacheSize = 200000;
 
+// Ordinary German of web pages that Debian's German dictionaries lack: the days' and the keys' short names.
+bool isGermanExtra(const QString &word)
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char *w : {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So", "Strg", "Entf", "Einfg", "Check-up", "Skripte"}) {
+            set.insert(QString::fromLatin1(w));
+            set.insert(QString::fromLatin1(w) + QLatin1Char('.'));
+        }
+        return set;
+    }();
+    return words.contains(word);
+}
+
 } // namespace
 
 SpellChecker::SpellChecker(Buffer &buffer, Marks &marks, WordList &words)
@@ -28,9 +43,10 @@ SpellChecker::~SpellChecker()
     m_buffer.edits().remove(this);
 }
 
-void SpellChecker::setDictionary(std::unique_ptr<SpellEngine> engine)
+void SpellChecker::setDictionary(std::unique_ptr<SpellEngine> engine, const QString &name)
 {
     m_engine = std::move(engine);
+    m_dictionaryName = name;
     m_cache.clear();
     m_marks.clear(MarkPurpose::MisspeltWord);
     queueAll();
@@ -160,9 +176,10 @@ std::vector<PageWord> SpellChecker::wordsIn(int start, int end) const
 std::vector<PageWord> SpellChecker::wordsIn(QStringView read, int readFrom, int start, int end)
 {
     const int contextFrom = std::max(0, start - kContext);
-    const html::Resume state = WordSplitter::stateAfter(read.mid(contextFrom - readFrom, start - contextFrom), contextFrom);
+    const ReadingState state = WordSplitter::readingAfter(read.mid(contextFrom - readFrom, start - contextFrom), contextFrom);
+    const int pos = state.resume.pos;
     // A word that starts inside may run on past the end; a blank soon ends it.
-    return WordSplitter::split(read.mid(state.pos - readFrom, end - state.pos + 4 * kSnap), state.pos, state, start, end);
+    return WordSplitter::split(read.mid(pos - readFrom, end - pos + 4 * kSnap), pos, state, start, end);
 }
 
 void SpellChecker::check(CheckQueue::Piece piece)
@@ -199,7 +216,7 @@ void SpellChecker::check(CheckQueue::Piece piece)
     // a long line the same verdicts come back after nearly every key.
     std::vector<MarkRange> wanted;
     for (const PageWord &w : words) {
-        if (isKnown(w.text))
+        if (isKnown(w))
             continue;
         for (const auto &[at, length] : w.pieces())
             wanted.push_back({at, length});
@@ -226,9 +243,24 @@ bool SpellChecker::isKnown(const QString &word)
         return *cached;
     if (m_cache.size() > kCacheSize)
         m_cache.clear();
-    const bool known = m_engine->knows(word);
+    const bool german = m_dictionaryName.startsWith(QLatin1String("de_"));
+    const auto knows = [this, german](const QString &w) { return m_engine->knows(w) || (german && isGermanExtra(w)); };
+    bool known = knows(word);
+    // Spoken German: gibt's, wie's (the word and its "es").
+    if (!known && word.size() > 3 && word.back() == u's'
+        && (word[word.size() - 2] == u'\'' || word[word.size() - 2].unicode() == 0x2019))
+        known = isKnown(word.chopped(2));
+    if (!known && m_compounds)
+        known = Compounds::splits(word, knows);
     m_cache.insert(word, known);
     return known;
+}
+
+bool SpellChecker::isKnown(const PageWord &word)
+{
+    if (!DictionaryChoice::sameLanguage(word.language, m_dictionaryName))
+        return true;
+    return (word.period && isKnown(word.text + QLatin1Char('.'))) || isKnown(word.text);
 }
 
 std::optional<PageWord> SpellChecker::markedWordAt(int pos) const
@@ -246,6 +278,47 @@ std::optional<PageWord> SpellChecker::markedWordAt(int pos) const
                 return std::move(w);
     }
     return std::nullopt;
+}
+
+std::optional<PageWord> SpellChecker::nextMarked(int pos) const
+{
+    const std::vector<MarkRange> ranges = m_marks.ranges(MarkPurpose::MisspeltWord);
+    // A word written in pieces (<b>Haus</b>tür) has a mark for each: the word's own start counts.
+    const auto wordAt = [&](const MarkRange &r) { return markedWordAt(r.start); };
+    for (const MarkRange &r : ranges) {
+        if (r.start <= pos)
+            continue;
+        if (std::optional<PageWord> w = wordAt(r); w && w->start > pos)
+            return w;
+    }
+    for (const MarkRange &r : ranges)
+        if (std::optional<PageWord> w = wordAt(r))
+            return w;
+    return std::nullopt;
+}
+
+std::vector<SpellChecker::MarkedWord> SpellChecker::markedWords() const
+{
+    std::vector<MarkedWord> out;
+    QHash<QString, size_t> index;
+    int wordEnd = -1;
+    for (const MarkRange &r : m_marks.ranges(MarkPurpose::MisspeltWord)) {
+        // The further pieces of a word already counted.
+        if (r.start < wordEnd)
+            continue;
+        const std::optional<PageWord> w = markedWordAt(r.start);
+        if (!w)
+            continue;
+        wordEnd = w->end;
+        const auto found = index.constFind(w->text);
+        if (found == index.cend()) {
+            index.insert(w->text, out.size());
+            out.push_back({w->text, 1, w->start, w->end});
+        } else {
+            ++out[*found].count;
+        }
+    }
+    return out;
 }
 
 void SpellChecker::replace(const PageWord &word, const QString &suggestion)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spelling/CheckQueue.h"
+#include "spelling/DictionaryChoice.h"
 #include "spelling/PageWord.h"
 #include "spelling/SpellEngine.h"
 #include "spelling/WordList.h"
@@ -27,7 +28,8 @@ public:
     SpellChecker &operator=(const SpellChecker &) = delete;
 
     // The dictionary to check with; nothing stops the checking and leaves the marks off.
-    void setDictionary(std::unique_ptr<SpellEngine> engine);
+    // Words in another language (an element's lang) than the dictionary's (its name) are not checked.
+    void setDictionary(std::unique_ptr<SpellEngine> engine, const QString &name = DictionaryChoice::kFallback);
     bool hasDictionary() const { return bool(m_engine); }
     // Off takes every mark away at once; on checks the whole page anew.
     void setEnabled(bool on);
@@ -52,12 +54,32 @@ public:
 
     // The marked word that covers pos, as the page holds it.
     std::optional<PageWord> markedWordAt(int pos) const;
+    // The first marked word that starts after pos, else (once round) the page's first; nothing
+    // when no word is marked.
+    std::optional<PageWord> nextMarked(int pos) const;
+    // The marked words with how often each is marked and where first, in the order of their first mark.
+    struct MarkedWord
+    {
+        QString text;
+        int count = 0;
+        int start = 0;
+        int end = 0;
+    };
+    std::vector<MarkedWord> markedWords() const;
     // Writes the suggestion over the word as one undo step.
     void replace(const PageWord &word, const QString &suggestion);
     // The word is right from now on: in the user's list, or on this page only.
     void addToList(const PageWord &word);
     void ignore(const PageWord &word);
+    // A word of the page: with its period first, then without; one in another language counts as known.
+    bool isKnown(const PageWord &word);
     bool isKnown(const QString &word);
+    // Off, words the dictionary lacks are never taken apart as compounds (for the measurements).
+    void setCompounds(bool on)
+    {
+        m_compounds = on;
+        m_cache.clear();
+    }
     // The time all checks of pieces took so far, in slices or at a key, for the benchmark.
     double checkMsTotal() const { return double(m_checkNs) / 1e6; }
     // The share of it spent at keys (the edit's own neighbourhood), for the benchmark.
@@ -91,6 +113,8 @@ private:
     Marks &m_marks;
     WordList &m_words;
     std::unique_ptr<SpellEngine> m_engine;
+    QString m_dictionaryName = DictionaryChoice::kFallback;
+    bool m_compounds = true;
     CheckQueue m_queue;
     QSet<QString> m_ignored;
     QHash<QString, bool> m_cache;

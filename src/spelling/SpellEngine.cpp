@@ -31,11 +31,15 @@ SpellEngine::SpellEngine(std::unique_ptr<Hunspell> hunspell, bool utf8) : m_huns
 
 SpellEngine::~SpellEngine() = default;
 
-std::unique_ptr<SpellEngine> SpellEngine::open(const QString &aff, const QString &dic)
+std::unique_ptr<SpellEngine> SpellEngine::open(const QString &aff, const QString &dic, const QStringList &extraDics)
 {
     if (!looksLikeDictionary(aff, dic))
         return nullptr;
     auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    // A damaged extra list is left out; the dictionary works without it.
+    for (const QString &extra : extraDics)
+        if (looksLikeDictionary(aff, extra))
+            hunspell->add_dic(QFile::encodeName(extra).constData());
     const QString encoding = QString::fromStdString(hunspell->get_dict_encoding()).toUpper();
     const bool utf8 = encoding == QLatin1String("UTF-8");
     return std::unique_ptr<SpellEngine>(new SpellEngine(std::move(hunspell), utf8));

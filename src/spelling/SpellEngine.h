@@ -1,5 +1,7 @@
 #pragma once
 
+#include "spelling/DictionaryChoice.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -13,7 +15,11 @@ class SpellEngine
 {
 public:
     // Nothing when the files are missing, unreadable or plainly not a dictionary.
-    static std::unique_ptr<SpellEngine> open(const QString &aff, const QString &dic);
+    static std::unique_ptr<SpellEngine> open(const QString &aff, const QString &dic, const QStringList &extraDics = {});
+    static std::unique_ptr<SpellEngine> open(const DictionaryFiles &files)
+    {
+        return open(files.aff, files.dic, files.extraDics);
+    }
     ~SpellEngine();
     SpellEngine(const SpellEngine &) = delete;
     SpellEngine &operator=(const SpellEngine &) = delete;

@@ -1,5 +1,6 @@
 #include "spelling/SuggestionWorker.h"
 
+#include "spelling/Compounds.h"
 #include "spelling/WordSplitter.h"
 
 #include <future>
@@ -28,8 +29,16 @@ std::optional<QStringList> SuggestionWorker::suggest(const QString &word, std::c
     m_lane.submit(this, [this, word, result] {
         QStringList words;
         // Hunspell's time grows steeply with the length of a word.
-        if (SpellEngine *spell = engine(); spell && word.size() <= WordSplitter::kLongestWord / 2)
-            words = spell->suggest(word, SpellEngine::kMostSuggestions);
+        if (SpellEngine *spell = engine(); spell && word.size() <= WordSplitter::kLongestWord / 2) {
+            const int most = SpellEngine::kMostSuggestions;
+            // A misspelt compound's own parts first: Öffnungszeitn, Öffnungs|zeiten.
+            words = Compounds::suggest(
+                word, [spell](const QString &w) { return spell->knows(w); },
+                [spell, most](const QString &part) { return spell->suggest(part, most); }, 2);
+            for (const QString &s : spell->suggest(word, most))
+                if (words.size() < most && !words.contains(s))
+                    words << s;
+        }
         result->set_value(words);
     });
     if (answer.wait_for(wait) != std::future_status::ready)

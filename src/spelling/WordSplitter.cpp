@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace quorta {
 namespace {
@@ -37,6 +38,8 @@ struct Token
 {
     std::vector<WordLetter> letters;
     std::vector<char32_t> codes;
+    // The lang its first letter was read in.
+    QString language;
     void clear()
     {
         letters.clear();
@@ -44,10 +47,137 @@ struct Token
     }
 };
 
+// Follows the elements that change what is read inside them, over the tags of one reading.
+class ElementTracker
+{
+public:
+    explicit ElementTracker(std::vector<OpenElement> open) : m_open(std::move(open)) { settle(); }
+    ElementTracker(const ElementTracker &) = delete;
+    ElementTracker &operator=(const ElementTracker &) = delete;
+
+    // A tag: returns whether what is read changed. Its own attributes are read as the state after
+    // it says (see readsAttributes).
+    bool tag(const html::Tokenizer &tokenizer, const html::Token &t)
+    {
+        const QStringView name = tokenizer.view(t.nameStart, t.nameEnd);
+        if (t.kind == html::TokenKind::EndTag) {
+            for (size_t k = m_open.size(); k-- > 0;) {
+                if (name.compare(m_open[k].name, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (--m_open[k].depth == 0) {
+                    m_open.resize(k);
+                    return settle();
+                }
+                break;
+            }
+            return false;
+        }
+        std::optional<OpenElement> e = describe(tokenizer, name);
+        if (!e) {
+            // Most tags: the state stays, and only a namesake of an open element is counted.
+            m_attributesSkipped = m_skip;
+            m_attributesLanguage = m_language;
+            for (size_t k = m_open.size(); k-- > 0;) {
+                if (name.compare(m_open[k].name, Qt::CaseInsensitive) == 0) {
+                    if (!(html::categories(name) & html::Void))
+                        ++m_open[k].depth;
+                    break;
+                }
+            }
+            return false;
+        }
+        // The element's own attributes are read as its content is.
+        m_open.push_back(std::move(*e));
+        const bool changed = settle();
+        m_attributesSkipped = m_skip;
+        m_attributesLanguage = m_language;
+        if ((html::categories(name) & html::Void) || m_open.size() > WordSplitter::kMostOpen) {
+            m_open.pop_back();
+            return settle() || changed;
+        }
+        return changed;
+    }
+
+    bool skipped() const { return m_skip; }
+    const QString &language() const { return m_language; }
+    // How the attributes of the last start tag are read.
+    bool attributesSkipped() const { return m_attributesSkipped; }
+    const QString &attributesLanguage() const { return m_attributesLanguage; }
+    std::vector<OpenElement> takeOpen() { return std::move(m_open); }
+
+private:
+    // What the element says of its content; nothing when it says nothing.
+    static std::optional<OpenElement> describe(const html::Tokenizer &tokenizer, QStringView name)
+    {
+        OpenElement e;
+        // Lengths first: this runs for every start tag of the page.
+        const qsizetype n = name.size();
+        e.code = (n == 3 || n == 4)
+                 && (name.compare(u"code", Qt::CaseInsensitive) == 0 || name.compare(u"kbd", Qt::CaseInsensitive) == 0
+                     || name.compare(u"samp", Qt::CaseInsensitive) == 0 || name.compare(u"var", Qt::CaseInsensitive) == 0
+                     || name.compare(u"pre", Qt::CaseInsensitive) == 0);
+        for (const html::Attribute &a : tokenizer.attributes()) {
+            const int length = a.nameEnd - a.nameStart;
+            if (length != 4 && length != 9 && length != 10)
+                continue;
+            const QStringView attribute = tokenizer.view(a.nameStart, a.nameEnd);
+            const QStringView value = a.valueStart >= 0 ? tokenizer.view(a.valueStart, a.valueEnd).trimmed() : QStringView();
+            if (attribute.compare(u"spellcheck", Qt::CaseInsensitive) == 0)
+                e.spellcheck = value.compare(u"false", Qt::CaseInsensitive) == 0 ? 0 : 1;
+            else if (attribute.compare(u"translate", Qt::CaseInsensitive) == 0)
+                e.translate = value.compare(u"no", Qt::CaseInsensitive) == 0 ? 0 : 1;
+            // The html element's lang chose the dictionary already.
+            else if (attribute.compare(u"lang", Qt::CaseInsensitive) == 0 && !value.isEmpty()
+                     && name.compare(u"html", Qt::CaseInsensitive) != 0)
+                e.language = value.left(35).toString();
+        }
+        if (!e.code && e.spellcheck < 0 && e.translate < 0 && e.language.isEmpty())
+            return std::nullopt;
+        e.name = name.toString().toLower();
+        return e;
+    }
+
+    // The state inside the innermost element: code anywhere above, else the nearest spellcheck
+    // and translate that say something.
+    // Returns whether it changed.
+    bool settle()
+    {
+        bool code = false;
+        int spellcheck = -1, translate = -1;
+        const QString *language = nullptr;
+        for (size_t k = m_open.size(); k-- > 0;) {
+            const OpenElement &e = m_open[k];
+            code = code || e.code;
+            if (spellcheck < 0)
+                spellcheck = e.spellcheck;
+            if (translate < 0)
+                translate = e.translate;
+            if (!language && !e.language.isEmpty())
+                language = &e.language;
+        }
+        const bool skip = code || spellcheck == 0 || translate == 0;
+        const QString &now = language ? *language : m_none;
+        const bool changed = skip != m_skip || now != m_language;
+        m_skip = skip;
+        m_language = now;
+        return changed;
+    }
+
+    std::vector<OpenElement> m_open;
+    const QString m_none;
+    bool m_skip = false;
+    QString m_language;
+    bool m_attributesSkipped = false;
+    QString m_attributesLanguage;
+};
+
 class Scanner
 {
 public:
-    Scanner(QStringView text, int base, int from, int to) : m_t(text), m_base(base), m_from(from), m_to(to) {}
+    Scanner(QStringView text, int base, int from, int to, std::vector<OpenElement> open)
+        : m_t(text), m_base(base), m_from(from), m_to(to), m_elements(std::move(open))
+    {
+    }
 
     std::vector<PageWord> run(const html::Resume &state)
     {
@@ -62,9 +192,13 @@ public:
                 break;
             case html::TokenKind::StartTag:
             case html::TokenKind::EndTag:
-                // Words go on across the tags of elements set inside a line.
+                // Words go on across the tags of elements set inside a line, not into code.
                 if (!(html::categories(tokenizer.view(t.nameStart, t.nameEnd)) & html::Inline))
                     flush();
+                if (m_elements.tag(tokenizer, t))
+                    flush();
+                if (t.kind == html::TokenKind::EndTag || m_elements.attributesSkipped())
+                    break;
                 for (const html::Attribute &a : tokenizer.attributes()) {
                     const QStringView name = tokenizer.view(a.nameStart, a.nameEnd);
                     if (a.valueStart >= 0
@@ -84,8 +218,10 @@ public:
         }
         flush();
         // A title inside a word's markup (Haus<span title="...">tür) is read before the word ends.
-        std::stable_sort(m_words.begin(), m_words.end(),
-                         [](const PageWord &a, const PageWord &b) { return a.start < b.start; });
+        // Rare: a sort only when needed, the words being large to move.
+        const auto byStart = [](const PageWord &a, const PageWord &b) { return a.start < b.start; };
+        if (!std::is_sorted(m_words.begin(), m_words.end(), byStart))
+            std::stable_sort(m_words.begin(), m_words.end(), byStart);
         return std::move(m_words);
     }
 
@@ -96,6 +232,8 @@ private:
     {
         using html::RawElement;
         const RawElement raw = t.raw;
+        if (m_elements.skipped())
+            return;
         if (raw == RawElement::Script || raw == RawElement::Style || raw == RawElement::Iframe
             || raw == RawElement::Noembed || raw == RawElement::Noframes)
             return;
@@ -119,6 +257,15 @@ private:
                 add(r.code, i, r.length, true);
                 return i + r.length;
             }
+            // A reference to no known character ("&eur;") is no word, nor part of one.
+            qsizetype end = i + 1;
+            while (end < to && end - i <= 32 && m_t[end].unicode() < 128 && (m_t[end].isLetterOrNumber() || m_t[end] == u'#'))
+                ++end;
+            if (end > i + 1) {
+                flush();
+                m_skipToken = true;
+                return end < to && m_t[end] == u';' ? end + 1 : end;
+            }
         }
         char32_t code = m_t[i].unicode();
         int length = 1;
@@ -138,6 +285,8 @@ private:
             flush();
             return;
         }
+        if (m_token.codes.empty())
+            m_token.language = m_language ? *m_language : m_elements.language();
         const int units = code == kSoftHyphen ? 0 : (code > 0xFFFF ? 2 : 1);
         m_token.letters.push_back({m_base + int(i), length, units, reference});
         m_token.codes.push_back(code);
@@ -147,27 +296,38 @@ private:
     void value(qsizetype from, qsizetype to)
     {
         Token outer = std::move(m_token);
+        const bool outerSkip = m_skipToken;
         m_token.clear();
+        m_skipToken = false;
+        m_language = &m_elements.attributesLanguage();
         for (qsizetype i = from; i < to;)
             i = character(i, to, true, true);
         flush();
+        m_language = nullptr;
         m_token = std::move(outer);
+        m_skipToken = outerSkip;
     }
 
     // The token ends: the words in it that are prose.
     void flush()
     {
         const std::vector<char32_t> &codes = m_token.codes;
-        if (codes.empty())
+        if (codes.empty()) {
+            m_skipToken = false;
             return;
-        bool skip = false;
+        }
+        bool skip = m_skipToken;
+        m_skipToken = false;
         for (char32_t c : codes)
             skip = skip || c == '_' || c == '@' || QChar::isNumber(c);
+        // Addresses and file names: a period inside (logo.png, www.example.de), or a path's start.
+        for (size_t k = 1; !skip && k + 1 < codes.size(); ++k)
+            skip = codes[k] == '.' && QChar::isLetter(codes[k + 1]) && QChar::isLetter(codes[k - 1]);
         if (!skip) {
             QString text;
             for (char32_t c : codes)
                 text += QStringView(QChar::fromUcs4(c));
-            skip = text.contains(QLatin1String("://")) || text.startsWith(QLatin1String("www."), Qt::CaseInsensitive);
+            skip = text.contains(QLatin1String("://")) || text.startsWith(QLatin1Char('/'));
         }
         if (!skip) {
             size_t start = 0;
@@ -202,6 +362,8 @@ private:
         if (first.at < m_from || first.at >= m_to)
             return;
         PageWord w;
+        w.period = to < codes.size() && codes[to] == '.';
+        w.language = m_token.language;
         w.start = first.at;
         w.end = m_token.letters[to - 1].at + m_token.letters[to - 1].length;
         w.letters.assign(m_token.letters.begin() + qsizetype(from), m_token.letters.begin() + qsizetype(to));
@@ -218,13 +380,23 @@ private:
     Token m_token;
     std::vector<PageWord> m_words;
     bool m_done = false;
+    ElementTracker m_elements;
+    // The token touches a reference to no known character: none of it is a word.
+    bool m_skipToken = false;
+    // Inside an attribute's value: the lang it is read in.
+    const QString *m_language = nullptr;
 };
 
 } // namespace
 
 std::vector<PageWord> WordSplitter::split(QStringView text, int base, const html::Resume &state, int from, int to)
 {
-    return Scanner(text, base, from, to).run(state);
+    return Scanner(text, base, from, to, {}).run(state);
+}
+
+std::vector<PageWord> WordSplitter::split(QStringView text, int base, const ReadingState &state, int from, int to)
+{
+    return Scanner(text, base, from, to, state.open).run(state.resume);
 }
 
 html::Resume WordSplitter::stateAfter(QStringView before, int base)
@@ -235,6 +407,31 @@ html::Resume WordSplitter::stateAfter(QStringView before, int base)
     while (tokenizer.next(token)) {
     }
     return tokenizer.resume();
+}
+
+ReadingState WordSplitter::readingAfter(QStringView before, int base)
+{
+    // One forward reading of the context: where it stops, a reading of what follows takes up.
+    html::Tokenizer tokenizer(before, base);
+    html::Token token;
+    ElementTracker elements({});
+    html::Resume beforeTag{base, html::State::Data, html::RawElement::None, false};
+    while (tokenizer.next(token)) {
+        if (!token.complete)
+            break;
+        if (token.kind == html::TokenKind::StartTag || token.kind == html::TokenKind::EndTag)
+            elements.tag(tokenizer, token);
+        if (token.kind == html::TokenKind::Text && token.raw != html::RawElement::None)
+            beforeTag = {token.end, html::rawElementState(token.raw), token.raw, false};
+        else
+            beforeTag = {token.end, html::State::Data, html::RawElement::None, false};
+    }
+    html::Resume resume = tokenizer.resume();
+    // Ended inside a tag: its name and attributes may change what is read, so the reading after
+    // takes up at its '<'.
+    if (resume.state >= html::State::TagOpen && resume.state <= html::State::SelfClosingStartTag)
+        resume = beforeTag;
+    return {resume, elements.takeOpen()};
 }
 
 } // namespace quorta

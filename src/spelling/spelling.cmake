@@ -6,6 +6,7 @@ find_library(QUORTA_HUNSPELL_LIBRARY NAMES hunspell hunspell-1.7 REQUIRED)
 
 add_library(quorta_spelling STATIC
   spelling/CheckQueue.cpp spelling/CheckQueue.h
+  spelling/Compounds.cpp spelling/Compounds.h
   spelling/DictionaryChoice.cpp spelling/DictionaryChoice.h
   spelling/Entities.cpp spelling/Entities.h
   spelling/PageWord.cpp spelling/PageWord.h

@@ -10,6 +10,10 @@
 #include "support/Fakes.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QStatusBar>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -425,6 +429,68 @@ private slots:
         QVERIFY(!later.spelling().isEnabled());
         later.entry(QStringLiteral("spelling"))->trigger();
         later.buffer().setText(QString());
+    }
+
+    void nextMisspeltWordAndTheList()
+    {
+        MainWindow window;
+        window.setEndProgram([] {});
+        QAction *next = window.entry(QStringLiteral("nextmisspelt"));
+        QVERIFY(next);
+        QCOMPARE(next->text(), QStringLiteral("&Nächster Rechtschreibfehler"));
+        QCOMPARE(next->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F7));
+        Buffer &buffer = window.buffer();
+        buffer.setText(QStringLiteral("<p>Ein Fehlr, <b>Hau</b>stuer und ein Fehlr.</p>"));
+        window.spelling().pageReplaced();
+        QVERIFY(window.spelling().settle(10000));
+        const auto selected = [&] { return buffer.textRange(buffer.selStart(), buffer.selLength()); };
+        buffer.setSelStart(0);
+        next->trigger();
+        QCOMPARE(selected(), QStringLiteral("Fehlr"));
+        QCOMPARE(buffer.selStart(), 7);
+        next->trigger();
+        QCOMPARE(selected(), QStringLiteral("Hau</b>stuer")); // the whole word, markup inside
+        next->trigger();
+        QCOMPARE(buffer.selStart(), 38);
+        next->trigger(); // once round to the first
+        QCOMPARE(buffer.selStart(), 7);
+
+        // Fehlerliste: one row per word with its count, behind the box.
+        window.entry(QStringLiteral("checklist"))->trigger();
+        auto *list = window.findChild<QDialog *>(QStringLiteral("checklist"));
+        QVERIFY(list);
+        auto *box = list->findChild<QCheckBox *>(QStringLiteral("showspelling"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("&Rechtschreibung zeigen"));
+        QVERIFY(!box->isChecked());
+        auto *rows = list->findChild<QTreeWidget *>(QStringLiteral("messages"));
+        const auto spellingRows = [&] {
+            QStringList out;
+            for (int i = 0; i < rows->topLevelItemCount(); ++i)
+                if (rows->topLevelItem(i)->text(2) == QStringLiteral("Rechtschreibung"))
+                    out << rows->topLevelItem(i)->text(0) + u':' + rows->topLevelItem(i)->text(1) + u' '
+                               + rows->topLevelItem(i)->text(3);
+            return out;
+        };
+        QVERIFY(spellingRows().isEmpty());
+        box->setChecked(true);
+        QCOMPARE(spellingRows(), (QStringList{QStringLiteral("1:8 „Fehlr“ (2-mal)"), QStringLiteral("1:18 „Haustuer“")}));
+        for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+            if (rows->topLevelItem(i)->text(3) == QStringLiteral("„Haustuer“")) {
+                rows->setCurrentItem(rows->topLevelItem(i));
+                emit rows->itemActivated(rows->topLevelItem(i), 0);
+            }
+        }
+        QCOMPARE(selected(), QStringLiteral("Hau</b>stuer"));
+        list->close();
+
+        // No marked word: the status bar says so.
+        buffer.setText(QStringLiteral("<p>Ein Haus.</p>"));
+        window.spelling().pageReplaced();
+        QVERIFY(window.spelling().settle(10000));
+        next->trigger();
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Keine weiteren Rechtschreibfehler."));
+        buffer.setText(QString());
     }
 
 private:

@@ -69,6 +69,8 @@ void CheckHost::openList()
 {
     if (!m_window) {
         m_window = new CheckWindow(m_mainWindow, [this](int index) { jump(index); });
+        if (m_spellingRows)
+            m_window->setSpellingRows(m_spellingRows, m_spellingJump);
         m_listed = 0;
     }
     update();

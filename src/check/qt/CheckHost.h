@@ -41,6 +41,14 @@ public:
     // The status bar's label; the main window places it, a click on it opens the list.
     QLabel *label() const { return m_label; }
     CheckWindow *window() const { return m_window; }
+    // Rows of the spell check for the list window, given to it whenever it is made.
+    void setSpellingRows(std::function<std::vector<CheckWindow::ExtraRow>()> rows, std::function<void(int index)> jump)
+    {
+        m_spellingRows = std::move(rows);
+        m_spellingJump = std::move(jump);
+        if (m_window)
+            m_window->setSpellingRows(m_spellingRows, m_spellingJump);
+    }
     PageCheck &check() { return m_check; }
 
 private:
@@ -58,6 +66,8 @@ private:
     PageCheck m_check;
     QLabel *m_label;
     QPointer<CheckWindow> m_window;
+    std::function<std::vector<CheckWindow::ExtraRow>()> m_spellingRows;
+    std::function<void(int index)> m_spellingJump;
     // The result the window lists (0: none yet): a label's change leaves its rows alone.
     quint64 m_listed = 0;
 };

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,7 +17,7 @@ CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(int index)> jum
     : QDialog(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowCloseButtonHint),
       m_jump(std::move(jump)), m_list(new QTreeWidget(this)), m_notes(new QCheckBox(QStringLiteral("Auch &Hinweise zeigen"), this)),
-      m_note(new QLabel(this))
+      m_spellingBox(new QCheckBox(QStringLiteral("&Rechtschreibung zeigen"), this)), m_note(new QLabel(this))
 {
     setObjectName(QStringLiteral("checklist"));
     setWindowTitle(QStringLiteral("Fehlerliste"));
@@ -32,14 +33,21 @@ CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(int index)> jum
     m_list->setColumnWidth(1, 60);
     m_list->setColumnWidth(2, 80);
     m_notes->setObjectName(QStringLiteral("shownotes"));
+    m_spellingBox->setObjectName(QStringLiteral("showspelling"));
+    m_spellingBox->setVisible(false);
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setTextFormat(Qt::PlainText);
     m_note->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addWidget(m_notes);
+    auto *boxes = new QHBoxLayout;
+    boxes->addWidget(m_notes);
+    boxes->addWidget(m_spellingBox);
+    boxes->addStretch(1);
+    layout->addLayout(boxes);
     layout->addWidget(m_note);
     connect(m_notes, &QCheckBox::toggled, this, [this] { fill(); });
+    connect(m_spellingBox, &QCheckBox::toggled, this, [this] { fill(); });
     connect(m_list, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { jumpTo(m_list->indexOfTopLevelItem(item)); });
     resize(760, 300);
@@ -49,6 +57,17 @@ void CheckWindow::setMessages(const std::vector<CheckMessage> &messages, const Q
 {
     m_messages = messages;
     setNote(note);
+    fill();
+}
+
+void CheckWindow::setSpellingRows(std::function<std::vector<ExtraRow>()> rows, std::function<void(int index)> jump)
+{
+    m_spellingRows = std::move(rows);
+    m_spellingJump = std::move(jump);
+    m_spellingBox->setVisible(bool(m_spellingRows));
+    // The kind's name is the longest in its column.
+    const int kindWidth = m_list->fontMetrics().horizontalAdvance(QStringLiteral("Rechtschreibung")) + 24;
+    m_list->setColumnWidth(2, std::max(m_list->columnWidth(2), kindWidth));
     fill();
 }
 
@@ -75,6 +94,17 @@ void CheckWindow::fill()
         items << item;
         m_rows.push_back(i);
     }
+    if (m_spellingRows && m_spellingBox->isChecked()) {
+        const std::vector<ExtraRow> rows = m_spellingRows();
+        for (int k = 0; k < int(rows.size()); ++k) {
+            const ExtraRow &row = rows[k];
+            auto *item = new QTreeWidgetItem({QString::number(row.line), QString::number(row.column),
+                                              QStringLiteral("Rechtschreibung"), row.text});
+            item->setToolTip(3, row.text);
+            items << item;
+            m_rows.push_back(-1 - k);
+        }
+    }
     m_list->addTopLevelItems(items);
     if (current >= 0 && current < m_list->topLevelItemCount())
         m_list->setCurrentItem(m_list->topLevelItem(current));
@@ -84,9 +114,15 @@ void CheckWindow::fill()
 
 void CheckWindow::jumpTo(int row)
 {
-    if (row < 0 || row >= int(m_rows.size()) || !m_jump)
+    if (row < 0 || row >= int(m_rows.size()))
         return;
-    m_jump(m_rows[row]);
+    if (m_rows[row] < 0) {
+        if (m_spellingJump)
+            m_spellingJump(-1 - m_rows[row]);
+        return;
+    }
+    if (m_jump)
+        m_jump(m_rows[row]);
 }
 
 void CheckWindow::keyPressEvent(QKeyEvent *event)

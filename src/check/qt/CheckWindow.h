@@ -30,8 +30,20 @@ public:
     // Opens over the main window; placed beside it the first time, then where the user left it.
     void open(const QWidget *mainWindow);
 
+    // A row of another check beside the messages (the spell check's words), placed by its caller.
+    struct ExtraRow
+    {
+        int line = 0;
+        int column = 0;
+        QString text;
+    };
+    // The misspelt words as rows of kind "Rechtschreibung", asked for whenever the list is
+    // filled with the box "Rechtschreibung zeigen" on; jump gets a row's index among them.
+    void setSpellingRows(std::function<std::vector<ExtraRow>()> rows, std::function<void(int index)> jump);
+
     QTreeWidget *list() const { return m_list; }
     QCheckBox *notesBox() const { return m_notes; }
+    QCheckBox *spellingBox() const { return m_spellingBox; }
     QLabel *noteLine() const { return m_note; }
 
 protected:
@@ -44,9 +56,12 @@ private:
     std::function<void(int index)> m_jump;
     QTreeWidget *m_list;
     QCheckBox *m_notes;
+    QCheckBox *m_spellingBox;
+    std::function<std::vector<ExtraRow>()> m_spellingRows;
+    std::function<void(int index)> m_spellingJump;
     QLabel *m_note;
     std::vector<CheckMessage> m_messages;
-    // The rows' messages, as the box lets them through.
+    // The rows' messages, as the box lets them through; -1 - k for the k-th spelling row.
     std::vector<int> m_rows;
     bool m_placed = false;
 };

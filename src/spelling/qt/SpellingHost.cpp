@@ -99,7 +99,7 @@ void SpellingHost::chooseDictionary()
         return;
     }
     // Opening takes a tenth of a second or more; the window goes on meanwhile.
-    m_opening.run([files = *files] { return SpellEngine::open(files.aff, files.dic); },
+    m_opening.run([files = *files] { return SpellEngine::open(files); },
                   [this](std::unique_ptr<SpellEngine> engine) { dictionaryReady(std::move(engine)); });
 }
 
@@ -108,9 +108,9 @@ void SpellingHost::dictionaryReady(std::unique_ptr<SpellEngine> engine)
     m_missing = !engine;
     if (engine) {
         const DictionaryFiles files = *m_files;
-        m_suggestions = std::make_unique<SuggestionWorker>([files] { return SpellEngine::open(files.aff, files.dic); });
+        m_suggestions = std::make_unique<SuggestionWorker>([files] { return SpellEngine::open(files); });
     }
-    m_checker.setDictionary(std::move(engine));
+    m_checker.setDictionary(std::move(engine), m_dictionary);
     updateNote();
     schedule();
 }
@@ -227,7 +227,12 @@ QList<QAction *> SpellingHost::menuEntries(QMenu &menu, int position)
         none->setEnabled(false);
         entries << none;
     } else {
-        for (const QString &s : std::as_const(*suggestions)) {
+        for (QString s : std::as_const(*suggestions)) {
+            // The period after the word stays the one it has.
+            if (word->period && s.endsWith(QLatin1Char('.')))
+                s.chop(1);
+            if (s == word->text)
+                continue;
             auto *action = new QAction(QString(s).replace(QLatin1Char('&'), QStringLiteral("&&")), &menu);
             action->setObjectName(QStringLiteral("suggestion"));
             connect(action, &QAction::triggered, this, [this, w = *word, s] { m_checker.replace(w, s); });
