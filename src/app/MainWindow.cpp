@@ -13,6 +13,7 @@
 #include "text/qt/TextArea.h"
 #include "find/qt/FindWindowHost.h"
 #include "check/qt/CheckHost.h"
+#include "site/SiteLinks.h"
 #include "markup/LongLines.h"
 #include "markup/TextCommands.h"
 #include "files/PageGuard.h"
@@ -186,6 +187,8 @@ MainWindow::MainWindow(QWidget *parent)
     m_check = std::make_unique<CheckHost>(*m_textArea, *m_buffer, this, m_profile,
                                           [this] { return m_document.encoding(); }, entry(QStringLiteral("checkrunning")));
     statusBar()->insertPermanentWidget(0, m_check->label());
+    m_siteLinks = std::make_unique<site::SiteLinks>(m_check->check(), [this] { return m_document.docpath(); });
+    m_document.addObserver(m_siteLinks.get());
     setHandler(QStringLiteral("checklist"), [this] { m_check->openList(); });
     setHandler(QStringLiteral("checkrunning"), [this] { m_check->toggleRunning(); });
     // Ansicht › Rechtschreibung prüfen: on unless the profile says it was switched off.
@@ -206,6 +209,7 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow()
 {
     m_document.removeObserver(m_spelling.get());
+    m_document.removeObserver(m_siteLinks.get());
     m_document.removeObserver(m_preview.get());
 }
 

@@ -26,6 +26,9 @@ namespace quorta {
 
 class AboutBox;
 class CheckHost;
+namespace site {
+class SiteLinks;
+}
 class DialogCommands;
 class FindWindowHost;
 class PreviewHost;
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<TagAssist> m_tags;
     // The page check (Ansicht › Fehlerliste, Seite laufend prüfen); goes before the buffer.
     std::unique_ptr<CheckHost> m_check;
+    std::unique_ptr<site::SiteLinks> m_siteLinks;
     // The spell check; goes before the buffer it follows.
     std::unique_ptr<SpellingHost> m_spelling;
 };

@@ -82,6 +82,13 @@ void PageCheck::checkNow()
     start();
 }
 
+void PageCheck::refresh()
+{
+    if (!m_enabled || isLarge() || m_delay.isActive())
+        return;
+    m_delay.start(0);
+}
+
 void PageCheck::start()
 {
     if (!m_enabled)
@@ -117,10 +124,11 @@ bool PageCheck::copySlice()
     const quint64 revision = m_copyRevision;
     m_worker.run(
         [utf8 = std::exchange(m_copy, QByteArray()),
-         encoding = m_encoding ? m_encoding() : PageEncoding::Windows1252]() mutable {
+         encoding = m_encoding ? m_encoding() : PageEncoding::Windows1252,
+         rules = m_rules ? m_rules() : nullptr]() mutable {
             // The GUI thread only copies bytes; the worker decodes them, and the copy goes here.
             const QByteArray bytes = std::exchange(utf8, QByteArray());
-            return pageChecker::check(fromUtf8Exactly(bytes), encoding);
+            return pageChecker::check(fromUtf8Exactly(bytes), encoding, rules.get());
         },
         [this, revision](CheckResult result) { finished(revision, std::move(result)); });
     return false;

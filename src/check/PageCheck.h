@@ -2,6 +2,7 @@
 
 #include "check/CheckMessage.h"
 #include "check/CheckWorker.h"
+#include "check/PageRules.h"
 #include "encoding/PageEncoding.h"
 #include "schedule/IdleRunner.h"
 #include "schedule/Worker.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace quorta {
 
@@ -47,6 +49,11 @@ public:
     bool isEnabled() const { return m_enabled; }
     // F8 or the list opened: checks now whatever the page's size, when the check is on.
     void checkNow();
+    // Rules beyond tidy's for each run, asked on the GUI thread as a run starts (null: none).
+    void setRules(std::function<std::shared_ptr<const PageRules>()> rules) { m_rules = std::move(rules); }
+    // Something the rules read changed (a file beside the page): a page within the live check's
+    // size is checked again soon, a large one waits for F8.
+    void refresh();
 
     // The last result's messages, placed in the text that was checked.
     const std::vector<CheckMessage> &messages() const { return m_result.messages; }
@@ -95,6 +102,7 @@ private:
     Buffer &m_buffer;
     Marks &m_marks;
     std::function<PageEncoding()> m_encoding;
+    std::function<std::shared_ptr<const PageRules>()> m_rules;
     bool m_enabled = true;
     bool m_running = false;
     bool m_busy = false;

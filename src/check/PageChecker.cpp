@@ -101,7 +101,7 @@ QString tooDeepText()
     return QStringLiteral("Die Seite ist zu tief verschachtelt, um sie zu prüfen");
 }
 
-CheckResult check(const QString &text, PageEncoding encoding)
+CheckResult check(const QString &text, PageEncoding encoding, const PageRules *rules)
 {
     CheckResult result;
     if (!nestingGuard::allows(text)) {
@@ -157,6 +157,24 @@ CheckResult check(const QString &text, PageEncoding encoding)
             message.length = places.markLength(pos);
         }
         result.messages.push_back(std::move(message));
+    }
+    if (rules) {
+        bool added = false;
+        for (CheckMessage &message : rules->check(text)) {
+            int &count = message.level == CheckLevel::Note ? noteCount : shownCount;
+            if (count >= CheckResult::kMaxMessages) {
+                result.cut = true;
+                continue;
+            }
+            ++count;
+            result.messages.push_back(std::move(message));
+            added = true;
+        }
+        if (added)
+            std::stable_sort(result.messages.begin(), result.messages.end(),
+                             [](const CheckMessage &a, const CheckMessage &b) {
+                                 return a.line != b.line ? a.line < b.line : a.column < b.column;
+                             });
     }
     return result;
 }
