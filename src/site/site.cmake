@@ -3,6 +3,7 @@
 # folder check and the command-line check (QtCore only), with the folder window in site/qt.
 add_library(quorta_site STATIC
   site/FolderCache.cpp site/FolderCache.h
+  site/FolderCheck.cpp site/FolderCheck.h
   site/LinkResolver.cpp site/LinkResolver.h
   site/PageReferences.cpp site/PageReferences.h
   site/SiteDisk.h
