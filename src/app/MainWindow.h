@@ -27,8 +27,9 @@ namespace quorta {
 class AboutBox;
 class CheckHost;
 namespace site {
+class FolderHost;
 class SiteLinks;
-}
+} // namespace site
 class DialogCommands;
 class FindWindowHost;
 class PreviewHost;
@@ -64,6 +65,7 @@ public:
     PreviewHost &preview() { return *m_preview; }
     QToolBar *toolbar() const { return m_toolbar; }
     CheckHost *pageCheck() const { return m_check.get(); }
+    site::FolderHost *folderCheck() const { return m_folderCheck.get(); }
     QString helpFilePath() const { return m_helpFilePath; }
 
     // The menu entry (command, submenu or separator) of that object name, or nullptr.
@@ -129,6 +131,7 @@ private:
     // The page check (Ansicht › Fehlerliste, Seite laufend prüfen); goes before the buffer.
     std::unique_ptr<CheckHost> m_check;
     std::unique_ptr<site::SiteLinks> m_siteLinks;
+    std::unique_ptr<site::FolderHost> m_folderCheck;
     // The spell check; goes before the buffer it follows.
     std::unique_ptr<SpellingHost> m_spelling;
 };

@@ -5,3 +5,4 @@ target_link_libraries(quorta_site_tests PRIVATE quorta_site GTest::gtest GTest::
 gtest_discover_tests(quorta_site_tests DISCOVERY_TIMEOUT 60)
 
 quorta_qt_test(site_links_test site/site_links_test.cpp quorta_site)
+quorta_qt_test(folder_window_test site/folder_window_test.cpp quorta_app)
