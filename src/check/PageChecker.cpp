@@ -1,6 +1,7 @@
 #include "check/PageChecker.h"
 
 #include "check/GermanMessages.h"
+#include "check/Html5Mends.h"
 #include "check/NestingGuard.h"
 #include "check/TextPlaces.h"
 #include "check/TidyRunner.h"
@@ -126,6 +127,7 @@ CheckResult check(const QString &text, PageEncoding encoding, const PageRules *r
     });
 
     TextPlaces places(text, utf8);
+    Html5Mends mends(text);
     QSet<QString> unknown;
     int shownCount = 0;
     int noteCount = 0;
@@ -133,9 +135,16 @@ CheckResult check(const QString &text, PageEncoding encoding, const PageRules *r
         // What tidy says about the page as a whole ("looks like HTML5") is no finding.
         if (report.key.startsWith("STRING_"))
             continue;
-        const Classified classified = classify(report, unknown);
+        Classified classified = classify(report, unknown);
         if (!classified.keep)
             continue;
+        const int pos = places.position(report.line, report.column);
+        if (mends.drops(report, pos))
+            continue;
+        classified.text.text = mends.mendedText(report, pos, classified.text.text);
+        // A page without a doctype is a classic page, which browsers show as written.
+        if (report.key == "MISSING_DOCTYPE")
+            classified.text.level = CheckLevel::Note;
         // The marked faults and the notes are cut apart, so that many notes hide no fault.
         int &count = classified.text.level == CheckLevel::Note ? noteCount : shownCount;
         if (count >= CheckResult::kMaxMessages) {
@@ -151,7 +160,6 @@ CheckResult check(const QString &text, PageEncoding encoding, const PageRules *r
         message.level = classified.text.level;
         message.key = report.key;
         message.text = classified.text.text;
-        const int pos = places.position(report.line, report.column);
         if (pos >= 0) {
             message.start = pos;
             message.length = places.markLength(pos);

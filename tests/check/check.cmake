@@ -1,5 +1,5 @@
 # Included from tests/CMakeLists.txt; paths are relative to it.
-add_executable(quorta_check_tests check/page_checker_test.cpp)
+add_executable(quorta_check_tests check/page_checker_test.cpp check/html5_mends_test.cpp)
 target_include_directories(quorta_check_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quorta_check_tests PRIVATE quorta_check quorta_markup quorta_settings quorta_document
   GTest::gtest GTest::gtest_main)
