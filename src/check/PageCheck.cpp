@@ -48,6 +48,12 @@ quint64 PageCheck::revisionNow() const
     return m_buffer.edits().revision();
 }
 
+const CheckMessage &PageCheck::placed(int index) const
+{
+    const size_t listed = m_result.messages.size();
+    return size_t(index) < listed ? m_result.messages[size_t(index)] : m_result.beyond[size_t(index) - listed];
+}
+
 bool PageCheck::isLarge() const
 {
     return m_buffer.utf8Length() > kLargeBytes;
@@ -145,8 +151,10 @@ void PageCheck::finished(quint64 revision, CheckResult result)
     m_stale = false;
     m_result = std::move(result);
     m_places.clear();
-    for (const CheckMessage &message : m_result.messages)
+    for (int i = 0; i < placedCount(); ++i) {
+        const CheckMessage &message = placed(i);
         m_places.add(message.start, message.start + std::max(message.length, 0));
+    }
     m_hasResult = true;
     ++m_resultSerial;
     applyMarks();
@@ -168,9 +176,9 @@ void PageCheck::applyMarks()
     const int shownFrom = m_buffer.lineStart(shown.first);
     const int shownTo = m_buffer.lineEnd(shown.last);
     std::vector<int> later;
-    for (int i = int(m_result.messages.size()) - 1; i >= 0; --i) {
+    for (int i = placedCount() - 1; i >= 0; --i) {
         const MarkRange place = m_places.range(i);
-        if (place.isEmpty() || m_result.messages[size_t(i)].level == CheckLevel::Note)
+        if (place.isEmpty() || placed(i).level == CheckLevel::Note)
             continue;
         const bool onScreen = place.start <= shownTo && place.end() >= shownFrom;
         (onScreen ? m_toMark : later).push_back(i);
@@ -189,7 +197,7 @@ bool PageCheck::markSlice()
         m_toMark.pop_back();
         const MarkRange place = m_places.range(index);
         if (!place.isEmpty())
-            m_marks.mark(m_result.messages[size_t(index)].level == CheckLevel::Error ? MarkPurpose::PageCheckError
+            m_marks.mark(placed(index).level == CheckLevel::Error ? MarkPurpose::PageCheckError
                                                                                     : MarkPurpose::PageCheckWarning,
                          place.start, place.length);
     }
@@ -256,13 +264,18 @@ QString PageCheck::label() const
         return pageChecker::tooDeepText();
     int errors = 0;
     int warnings = 0;
-    for (const CheckMessage &message : m_result.messages) {
-        errors += message.level == CheckLevel::Error;
-        warnings += message.level == CheckLevel::Warning;
+    for (int i = 0; i < placedCount(); ++i) {
+        errors += placed(i).level == CheckLevel::Error;
+        warnings += placed(i).level == CheckLevel::Warning;
     }
     QString text = errors ? counted(errors, "Fehler", "Fehler") : QStringLiteral("Keine Fehler");
     if (warnings)
         text += QStringLiteral(", ") + counted(warnings, "Warnung", "Warnungen");
+    // tidy stopped counting: what it found is the least there is.
+    if (m_result.tidyCut && errors)
+        text = QStringLiteral("mindestens ") + text;
+    if (m_result.cut && !m_result.beyond.empty())
+        text += QStringLiteral(" (Liste gekürzt auf %1)").arg(CheckResult::kMaxMessages);
     if (m_stale)
         text += QStringLiteral(" (große Seite: mit F8 neu prüfen)");
     return text;
@@ -271,8 +284,8 @@ QString PageCheck::label() const
 QString PageCheck::messageAt(int pos) const
 {
     QStringList lines;
-    for (int i = 0; i < int(m_result.messages.size()); ++i) {
-        const CheckMessage &message = m_result.messages[size_t(i)];
+    for (int i = 0; i < placedCount(); ++i) {
+        const CheckMessage &message = placed(i);
         const MarkRange place = m_places.range(i);
         if (message.level == CheckLevel::Note || place.isEmpty())
             continue;

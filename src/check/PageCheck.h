@@ -96,6 +96,9 @@ private:
     bool markSlice();
     void clearMarks();
     bool isLarge() const;
+    // The message of a place's index: the listed ones, then those past the list's limit.
+    const CheckMessage &placed(int index) const;
+    int placedCount() const { return int(m_result.messages.size() + m_result.beyond.size()); }
     // The text's revision as it stands, an edit not told yet included.
     quint64 revisionNow() const;
 
@@ -109,7 +112,8 @@ private:
     bool m_stale = false;
     bool m_hasResult = false;
     CheckResult m_result;
-    // The messages' places, one range each in their order (so a message's index is its id).
+    // The messages' places, one range each in their order (so a message's index is its id), then
+    // those of the messages past the list's limit.
     MovingRanges m_places;
     quint64 m_resultSerial = 1;
     // Indices into m_result.messages still to mark, the last one next: the lines on screen first.

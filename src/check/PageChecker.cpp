@@ -121,6 +121,7 @@ CheckResult check(const QString &text, PageEncoding encoding, const PageRules *r
     bool more = false;
     std::vector<TidyReport> reports = tidyRunner::run(bytes, utf8, kTidyLimit, &more);
     result.cut = more;
+    result.tidyCut = more;
     // tidy reports some findings after the parse (the HTML5 ones, missing alt): text order.
     std::stable_sort(reports.begin(), reports.end(), [](const TidyReport &a, const TidyReport &b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -147,9 +148,11 @@ CheckResult check(const QString &text, PageEncoding encoding, const PageRules *r
             classified.text.level = CheckLevel::Note;
         // The marked faults and the notes are cut apart, so that many notes hide no fault.
         int &count = classified.text.level == CheckLevel::Note ? noteCount : shownCount;
-        if (count >= CheckResult::kMaxMessages) {
+        const bool listed = count < CheckResult::kMaxMessages;
+        if (!listed) {
             result.cut = true;
-            continue;
+            if (classified.text.level == CheckLevel::Note)
+                continue;
         }
         ++count;
         if (!classified.text.known && !result.keysWithoutText.contains(QString::fromLatin1(report.key)))
@@ -164,25 +167,30 @@ CheckResult check(const QString &text, PageEncoding encoding, const PageRules *r
             message.start = pos;
             message.length = places.markLength(pos);
         }
-        result.messages.push_back(std::move(message));
+        // Past the list's limit a fault is still marked in the text, so that the whole page shows.
+        (listed ? result.messages : result.beyond).push_back(std::move(message));
     }
     if (rules) {
         bool added = false;
         for (CheckMessage &message : rules->check(text)) {
             int &count = message.level == CheckLevel::Note ? noteCount : shownCount;
-            if (count >= CheckResult::kMaxMessages) {
+            const bool listed = count < CheckResult::kMaxMessages;
+            if (!listed) {
                 result.cut = true;
-                continue;
+                if (message.level == CheckLevel::Note)
+                    continue;
             }
             ++count;
-            result.messages.push_back(std::move(message));
+            (listed ? result.messages : result.beyond).push_back(std::move(message));
             added = true;
         }
-        if (added)
-            std::stable_sort(result.messages.begin(), result.messages.end(),
-                             [](const CheckMessage &a, const CheckMessage &b) {
-                                 return a.line != b.line ? a.line < b.line : a.column < b.column;
-                             });
+        const auto inTextOrder = [](const CheckMessage &a, const CheckMessage &b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        };
+        if (added) {
+            std::stable_sort(result.messages.begin(), result.messages.end(), inTextOrder);
+            std::stable_sort(result.beyond.begin(), result.beyond.end(), inTextOrder);
+        }
     }
     return result;
 }

@@ -152,6 +152,11 @@ TEST(PageChecker, ManyFaultsAreCutAtTheLimit)
                                       [](const CheckMessage &m) { return m.level != CheckLevel::Note; });
     EXPECT_EQ(faults, CheckResult::kMaxMessages);
     EXPECT_TRUE(result.cut);
+    // The rest are kept to be marked, in text order.
+    EXPECT_EQ(result.beyond.size(), size_t(500));
+    ASSERT_FALSE(result.beyond.empty());
+    EXPECT_GT(result.beyond.front().line * 100000 + result.beyond.front().column,
+              result.messages.back().line * 100000 + result.messages.back().column);
 }
 
 TEST(PageChecker, ADeepPageIsNotGivenToTidy)

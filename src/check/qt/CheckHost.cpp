@@ -87,7 +87,10 @@ QString CheckHost::note() const
     if (m_check.isStale())
         lines << QStringLiteral("Die Seite ist groß: nach Änderungen prüft F8 sie neu.");
     if (result.cut)
-        lines << QStringLiteral("Es gab mehr als %1 Meldungen; die übrigen sind abgeschnitten.")
+        lines << (result.beyond.empty()
+                      ? QStringLiteral("Es gab mehr als %1 Meldungen; die übrigen sind abgeschnitten.")
+                      : QStringLiteral("Es gab mehr als %1 Meldungen; die übrigen stehen nicht in der Liste, "
+                                       "sind aber im Text markiert."))
                      .arg(QLocale(QLocale::German).toString(CheckResult::kMaxMessages));
     if (!result.keysWithoutText.isEmpty())
         lines << QStringLiteral("Ohne deutschen Text: %1").arg(result.keysWithoutText.join(QStringLiteral(", ")));
