@@ -109,6 +109,8 @@ void Html5Mends::read()
         QString name;
         int start;
         bool holdsBlock;
+        int blockAt = -1;
+        QString block;
     };
     std::vector<Open> open;
     auto inP = [&open] {
@@ -128,11 +130,26 @@ void Html5Mends::read()
             }
             if (url)
                 m_tags.emplace_back(token.start, token.end);
-            if ((html::categories(name) & html::Void) || token.selfClosing)
+            if ((html::categories(name) & html::Void) || token.selfClosing) {
+                if (name == u"hr") {
+                    for (Open &o : open) {
+                        if (!o.holdsBlock) {
+                            o.blockAt = token.start;
+                            o.block = name;
+                        }
+                        o.holdsBlock = true;
+                    }
+                }
                 continue;
+            }
             if (isBlock(name)) {
-                for (Open &o : open)
+                for (Open &o : open) {
+                    if (!o.holdsBlock) {
+                        o.blockAt = token.start;
+                        o.block = name;
+                    }
                     o.holdsBlock = true;
+                }
             }
             // A wrapper inside a paragraph is cut by the block that closes the paragraph: its
             // block never counts, so tidy's findings about it stay.
@@ -148,6 +165,8 @@ void Html5Mends::read()
             if (isWrapper(name) && o.holdsBlock && o.start >= 0) {
                 m_wrappers.emplace_back(o.start, token.end);
                 m_wrapperNames.push_back(name);
+                m_wrapperBlocks.emplace_back(o.blockAt, o.block);
+                m_wrapperDropped.push_back(false);
             }
             continue;
         }
@@ -219,10 +238,43 @@ bool Html5Mends::drops(const TidyReport &report, int pos)
     }
     const QString name = bare(first);
     for (size_t i = 0; i < m_wrappers.size(); ++i) {
-        if (m_wrapperNames[i] == name && pos >= m_wrappers[i].first && pos < m_wrappers[i].second)
+        if (m_wrapperNames[i] == name && pos >= m_wrappers[i].first && pos < m_wrappers[i].second) {
+            m_wrapperDropped[i] = true;
             return true;
+        }
     }
     return false;
+}
+
+std::vector<CheckMessage> Html5Mends::findings() const
+{
+    static const QSet<QString> kClassic{QStringLiteral("font"), QStringLiteral("big"), QStringLiteral("tt"),
+                                        QStringLiteral("strike")};
+    std::vector<CheckMessage> out;
+    for (size_t i = 0; i < m_wrappers.size(); ++i) {
+        if (!m_wrapperDropped[i] || m_wrapperBlocks[i].first < 0)
+            continue;
+        CheckMessage m;
+        const int pos = m_wrapperBlocks[i].first;
+        m.level = kClassic.contains(m_wrapperNames[i]) ? CheckLevel::Note : CheckLevel::Warning;
+        m.key = "BLOCK_IN_INLINE";
+        m.text = QStringLiteral("<%1> in <%2>: HTML5 erlaubt darin nur Text und Inline-Elemente; Browser zeigen es wie geschrieben")
+                     .arg(m_wrapperBlocks[i].second, m_wrapperNames[i]);
+        m.start = pos;
+        m.length = int(m_text.indexOf(u'>', pos) - pos + 1);
+        int line = 1;
+        int lineStart = 0;
+        for (int k = 0; k < pos; ++k) {
+            if (m_text[k] == u'\n' || (m_text[k] == u'\r' && (k + 1 >= m_text.size() || m_text[k + 1] != u'\n'))) {
+                ++line;
+                lineStart = k + 1;
+            }
+        }
+        m.line = line;
+        m.column = pos - lineStart + 1;
+        out.push_back(std::move(m));
+    }
+    return out;
 }
 
 QString Html5Mends::mendedText(const TidyReport &report, int pos, const QString &text) const

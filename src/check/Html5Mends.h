@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/CheckMessage.h"
 #include "check/TidyRunner.h"
 
 #include <QString>
@@ -27,6 +28,11 @@ public:
     // ';' of an unknown entity); the text itself otherwise.
     QString mendedText(const TidyReport &report, int pos, const QString &text) const;
 
+    // Our own findings in place of tidy's dropped ones: a block inside an inline element is no
+    // HTML5 (a warning; a note for the classic font, big, tt and strike), though browsers keep it.
+    // Lines and columns as tidy counts them for a page without tabs.
+    std::vector<CheckMessage> findings() const;
+
     // Attributes of HTML5 that tidy 5.6 does not know, for the element (lower case).
     static bool isHtml5Attribute(const QString &element, const QString &attribute);
 
@@ -41,6 +47,8 @@ private:
     std::vector<std::pair<int, int>> m_tags;     // start tags with a URL attribute, [start, end)
     std::vector<std::pair<int, int>> m_wrappers; // inline elements around blocks, nested as written
     std::vector<QString> m_wrapperNames;
+    std::vector<std::pair<int, QString>> m_wrapperBlocks; // the first block inside: place, name
+    std::vector<bool> m_wrapperDropped;
 };
 
 } // namespace quorta

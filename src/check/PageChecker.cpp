@@ -170,9 +170,15 @@ CheckResult check(const QString &text, PageEncoding encoding, const PageRules *r
         // Past the list's limit a fault is still marked in the text, so that the whole page shows.
         (listed ? result.messages : result.beyond).push_back(std::move(message));
     }
+    // Our own findings, the mends' and the rules' from the rooms above, under the same limit.
+    std::vector<CheckMessage> own = mends.findings();
     if (rules) {
+        std::vector<CheckMessage> ruled = rules->check(text);
+        own.insert(own.end(), std::make_move_iterator(ruled.begin()), std::make_move_iterator(ruled.end()));
+    }
+    {
         bool added = false;
-        for (CheckMessage &message : rules->check(text)) {
+        for (CheckMessage &message : own) {
             int &count = message.level == CheckLevel::Note ? noteCount : shownCount;
             const bool listed = count < CheckResult::kMaxMessages;
             if (!listed) {

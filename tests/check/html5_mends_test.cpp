@@ -56,7 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
              QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html><head><title>x"
                             "</title></head><body>\n<table border=\"1\"><tr><td>x</td></tr></table>\n</body></html>\n")},
         Page{"fontAroundParagraphs", html5("<font size=\"5\"><p>a</p>\n<p>b</p></font>")},
-        Page{"italicsAroundAHeading", html5("<p><i>kursiv</i> <em>betont</em></p><i><p>x</p></i><em><h2>y</h2></em>")},
         Page{"newPageTemplate", DocumentCommands::kTemplateLine1 + QStringLiteral("\r\n")
                                     + DocumentCommands::kTemplateLine2 + QStringLiteral("\r\n\r\n</body></html>\r\n")}),
     [](const testing::TestParamInfo<Page> &info) { return std::string(info.param.name); });
@@ -74,7 +73,10 @@ class StillFound : public testing::TestWithParam<Kept>
 
 TEST_P(StillFound, AsBefore)
 {
-    EXPECT_EQ(shown(pageChecker::check(GetParam().text, PageEncoding::Utf8)), GetParam().expected);
+    const CheckResult result = pageChecker::check(GetParam().text, PageEncoding::Utf8);
+    EXPECT_EQ(shown(result), GetParam().expected);
+    for (const CheckMessage &m : result.messages)
+        EXPECT_NE(m.key, "TRIM_EMPTY_ELEMENT") << m.text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         Kept{"italicsCutByAParagraph", html5("<p><i>a<p>b</i></p>"),
              "Fehler MISSING_ENDTAG_BEFORE: Vor <p> fehlt das End-Tag </i>\n"
              "Warnung INSERTING_TAG: Hier fehlt ein <i>, Browser ergänzen es\n"},
+        // Not empty and nested as written: one warning of ours in place of tidy's faults and its
+        // "Leeres Element" note.
+        Kept{"italicsAroundAHeading", html5("<p><i>kursiv</i> <em>betont</em></p><i><p>x</p></i><em><h2>y</h2></em>"),
+             "Warnung BLOCK_IN_INLINE: <p> in <i>: HTML5 erlaubt darin nur Text und Inline-Elemente; Browser zeigen es wie geschrieben\n"
+             "Warnung BLOCK_IN_INLINE: <h2> in <em>: HTML5 erlaubt darin nur Text und Inline-Elemente; Browser zeigen es wie geschrieben\n"},
         Kept{"unknownAttribute", html5("<p><img src=\"a.png\" alt=\"A\" ladung=\"faul\"></p>"),
              "Warnung PROPRIETARY_ATTRIBUTE: <img>: das Attribut „ladung“ ist kein HTML\n"},
         Kept{"unknownEntityWithItsSemicolon", html5("<p>5 &eur;</p>"),
