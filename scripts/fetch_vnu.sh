@@ -8,6 +8,11 @@ version=26.10.12
 integrity='sha512-Zg67G1zM28UGEVIOSn1ns6rFSZ6JVI/FNXhw+UJaXM02AQcDE84arp/b5c0OFrvzsgd/VcmpAd9B4hX38BeZvA=='
 cache=${QUORTA_VNU_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorta/vnu-$version}
 jar=$cache/package/build/dist/vnu.jar
+# --where: only where it is (the test asks, and never fetches).
+if [ "${1:-}" = --where ]; then
+  echo "$jar"
+  exit 0
+fi
 if [ ! -f "$jar" ]; then
   mkdir -p "$cache"
   work=$(mktemp -d)

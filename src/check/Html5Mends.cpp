@@ -142,6 +142,10 @@ void Html5Mends::read()
                 }
                 continue;
             }
+            // A list item straight in the body: tidy puts a list around it without a word.
+            if (name == u"li"
+                && std::all_of(open.begin(), open.end(), [](const Open &o) { return o.name == u"html" || o.name == u"body"; }))
+                m_strayItems.push_back(token.start);
             if (isBlock(name)) {
                 for (Open &o : open) {
                     if (!o.holdsBlock) {
@@ -246,8 +250,24 @@ bool Html5Mends::drops(const TidyReport &report, int pos)
     return false;
 }
 
-std::vector<CheckMessage> Html5Mends::findings() const
+void Html5Mends::place(int pos, CheckMessage &m) const
 {
+    int line = 1;
+    int lineStart = 0;
+    for (int k = 0; k < pos; ++k) {
+        if (m_text[k] == u'\n' || (m_text[k] == u'\r' && (k + 1 >= m_text.size() || m_text[k + 1] != u'\n'))) {
+            ++line;
+            lineStart = k + 1;
+        }
+    }
+    m.line = line;
+    m.column = pos - lineStart + 1;
+}
+
+std::vector<CheckMessage> Html5Mends::findings()
+{
+    if (!m_read)
+        read();
     static const QSet<QString> kClassic{QStringLiteral("font"), QStringLiteral("big"), QStringLiteral("tt"),
                                         QStringLiteral("strike")};
     std::vector<CheckMessage> out;
@@ -262,18 +282,20 @@ std::vector<CheckMessage> Html5Mends::findings() const
                      .arg(m_wrapperBlocks[i].second, m_wrapperNames[i]);
         m.start = pos;
         m.length = int(m_text.indexOf(u'>', pos) - pos + 1);
-        int line = 1;
-        int lineStart = 0;
-        for (int k = 0; k < pos; ++k) {
-            if (m_text[k] == u'\n' || (m_text[k] == u'\r' && (k + 1 >= m_text.size() || m_text[k + 1] != u'\n'))) {
-                ++line;
-                lineStart = k + 1;
-            }
-        }
-        m.line = line;
-        m.column = pos - lineStart + 1;
+        place(pos, m);
         out.push_back(std::move(m));
     }
+    for (const int pos : m_strayItems) {
+        CheckMessage m;
+        m.level = CheckLevel::Warning;
+        m.key = "LI_OUTSIDE_LIST";
+        m.text = QStringLiteral("<li> steht außerhalb einer Liste (<ul> oder <ol>); Browser zeigen einen Punkt ohne Liste");
+        m.start = pos;
+        m.length = int(m_text.indexOf(u'>', pos) - pos + 1);
+        place(pos, m);
+        out.push_back(std::move(m));
+    }
+    std::sort(out.begin(), out.end(), [](const CheckMessage &a, const CheckMessage &b) { return a.start < b.start; });
     return out;
 }
 

@@ -28,16 +28,18 @@ public:
     // ';' of an unknown entity); the text itself otherwise.
     QString mendedText(const TidyReport &report, int pos, const QString &text) const;
 
-    // Our own findings in place of tidy's dropped ones: a block inside an inline element is no
-    // HTML5 (a warning; a note for the classic font, big, tt and strike), though browsers keep it.
-    // Lines and columns as tidy counts them for a page without tabs.
-    std::vector<CheckMessage> findings() const;
+    // Our own findings where tidy says nothing or what we dropped: a block inside an inline
+    // element is no HTML5 (a warning; a note for the classic font, big, tt and strike), though
+    // browsers keep it; a list item straight in the body. Lines and columns as tidy counts them
+    // for a page without tabs. Reads the page if no finding did.
+    std::vector<CheckMessage> findings();
 
     // Attributes of HTML5 that tidy 5.6 does not know, for the element (lower case).
     static bool isHtml5Attribute(const QString &element, const QString &attribute);
 
 private:
     void read();
+    void place(int pos, CheckMessage &m) const;
     bool insideValue(int pos) const;
     const std::pair<int, int> *wrapperAt(int pos) const;
 
@@ -49,6 +51,7 @@ private:
     std::vector<QString> m_wrapperNames;
     std::vector<std::pair<int, QString>> m_wrapperBlocks; // the first block inside: place, name
     std::vector<bool> m_wrapperDropped;
+    std::vector<int> m_strayItems; // li start tags outside any list
 };
 
 } // namespace quorta
