@@ -1,10 +1,14 @@
 // Datei › Ordner prüfen in the main window: the list grouped by page with its counts, the open
 // page checked as it stands unsaved, and Enter on a finding opening its page at the address.
 #include "app/MainWindow.h"
+#include "check/qt/CheckHost.h"
+#include "check/qt/CheckWindow.h"
+#include "site/SiteRules.h"
 #include "site/qt/FolderHost.h"
 #include "site/qt/FolderWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -86,6 +90,23 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(window.document().docpath(), dir.filePath(QStringLiteral("b.htm")));
         QCOMPARE(window.buffer().selText(), QStringLiteral("fehlt.png"));
+    }
+
+    // A new page has no folder: the list says why its files wait, though notes are not listed.
+    void theListOfAnUnsavedPageSaysWhyItsFilesWait()
+    {
+        MainWindow window;
+        window.setEndProgram([] {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.document().newdoc();
+        window.buffer().setSelText(QStringLiteral("<img src=\"bild.png\" alt=\"\"><a href=\"#weg\">w</a>"));
+        window.pageCheck()->openList();
+        CheckWindow *list = window.pageCheck()->window();
+        QTRY_VERIFY_WITH_TIMEOUT(list->noteLine()->text().contains(site::SiteRules::unsavedText()), 10000);
+        QVERIFY(!list->notesBox()->isChecked());
+        QCOMPARE(list->list()->topLevelItemCount(), 1);
+        QCOMPARE(list->list()->topLevelItem(0)->text(3), QStringLiteral("Sprungziel #weg gibt es auf dieser Seite nicht"));
     }
 
     void cancelStopsTheRun()

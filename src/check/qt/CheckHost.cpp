@@ -94,6 +94,11 @@ QString CheckHost::note() const
                      .arg(QLocale(QLocale::German).toString(CheckResult::kMaxMessages));
     if (!result.keysWithoutText.isEmpty())
         lines << QStringLiteral("Ohne deutschen Text: %1").arg(result.keysWithoutText.join(QStringLiteral(", ")));
+    // A note about the page as a whole (why its links wait) is said here, whether notes are listed or not.
+    for (const CheckMessage &message : result.messages) {
+        if (message.line == 0 && message.level == CheckLevel::Note)
+            lines << message.text + u'.';
+    }
     return lines.join(u'\n');
 }
 
