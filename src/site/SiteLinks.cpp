@@ -4,11 +4,20 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 namespace quorta::site {
 
 SiteLinks::SiteLinks(PageCheck &check, std::function<QString()> pagePath)
-    : m_check(check), m_pagePath(std::move(pagePath)), m_cache(std::make_shared<FolderCache>(true))
+    : m_check(check), m_pagePath(std::move(pagePath)),
+      // A run on the check's lane may hold the cache last, after the window has gone: the cache,
+      // its watcher and its timer then go on the thread they belong to.
+      m_cache(new FolderCache(true), [](FolderCache *cache) {
+          if (cache->thread() == QThread::currentThread())
+              delete cache;
+          else
+              cache->deleteLater();
+      })
 {
     m_check.setRules([this]() -> std::shared_ptr<const PageRules> {
         const QString path = m_pagePath ? m_pagePath() : QString();
