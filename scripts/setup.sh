@@ -30,6 +30,8 @@ packages=(
   # As on any desktop: a bus autolaunched for a program without one. The tests give each program
   # a bus of its own (tests/private_bus.sh), which this keeps them honest about.
   dbus-x11
+  # Tests only: Java for the Nu Html Checker, the page check's reference in tests/check/nu_compare.py.
+  default-jre-headless
 )
 
 # Each German dictionary as this machine has it, frami or plain; the plain one where it has neither.
@@ -51,6 +53,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" = 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Tests only: the Nu Html Checker (npm package vnu-jar, pinned, checked) into a cache outside the
+# repository; without npm the comparison test says it was skipped.
+if command -v npm >/dev/null; then
+  "$here/scripts/fetch_vnu.sh" >/dev/null
+else
+  echo "npm fehlt: der Vergleich der Seitenprüfung mit dem Nu Html Checker wird übersprungen" >&2
 fi
 
 build=${QUORTA_BUILD_DIR:-$here/build}

@@ -13,6 +13,8 @@
 #include "text/qt/TextArea.h"
 #include "find/qt/FindWindowHost.h"
 #include "check/qt/CheckHost.h"
+#include "site/SiteLinks.h"
+#include "site/qt/FolderHost.h"
 #include "markup/LongLines.h"
 #include "markup/TextCommands.h"
 #include "files/PageGuard.h"
@@ -186,6 +188,11 @@ MainWindow::MainWindow(QWidget *parent)
     m_check = std::make_unique<CheckHost>(*m_textArea, *m_buffer, this, m_profile,
                                           [this] { return m_document.encoding(); }, entry(QStringLiteral("checkrunning")));
     statusBar()->insertPermanentWidget(0, m_check->label());
+    m_siteLinks = std::make_unique<site::SiteLinks>(m_check->check(), [this] { return m_document.docpath(); });
+    m_document.addObserver(m_siteLinks.get());
+    m_folderCheck = std::make_unique<site::FolderHost>(this, m_chooser, m_document, *m_buffer,
+                                                       [this] { return m_document.encoding(); }, m_siteLinks.get());
+    setHandler(QStringLiteral("checkfolder"), [this] { m_folderCheck->chooseAndCheck(); });
     setHandler(QStringLiteral("checklist"), [this] { m_check->openList(); });
     setHandler(QStringLiteral("checkrunning"), [this] { m_check->toggleRunning(); });
     // Ansicht › Rechtschreibung prüfen: on unless the profile says it was switched off.
@@ -234,6 +241,7 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow()
 {
     m_document.removeObserver(m_spelling.get());
+    m_document.removeObserver(m_siteLinks.get());
     m_document.removeObserver(m_preview.get());
 }
 

@@ -26,6 +26,10 @@ namespace quorta {
 
 class AboutBox;
 class CheckHost;
+namespace site {
+class FolderHost;
+class SiteLinks;
+} // namespace site
 class DialogCommands;
 class FindWindowHost;
 class PreviewHost;
@@ -61,6 +65,7 @@ public:
     PreviewHost &preview() { return *m_preview; }
     QToolBar *toolbar() const { return m_toolbar; }
     CheckHost *pageCheck() const { return m_check.get(); }
+    site::FolderHost *folderCheck() const { return m_folderCheck.get(); }
     QString helpFilePath() const { return m_helpFilePath; }
 
     // The menu entry (command, submenu or separator) of that object name, or nullptr.
@@ -125,6 +130,8 @@ private:
     std::unique_ptr<TagAssist> m_tags;
     // The page check (Ansicht › Fehlerliste, Seite laufend prüfen); goes before the buffer.
     std::unique_ptr<CheckHost> m_check;
+    std::unique_ptr<site::SiteLinks> m_siteLinks;
+    std::unique_ptr<site::FolderHost> m_folderCheck;
     // The spell check; goes before the buffer it follows.
     std::unique_ptr<SpellingHost> m_spelling;
 };

@@ -14,6 +14,7 @@ constexpr std::array kRows = {
     R{R::Command, "file", "save", "&Speichern", "Ctrl+S", false},
     R{R::Command, "file", "saveas", "Speichern &unter...", "", false},
     R{R::Command, "file", "publish", "&Veröffentlichen...", "Ctrl+Shift+U", true},
+    R{R::Command, "file", "checkfolder", "&Ordner prüfen...", "", true},
     R{R::Separator, "file", "line2", "-", "", true},
     R{R::Menu, "file", "print", "&Drucken", "", true},
     R{R::Command, "print", "printsel", "&Markierung", "", true},

@@ -36,6 +36,9 @@ struct CheckResult
 {
     std::vector<CheckMessage> messages; // in text order, at most kMaxMessages
     bool cut = false;                   // more were found than are kept
+    // The faults and warnings past the list's limit: marked in the text and counted, not listed.
+    std::vector<CheckMessage> beyond;
+    bool tidyCut = false;               // tidy itself stopped reporting: the counts are the least
     bool tooDeep = false;               // the page was not given to tidy
     QStringList keysWithoutText;        // tidy keys this run had no German text for
     static constexpr int kMaxMessages = 1000;

@@ -48,6 +48,12 @@ quint64 PageCheck::revisionNow() const
     return m_buffer.edits().revision();
 }
 
+const CheckMessage &PageCheck::placed(int index) const
+{
+    const size_t listed = m_result.messages.size();
+    return size_t(index) < listed ? m_result.messages[size_t(index)] : m_result.beyond[size_t(index) - listed];
+}
+
 bool PageCheck::isLarge() const
 {
     return m_buffer.utf8Length() > kLargeBytes;
@@ -90,6 +96,13 @@ void PageCheck::checkNow()
     start();
 }
 
+void PageCheck::refresh()
+{
+    if (!m_enabled || isLarge() || m_delay.isActive())
+        return;
+    m_delay.start(0);
+}
+
 void PageCheck::start()
 {
     if (!m_enabled)
@@ -126,9 +139,10 @@ bool PageCheck::copySlice()
     const quint64 revision = m_copyRevision;
     m_worker.run(
         [utf8 = std::exchange(m_copy, QByteArray()),
-         encoding = m_encoding ? m_encoding() : PageEncoding::Windows1252]() mutable {
+         encoding = m_encoding ? m_encoding() : PageEncoding::Windows1252,
+         rules = m_rules ? m_rules() : nullptr]() mutable {
             // The GUI thread only copies bytes; the worker decodes them, and the copy goes here.
-            CheckResult result = pageChecker::check(fromUtf8Exactly(std::exchange(utf8, QByteArray())), encoding);
+            CheckResult result = pageChecker::check(fromUtf8Exactly(std::exchange(utf8, QByteArray())), encoding, rules.get());
             CheckWorker::giveBackMemory();
             return result;
         },
@@ -147,8 +161,10 @@ void PageCheck::finished(quint64 revision, CheckResult result)
     m_stale = false;
     m_result = std::move(result);
     m_places.clear();
-    for (const CheckMessage &message : m_result.messages)
+    for (int i = 0; i < placedCount(); ++i) {
+        const CheckMessage &message = placed(i);
         m_places.add(message.start, message.start + std::max(message.length, 0));
+    }
     m_hasResult = true;
     ++m_resultSerial;
     applyMarks();
@@ -170,9 +186,9 @@ void PageCheck::applyMarks()
     const int shownFrom = m_buffer.lineStart(shown.first);
     const int shownTo = m_buffer.lineEnd(shown.last);
     std::vector<int> later;
-    for (int i = int(m_result.messages.size()) - 1; i >= 0; --i) {
+    for (int i = placedCount() - 1; i >= 0; --i) {
         const MarkRange place = m_places.range(i);
-        if (place.isEmpty() || m_result.messages[size_t(i)].level == CheckLevel::Note)
+        if (place.isEmpty() || placed(i).level == CheckLevel::Note)
             continue;
         const bool onScreen = place.start <= shownTo && place.end() >= shownFrom;
         (onScreen ? m_toMark : later).push_back(i);
@@ -191,7 +207,7 @@ bool PageCheck::markSlice()
         m_toMark.pop_back();
         const MarkRange place = m_places.range(index);
         if (!place.isEmpty())
-            m_marks.mark(m_result.messages[size_t(index)].level == CheckLevel::Error ? MarkPurpose::PageCheckError
+            m_marks.mark(placed(index).level == CheckLevel::Error ? MarkPurpose::PageCheckError
                                                                                     : MarkPurpose::PageCheckWarning,
                          place.start, place.length);
     }
@@ -259,13 +275,18 @@ QString PageCheck::label() const
         return pageChecker::tooDeepText();
     int errors = 0;
     int warnings = 0;
-    for (const CheckMessage &message : m_result.messages) {
-        errors += message.level == CheckLevel::Error;
-        warnings += message.level == CheckLevel::Warning;
+    for (int i = 0; i < placedCount(); ++i) {
+        errors += placed(i).level == CheckLevel::Error;
+        warnings += placed(i).level == CheckLevel::Warning;
     }
     QString text = errors ? counted(errors, "Fehler", "Fehler") : QStringLiteral("Keine Fehler");
     if (warnings)
         text += QStringLiteral(", ") + counted(warnings, "Warnung", "Warnungen");
+    // tidy stopped counting: what it found is the least there is.
+    if (m_result.tidyCut && errors)
+        text = QStringLiteral("mindestens ") + text;
+    if (m_result.cut && !m_result.beyond.empty())
+        text += QStringLiteral(" (Liste gekürzt auf %1)").arg(CheckResult::kMaxMessages);
     if (m_stale)
         text += QStringLiteral(" (große Seite: mit F8 neu prüfen)");
     return text;
@@ -274,8 +295,8 @@ QString PageCheck::label() const
 QString PageCheck::messageAt(int pos) const
 {
     QStringList lines;
-    for (int i = 0; i < int(m_result.messages.size()); ++i) {
-        const CheckMessage &message = m_result.messages[size_t(i)];
+    for (int i = 0; i < placedCount(); ++i) {
+        const CheckMessage &message = placed(i);
         const MarkRange place = m_places.range(i);
         if (message.level == CheckLevel::Note || place.isEmpty())
             continue;

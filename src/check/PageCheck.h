@@ -2,6 +2,7 @@
 
 #include "check/CheckMessage.h"
 #include "check/CheckWorker.h"
+#include "check/PageRules.h"
 #include "encoding/PageEncoding.h"
 #include "schedule/IdleRunner.h"
 #include "schedule/Worker.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace quorta {
 
@@ -49,6 +51,11 @@ public:
     bool isEnabled() const { return m_enabled; }
     // F8 or the list opened: checks now whatever the page's size, when the check is on.
     void checkNow();
+    // Rules beyond tidy's for each run, asked on the GUI thread as a run starts (null: none).
+    void setRules(std::function<std::shared_ptr<const PageRules>()> rules) { m_rules = std::move(rules); }
+    // Something the rules read changed (a file beside the page): a page within the live check's
+    // size is checked again soon, a large one waits for F8.
+    void refresh();
 
     // The last result's messages, placed in the text that was checked.
     const std::vector<CheckMessage> &messages() const { return m_result.messages; }
@@ -95,12 +102,16 @@ private:
     bool isLarge() const;
     // The first run for the page as it stands now, after the delay; a huge page waits.
     void startFirst(int delayMs);
+    // The message of a place's index: the listed ones, then those past the list's limit.
+    const CheckMessage &placed(int index) const;
+    int placedCount() const { return int(m_result.messages.size() + m_result.beyond.size()); }
     // The text's revision as it stands, an edit not told yet included.
     quint64 revisionNow() const;
 
     Buffer &m_buffer;
     Marks &m_marks;
     std::function<PageEncoding()> m_encoding;
+    std::function<std::shared_ptr<const PageRules>()> m_rules;
     bool m_enabled = true;
     bool m_running = false;
     bool m_busy = false;
@@ -108,7 +119,8 @@ private:
     bool m_waiting = false;
     bool m_hasResult = false;
     CheckResult m_result;
-    // The messages' places, one range each in their order (so a message's index is its id).
+    // The messages' places, one range each in their order (so a message's index is its id), then
+    // those of the messages past the list's limit.
     MovingRanges m_places;
     quint64 m_resultSerial = 1;
     // Indices into m_result.messages still to mark, the last one next: the lines on screen first.

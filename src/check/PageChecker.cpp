@@ -1,6 +1,7 @@
 #include "check/PageChecker.h"
 
 #include "check/GermanMessages.h"
+#include "check/Html5Mends.h"
 #include "check/NestingGuard.h"
 #include "check/TextPlaces.h"
 #include "check/TidyRunner.h"
@@ -108,7 +109,7 @@ QString tooDeepText()
     return QStringLiteral("Die Seite ist zu tief verschachtelt, um sie zu prüfen");
 }
 
-CheckResult check(const QString &text, PageEncoding encoding)
+CheckResult check(const QString &text, PageEncoding encoding, const PageRules *rules)
 {
     CheckResult result;
     const nestingGuard::Reading reading = nestingGuard::read(text);
@@ -129,12 +130,14 @@ CheckResult check(const QString &text, PageEncoding encoding)
     bool more = false;
     std::vector<TidyReport> reports = tidyRunner::run(bytes, utf8, kTidyLimit, &more);
     result.cut = more;
+    result.tidyCut = more;
     // tidy reports some findings after the parse (the HTML5 ones, missing alt): text order.
     std::stable_sort(reports.begin(), reports.end(), [](const TidyReport &a, const TidyReport &b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
 
     TextPlaces places(text, utf8);
+    Html5Mends mends(text);
     QSet<QString> unknown;
     int shownCount = 0;
     int noteCount = 0;
@@ -142,14 +145,23 @@ CheckResult check(const QString &text, PageEncoding encoding)
         // What tidy says about the page as a whole ("looks like HTML5") is no finding.
         if (report.key.startsWith("STRING_"))
             continue;
-        const Classified classified = classify(report, unknown);
+        Classified classified = classify(report, unknown);
         if (!classified.keep)
             continue;
+        const int pos = places.position(report.line, report.column);
+        if (mends.drops(report, pos))
+            continue;
+        classified.text.text = mends.mendedText(report, pos, classified.text.text);
+        // A page without a doctype is a classic page, which browsers show as written.
+        if (report.key == "MISSING_DOCTYPE")
+            classified.text.level = CheckLevel::Note;
         // The marked faults and the notes are cut apart, so that many notes hide no fault.
         int &count = classified.text.level == CheckLevel::Note ? noteCount : shownCount;
-        if (count >= CheckResult::kMaxMessages) {
+        const bool listed = count < CheckResult::kMaxMessages;
+        if (!listed) {
             result.cut = true;
-            continue;
+            if (classified.text.level == CheckLevel::Note)
+                continue;
         }
         ++count;
         if (!classified.text.known && !result.keysWithoutText.contains(QString::fromLatin1(report.key)))
@@ -160,12 +172,40 @@ CheckResult check(const QString &text, PageEncoding encoding)
         message.level = classified.text.level;
         message.key = report.key;
         message.text = classified.text.text;
-        const int pos = places.position(report.line, report.column);
         if (pos >= 0) {
             message.start = pos;
             message.length = places.markLength(pos);
         }
-        result.messages.push_back(std::move(message));
+        // Past the list's limit a fault is still marked in the text, so that the whole page shows.
+        (listed ? result.messages : result.beyond).push_back(std::move(message));
+    }
+    // Our own findings, the mends' and the rules' from the rooms above, under the same limit.
+    std::vector<CheckMessage> own = mends.findings();
+    if (rules) {
+        std::vector<CheckMessage> ruled = rules->check(text);
+        own.insert(own.end(), std::make_move_iterator(ruled.begin()), std::make_move_iterator(ruled.end()));
+    }
+    {
+        bool added = false;
+        for (CheckMessage &message : own) {
+            int &count = message.level == CheckLevel::Note ? noteCount : shownCount;
+            const bool listed = count < CheckResult::kMaxMessages;
+            if (!listed) {
+                result.cut = true;
+                if (message.level == CheckLevel::Note)
+                    continue;
+            }
+            ++count;
+            (listed ? result.messages : result.beyond).push_back(std::move(message));
+            added = true;
+        }
+        const auto inTextOrder = [](const CheckMessage &a, const CheckMessage &b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        };
+        if (added) {
+            std::stable_sort(result.messages.begin(), result.messages.end(), inTextOrder);
+            std::stable_sort(result.beyond.begin(), result.beyond.end(), inTextOrder);
+        }
     }
     if (reading.crowdedAt >= 0) {
         // Its place comes last in text order, as the check ended there.

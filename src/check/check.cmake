@@ -8,6 +8,7 @@ add_library(quorta_check STATIC
   check/CheckMessage.cpp check/CheckMessage.h
   check/CheckWorker.cpp check/CheckWorker.h
   check/GermanMessages.cpp check/GermanMessages.h
+  check/Html5Mends.cpp check/Html5Mends.h
   check/NestingGuard.cpp check/NestingGuard.h
   check/PageCheck.cpp check/PageCheck.h
   check/PageChecker.cpp check/PageChecker.h

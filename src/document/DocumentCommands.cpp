@@ -124,7 +124,23 @@ void DocumentCommands::opendoc()
     } catch (const CommonDialog::Cancelled &) {
         return;
     }
-    const QString path = m_dialog.fileName();
+    load(m_dialog.fileName(), before);
+}
+
+bool DocumentCommands::openPath(const QString &path)
+{
+    // The open page was checked as it stands, unsaved changes and all: it stays.
+    if (!m_docpath.isEmpty() && path == m_docpath)
+        return true;
+    if (!mayDiscard(QStringLiteral("Dokument öffnen")))
+        return false;
+    const QString before = m_dialog.fileName();
+    m_dialog.setFileName(path);
+    return load(path, before);
+}
+
+bool DocumentCommands::load(const QString &path, const QString &before)
+{
     // Taken before the read: a change during it makes Save ask rather than go unnoticed.
     const std::optional<FileIdentity> identity = FileIdentity::of(path);
     // Refuses a page too large for the text area before anything changes; breaks its lines that
@@ -139,7 +155,7 @@ void DocumentCommands::opendoc()
                             ? QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(quoted(path))
                             : guard.refusal(),
                         MessageBox::OkOnly + MessageBox::StopIcon, kErrorTitle);
-        return;
+        return false;
     }
     // The old page stays when the new one cannot be read, and its notes with it.
     Placing placing;
@@ -153,6 +169,7 @@ void DocumentCommands::opendoc()
         placing.encodingNote = QStringLiteral("Die Seite gibt UTF-8 an, ist aber kein gültiges UTF-8: "
                                               "als Windows-1252 geöffnet, jedes Byte bleibt erhalten.");
     putInPlace(placing);
+    return true;
 }
 
 bool DocumentCommands::restore(const RestoredPage &page, const std::function<bool(QByteArray &utf8)> &next,

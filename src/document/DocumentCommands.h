@@ -48,6 +48,9 @@ public:
 
     void newdoc();
     void opendoc();
+    // Opens the page at path as Open does, asking first about unsaved changes; true once it is in
+    // place (a list of findings in other pages goes there). The page open already stays as it is.
+    bool openPath(const QString &path);
     // True when the file was written; false when the user cancelled or the write failed.
     bool savedoc();
     bool saveasdoc();
@@ -73,6 +76,7 @@ public:
 private:
     // The unsaved-changes prompt; true when the command may go on.
     bool mayDiscard(const QString &title);
+    bool load(const QString &path, const QString &before);
     bool write(const QString &path, bool leadingLineEnd);
     void setDocumentEntries(bool open);
     void captionForFile();

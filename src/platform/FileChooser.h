@@ -9,7 +9,7 @@ namespace quorta {
 // What one showing of a file dialog asks for; filled in by CommonDialog.
 struct FileRequest
 {
-    enum class Mode { Open, Save };
+    enum class Mode { Open, Save, Folder }; // Folder: an existing folder, files not shown
     Mode mode = Mode::Open;
     QString title;
     QStringList filters;        // Qt form: "Description (*.a *.b)"

@@ -255,6 +255,21 @@ private slots:
         QCOMPARE(m_host->label()->text(), QStringLiteral("2 Fehler, 1 Warnung"));
     }
 
+    // Past the list's limit the faults are still counted and marked: the label says the list is cut.
+    void faultsPastTheListAreMarkedAndCounted()
+    {
+        const int faults = CheckResult::kMaxMessages + 300;
+        const QString head = QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>t</title></head><body>\r\n");
+        m_buffer->setText(head + QStringLiteral("<p><blub>x</blub></p>\r\n").repeated(faults) +
+                          QStringLiteral("</body></html>\r\n"));
+        waitForResult();
+        QCOMPARE(int(m_host->check().messages().size()), CheckResult::kMaxMessages);
+        QCOMPARE(m_host->label()->text(), QStringLiteral("%1 Fehler (Liste gekürzt auf %2)").arg(faults).arg(CheckResult::kMaxMessages));
+        const std::vector<MarkRange> errors = marks().ranges(MarkPurpose::PageCheckError);
+        QCOMPARE(int(errors.size()), faults);
+        QCOMPARE(m_buffer->lineAt(errors.back().start), 2 + faults - 1);
+    }
+
     void aCleanPageSaysSo()
     {
         m_buffer->setText(QStringLiteral("<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>"));

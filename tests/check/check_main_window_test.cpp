@@ -27,7 +27,8 @@ private slots:
         window.buffer().setSelText(QStringLiteral("<blub>"));
         auto *label = window.statusBar()->findChild<QLabel *>(QStringLiteral("check"));
         QVERIFY(label);
-        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("1 Fehler, 1 Warnung"), 10000);
+        // The new page's missing doctype is a note of the classic markup, not a warning.
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("1 Fehler"), 10000);
         QVERIFY(label->isVisible());
         auto *encoding = window.statusBar()->findChild<QLabel *>(QStringLiteral("encoding"));
         QVERIFY(label->geometry().right() <= encoding->geometry().left());
@@ -36,7 +37,7 @@ private slots:
         QVERIFY(window.entry(QStringLiteral("checkrunning"))->isChecked());
         QTest::mouseClick(label, Qt::LeftButton);
         QVERIFY(window.pageCheck()->window() && window.pageCheck()->window()->isVisible());
-        QCOMPARE(window.pageCheck()->window()->list()->topLevelItemCount(), 2);
+        QCOMPARE(window.pageCheck()->window()->list()->topLevelItemCount(), 1);
     }
 };
 

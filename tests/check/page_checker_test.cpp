@@ -48,7 +48,7 @@ std::vector<Expected> cases()
          u"<blub>"_qs},
         {"left", u"<left>x</left>"_qs, 3, 1, L::Warning,
          u"<left> ist kein HTML-Element: Browser übergehen es, der Text bleibt ohne Ausrichtung"_qs, u"<left>"_qs},
-        {"unknown entity", u"a &foo; b"_qs, 3, 3, L::Warning, u"Unbekannte Entität oder & ohne Entität: „&foo“"_qs,
+        {"unknown entity", u"a &foo; b"_qs, 3, 3, L::Warning, u"Unbekannte Entität oder & ohne Entität: „&foo;“"_qs,
          u"&foo;"_qs},
         {"no alt", u"<img src=\"a.gif\">"_qs, 3, 1, L::Warning, u"<img> fehlt das Attribut „alt“"_qs,
          u"<img src=\"a.gif\">"_qs},
@@ -107,16 +107,17 @@ INSTANTIATE_TEST_SUITE_P(Encodings, Findings,
                                            Encoded{PageEncoding::Windows1252, "\n", "Windows1252_LF"}),
                          [](const ::testing::TestParamInfo<Encoded> &info) { return std::string(info.param.name); });
 
-TEST(PageChecker, MissingTitleAndDoctypeAreWarnings)
+// A page without a doctype is a classic page: the missing doctype is a note, the title a warning.
+TEST(PageChecker, MissingTitleIsAWarningAndDoctypeANote)
 {
     const CheckResult result = pageChecker::check(u"<html><body><p>x</p></body></html>"_qs, PageEncoding::Utf8);
     QStringList texts;
     for (const CheckMessage &m : result.messages) {
         EXPECT_NE(m.level, CheckLevel::Error) << m.text.toStdString();
-        texts << m.text;
+        texts << levelName(m.level) + u": "_qs + m.text;
     }
-    EXPECT_TRUE(texts.contains(u"Die Angabe <!DOCTYPE> fehlt"_qs));
-    EXPECT_TRUE(texts.contains(u"Die Seite hat keinen Titel (<title>)"_qs));
+    EXPECT_TRUE(texts.contains(u"Hinweis: Die Angabe <!DOCTYPE> fehlt"_qs)) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts.contains(u"Warnung: Die Seite hat keinen Titel (<title>)"_qs));
 }
 
 TEST(PageChecker, AKeyWithoutTextIsNamedInGerman)
@@ -151,6 +152,11 @@ TEST(PageChecker, ManyFaultsAreCutAtTheLimit)
                                       [](const CheckMessage &m) { return m.level != CheckLevel::Note; });
     EXPECT_EQ(faults, CheckResult::kMaxMessages);
     EXPECT_TRUE(result.cut);
+    // The rest are kept to be marked, in text order.
+    EXPECT_EQ(result.beyond.size(), size_t(500));
+    ASSERT_FALSE(result.beyond.empty());
+    EXPECT_GT(result.beyond.front().line * 100000 + result.beyond.front().column,
+              result.messages.back().line * 100000 + result.messages.back().column);
 }
 
 TEST(PageChecker, ADeepPageIsNotGivenToTidy)

@@ -89,10 +89,18 @@ QString CheckHost::note() const
     if (m_check.isStale())
         lines << QStringLiteral("Die Seite ist groß: nach Änderungen prüft F8 sie neu.");
     if (result.cut)
-        lines << QStringLiteral("Es gab mehr als %1 Meldungen; die übrigen sind abgeschnitten.")
+        lines << (result.beyond.empty()
+                      ? QStringLiteral("Es gab mehr als %1 Meldungen; die übrigen sind abgeschnitten.")
+                      : QStringLiteral("Es gab mehr als %1 Meldungen; die übrigen stehen nicht in der Liste, "
+                                       "sind aber im Text markiert."))
                      .arg(QLocale(QLocale::German).toString(CheckResult::kMaxMessages));
     if (!result.keysWithoutText.isEmpty())
         lines << QStringLiteral("Ohne deutschen Text: %1").arg(result.keysWithoutText.join(QStringLiteral(", ")));
+    // A note about the page as a whole (why its links wait) is said here, whether notes are listed or not.
+    for (const CheckMessage &message : result.messages) {
+        if (message.line == 0 && message.level == CheckLevel::Note)
+            lines << message.text + u'.';
+    }
     return lines.join(u'\n');
 }
 

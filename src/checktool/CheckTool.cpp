@@ -1,0 +1,179 @@
+#include "checktool/CheckTool.h"
+
+#include "site/FolderCheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quorta::checktool {
+namespace {
+
+QString counted(int n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
+void print(const site::PageReport &page, const QString &shown, bool notes, QTextStream &out)
+{
+    for (const CheckMessage &m : page.messages) {
+        if (m.level == CheckLevel::Note && !notes)
+            continue;
+        if (m.line > 0)
+            out << shown << u':' << m.line << u':' << m.column << QLatin1String(": ");
+        else
+            out << shown << QLatin1String(": ");
+        out << levelName(m.level) << QLatin1String(": ") << m.text << u'\n';
+    }
+}
+
+} // namespace
+
+const std::vector<Option> &options()
+{
+    static const std::vector<Option> kOptions{
+        {"--hinweise", "auch die Hinweise ausgeben (gültig für Browser, aber kein HTML5)",
+         [](Request &r) { r.notes = true; }},
+        {"--help", "diese Hilfe zeigen", [](Request &r) { r.help = true; }},
+        {"-h", nullptr, [](Request &r) { r.help = true; }},
+    };
+    return kOptions;
+}
+
+Request parse(const QStringList &arguments)
+{
+    Request request;
+    bool onlyPaths = false;
+    for (const QString &argument : arguments) {
+        if (onlyPaths || !argument.startsWith(u'-') || argument == u"-") {
+            request.paths << argument;
+            continue;
+        }
+        if (argument == u"--") {
+            onlyPaths = true;
+            continue;
+        }
+        bool known = false;
+        for (const Option &option : options()) {
+            if (argument == QLatin1String(option.name)) {
+                option.set(request);
+                known = true;
+                break;
+            }
+        }
+        if (!known && request.wrong.isEmpty())
+            request.wrong = argument;
+    }
+    return request;
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral(
+        "Aufruf: quorta-pruefen [OPTION]... PFAD...\n"
+        "Prüft HTML-Seiten wie die Seitenprüfung des Quorta HTML Assistant: Auszeichnung, Verweise,\n"
+        "Bilder und Sprungziele. PFAD ist eine Seite (.htm, .html) oder ein Ordner, dessen Seiten\n"
+        "samt Unterordnern geprüft werden.\n\n"
+        "Ausgabe: eine Zeile je Meldung (datei:zeile:spalte: Art: Meldung), dann eine Zusammenfassung.\n\n"
+        "Optionen:\n");
+    for (const Option &option : options()) {
+        if (option.help)
+            text += QStringLiteral("  %1  %2\n").arg(QString::fromUtf8(option.name).leftJustified(18), QString::fromUtf8(option.help));
+    }
+    text += QStringLiteral("\nRückgabewert: 0 ohne Fehler, 1 mit mindestens einem Fehler, 2 wenn ein Pfad nicht lesbar ist.\n"
+                           "Das Programm baut keine Netzverbindung auf: Adressen im Netz werden nicht abgerufen.\n");
+    return text;
+}
+
+int run(const Request &request, QTextStream &out, QTextStream &err)
+{
+    if (!request.wrong.isEmpty()) {
+        err << QStringLiteral("quorta-pruefen: unbekannte Option „%1“ (--help zeigt die Optionen)\n").arg(request.wrong);
+        return Unreadable;
+    }
+    if (request.help) {
+        out << helpText();
+        return Clean;
+    }
+    if (request.paths.isEmpty()) {
+        err << QStringLiteral("quorta-pruefen: kein PFAD angegeben (--help zeigt den Aufruf)\n");
+        return Unreadable;
+    }
+    bool unreadable = false;
+    int pages = 0;
+    int errors = 0;
+    int warnings = 0;
+    int notes = 0;
+    for (const QString &path : request.paths) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            err << QStringLiteral("%1: nicht gefunden\n").arg(path);
+            unreadable = true;
+            continue;
+        }
+        if (!info.isReadable()) {
+            err << QStringLiteral("%1: nicht lesbar\n").arg(path);
+            unreadable = true;
+            continue;
+        }
+        site::FolderReport report;
+        // How the paths are shown: as given, so that an editor finds them from where it ran us.
+        QString shownBase;
+        if (info.isDir()) {
+            report = site::FolderCheck::checkFolder(info.absoluteFilePath(), {});
+            shownBase = path.endsWith(u'/') ? path : path + u'/';
+            if (path == u".")
+                shownBase.clear();
+        } else {
+            if (!site::FolderCheck::isPage(info.fileName())) {
+                err << QStringLiteral("%1: keine HTML-Seite (.htm, .html), nicht geprüft\n").arg(path);
+                unreadable = true;
+                continue;
+            }
+            report = site::FolderCheck::checkPages(info.absolutePath(), {info.absoluteFilePath()}, {});
+            report.unlinked.clear(); // one page alone: nothing could link to it
+            shownBase = path.left(path.size() - info.fileName().size());
+        }
+        for (const QString &problem : report.problems) {
+            err << path << QLatin1String(": ") << problem << u'\n';
+            unreadable = true;
+        }
+        for (int i = 0; i < int(report.pages.size()); ++i) {
+            const site::PageReport &page = report.pages[size_t(i)];
+            const QString shown = shownBase + page.relative;
+            if (!page.failure.isEmpty()) {
+                err << shown << QLatin1String(": ") << page.failure << u'\n';
+                unreadable = true;
+                continue;
+            }
+            ++pages;
+            print(page, shown, request.notes, out);
+            if (page.cut)
+                out << shown << QStringLiteral(": Hinweis: Mehr als %1 Meldungen, der Rest ist nicht aufgeführt\n")
+                                   .arg(CheckResult::kMaxMessages);
+            errors += page.count(CheckLevel::Error);
+            warnings += page.count(CheckLevel::Warning);
+            notes += page.count(CheckLevel::Note);
+        }
+        for (int index : report.unlinked) {
+            ++notes;
+            const QString shown = shownBase + report.pages[size_t(index)].relative;
+            if (request.notes)
+                out << shown << QLatin1String(": ") << levelName(CheckLevel::Note) << QLatin1String(": ")
+                    << site::FolderCheck::unlinkedText(report.pages[size_t(index)].relative) << u'\n';
+        }
+    }
+    QString summary = counted(pages, "Seite", "Seiten") + QStringLiteral(" geprüft: ")
+                      + (errors ? counted(errors, "Fehler", "Fehler") : QStringLiteral("keine Fehler"))
+                      + QStringLiteral(", ") + counted(warnings, "Warnung", "Warnungen");
+    summary += QStringLiteral(", ") + counted(notes, "Hinweis", "Hinweise");
+    if (!request.notes && notes)
+        summary += QStringLiteral(" (mit --hinweise ausgeben)");
+    out << summary << u'\n';
+    out.flush();
+    err.flush();
+    if (unreadable)
+        return Unreadable;
+    return errors ? Faults : Clean;
+}
+
+} // namespace quorta::checktool
