@@ -326,7 +326,9 @@ private slots:
         m_host->openList();
         QTRY_VERIFY_WITH_TIMEOUT(m_host->check().hasResult() && !m_host->check().isRunning(), 60000);
         QVERIFY(!m_host->check().isWaiting());
-        QVERIFY2(m_host->label()->text().startsWith(QStringLiteral("1 Fehler, ")), qPrintable(m_host->label()->text()));
+        // tidy stopped at its limit of messages: the label counts what it found as the least there is.
+        QVERIFY2(m_host->label()->text().startsWith(QStringLiteral("mindestens 1 Fehler, ")), qPrintable(m_host->label()->text()));
+        QVERIFY2(m_host->label()->text().endsWith(QStringLiteral("(Liste gekürzt auf 1000)")), qPrintable(m_host->label()->text()));
     }
 
     void theListJumpsToThePlace()

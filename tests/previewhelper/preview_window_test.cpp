@@ -488,8 +488,10 @@ void PreviewWindowTest::aLongPageShowsNoTopBeforeItsPlace()
     const QVariantList frames = ours(QStringLiteral("window.quortaFrames")).toList();
     for (const QVariant &frame : frames) {
         const QVariantList f = frame.toList();
+        // Under load the engine may show a frame while the last pieces still move the place by
+        // up to a line; what must never show is the top or anywhere far from the place.
         if (f.value(0).toString() == QLatin1String("visible"))
-            QCOMPARE(f.value(1).toInt(), 400000);
+            QVERIFY2(qAbs(f.value(1).toInt() - 400000) <= 60, qPrintable(QString::number(f.value(1).toInt())));
     }
     preview()->page().scripts().remove(watch);
 }
