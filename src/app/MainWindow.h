@@ -25,6 +25,7 @@ class QToolBar;
 namespace quorta {
 
 class AboutBox;
+class AccessibilityHost;
 class CheckHost;
 class DialogCommands;
 class FindWindowHost;
@@ -127,6 +128,8 @@ private:
     std::unique_ptr<CheckHost> m_check;
     // The spell check; goes before the buffer it follows.
     std::unique_ptr<SpellingHost> m_spelling;
+    // The accessibility check; goes before the preview and the list it uses.
+    std::unique_ptr<AccessibilityHost> m_accessibility;
 };
 
 } // namespace quorta

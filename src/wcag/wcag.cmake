@@ -7,3 +7,7 @@ add_library(quorta_wcag STATIC
   wcag/AxeFindings.cpp wcag/AxeFindings.h)
 target_include_directories(quorta_wcag PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quorta_wcag PUBLIC quorta_html Qt6::Core)
+
+# In the main window: after each rendering of the preview and on the command, into the Fehlerliste.
+add_library(quorta_wcag_widgets STATIC wcag/qt/AccessibilityHost.cpp wcag/qt/AccessibilityHost.h)
+target_link_libraries(quorta_wcag_widgets PUBLIC quorta_wcag quorta_check_widgets quorta_preview_widgets quorta_schedule Qt6::Widgets)

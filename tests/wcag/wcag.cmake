@@ -22,3 +22,14 @@ if(NOT QUORTA_SANITIZE)
   add_test(NAME accessibility_check_test COMMAND accessibility_check_test)
   set_tests_properties(accessibility_check_test PROPERTIES ENVIRONMENT "${QUORTA_WEBENGINE_ENV}" TIMEOUT 400 LABELS webengine)
 endif()
+
+# The menu's two entries in the main window, with the helper as the program runs it.
+if(NOT QUORTA_SANITIZE)
+  add_executable(accessibility_menu_test wcag/accessibility_menu_test.cpp)
+  target_include_directories(accessibility_menu_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(accessibility_menu_test PRIVATE quorta_app Qt6::Test)
+  add_dependencies(accessibility_menu_test quorta-vorschau)
+  add_test(NAME accessibility_menu_test COMMAND accessibility_menu_test)
+  set_tests_properties(accessibility_menu_test PROPERTIES ENVIRONMENT "${QUORTA_WEBENGINE_ENV};QUORTA_PREVIEW_PROGRAM=$<TARGET_FILE:quorta-vorschau>"
+                       TIMEOUT 400 LABELS webengine)
+endif()
