@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QWebEngineScript>
 
@@ -53,6 +54,8 @@ private slots:
     void eachFaultIsFoundAtItsLineAndTheCleanPageHasNone();
     void itRunsInOurWorldWithThePagesScriptsOff();
     void aCheckOvertakenByANewRenderingSaysWhy();
+    void aCheckThatTakesTooLongSaysWhyAndThePreviewGoesOn();
+    void theCheckMakesNoRequest();
 
 private:
     bool render(const QString &docpath, const QByteArray &page)
@@ -197,6 +200,51 @@ void AccessibilityCheckTest::aCheckOvertakenByANewRenderingSaysWhy()
     QSignalSpy rendered(m_window.get(), &PreviewWindow::rendered);
     QVERIFY(rendered.wait(20000));
     QCOMPARE(audit().fields.value(1), QByteArray("1"));
+}
+
+void AccessibilityCheckTest::aCheckThatTakesTooLongSaysWhyAndThePreviewGoesOn()
+{
+    // A cycle of aria-owns is checked like any page.
+    QVERIFY(render(QString(), "<!DOCTYPE html><html lang=\"de\"><title>T</title><main><h1>T</h1>"
+                              "<div id=\"a\" aria-owns=\"b\">a</div><div id=\"b\" aria-owns=\"a\">b</div></main>"));
+    QCOMPARE(audit().fields.value(1), QByteArray("1"));
+    // A run that takes longer than the check waits is given up and stops at its next pause, so
+    // that the renderer is free again (a page far larger than this one with the check's own time).
+    QByteArray large = "<!DOCTYPE html><html lang=\"de\"><title>T</title><main><h1>T</h1>";
+    for (int i = 0; i < 3000; ++i)
+        large += "<p><a href=\"#\"><span>x</span></a> <img src=\"a.png\"></p>";
+    QVERIFY(render(QString(), large));
+    m_server->axe().setTimeoutMs(100);
+    const PaneMessage answer = audit();
+    m_server->axe().setTimeoutMs(AxeRunner::kTimeoutMs);
+    QCOMPARE(answer.fields.value(1), QByteArray("0"));
+    QCOMPARE(wcag::failureText(answer.text(2)),
+             QStringLiteral("Barrierefreiheit konnte nicht geprüft werden: Die Prüfung dauerte länger als 0,1 Sekunden."));
+    // The preview renders the next page and checks it.
+    QVERIFY(render(QString(), "<!DOCTYPE html><html lang=\"de\"><title>T</title><main><h1>T</h1><img src=\"a.png\"></main>"));
+    const PaneMessage next = audit();
+    QCOMPARE(next.fields.value(1), QByteArray("1"));
+    QCOMPARE(wcag::parseAxeResult(next.fields.value(2)).findings.size(), size_t(1));
+}
+
+void AccessibilityCheckTest::theCheckMakesNoRequest()
+{
+    // A server on loopback that the page names in every way axe might follow.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        ++connections;
+        delete server.nextPendingConnection();
+    });
+    const QByteArray at = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+    QVERIFY(render(QString(), "<!DOCTYPE html><html lang=\"de\"><head><title>T</title><link rel=\"stylesheet\" href=\"" + at
+                                  + "/s.css\"></head><body><main><h1>T</h1><img src=\"" + at + "/a.png\"><iframe src=\"" + at
+                                  + "/f.htm\" title=\"f\"></iframe><video src=\"" + at + "/v.mp4\"></video><a href=\"" + at
+                                  + "/\">Link</a></main></body></html>"));
+    QCOMPARE(audit().fields.value(1), QByteArray("1"));
+    QTest::qWait(500);
+    QCOMPARE(connections, 0);
 }
 
 QTEST_MAIN(AccessibilityCheckTest)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -34,6 +35,7 @@ const char *kRunScript = R"JS((function (options, run) {
     nodes: r.nodes.map((n) => ({ path: path(n.element), any: checks(n.any), all: checks(n.all), none: checks(n.none) })),
   }));
   window.__quortaAxe = { run: run, done: false };
+  window.__quortaAxeStop = false;
   axe.run(document, options).then((result) => {
     let json;
     try {
@@ -72,7 +74,11 @@ AxeRunner::AxeRunner(QWebEnginePage &page) : m_page(page)
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(kTimeoutMs);
     connect(&m_timeout, &QTimer::timeout, this,
-            [this] { finish(false, QStringLiteral("Die Prüfung dauerte länger als %1 Sekunden.").arg(kTimeoutMs / 1000).toUtf8()); });
+            [this] {
+                finish(false, QStringLiteral("Die Prüfung dauerte länger als %1 Sekunden.")
+                                  .arg(QLocale(QLocale::German).toString(m_timeout.interval() / 1000.0))
+                                  .toUtf8());
+            });
 }
 
 QString AxeRunner::axeFolder()
@@ -92,16 +98,28 @@ bool AxeRunner::load()
         m_missing = QStringLiteral("axe-core ist nicht installiert.");
         return false;
     }
-    // With the page's JavaScript off the frame runs no timers, in our world neither (microtasks
-    // it does run): axe's pauses between its rules become microtasks, so that it runs through.
-    // Only our world's timers are replaced; the page's are its own.
+    // With the page's JavaScript off the frame runs no timers, in our world neither; messages it
+    // does deliver. axe's pauses between its steps become messages to ourselves, so that it runs
+    // through and still lets the renderer do other work between them (our questions whether it
+    // is done, the next page), and stops at the next pause once told to. Only our world's timers
+    // are replaced; the page's are its own.
     const QByteArray timers = R"JS((function () {
   let last = 0;
   const cancelled = new Set();
+  const waiting = new Map();
+  const channel = new MessageChannel();
+  channel.port1.onmessage = (event) => {
+    const job = waiting.get(event.data);
+    waiting.delete(event.data);
+    if (job && !cancelled.delete(event.data) && !window.__quortaAxeStop)
+      job();
+  };
   window.setTimeout = function (fn, ms, ...args) {
     const id = ++last;
-    if (typeof fn === 'function')
-      Promise.resolve().then(() => { if (!cancelled.delete(id)) fn(...args); });
+    if (typeof fn === 'function') {
+      waiting.set(id, () => fn(...args));
+      channel.port2.postMessage(id);
+    }
     return id;
   };
   window.clearTimeout = function (id) { if (id) cancelled.add(id); };
@@ -214,6 +232,9 @@ void AxeRunner::poll(quint64 run)
 void AxeRunner::finish(bool ok, const QByteArray &resultOrReason)
 {
     m_timeout.stop();
+    // A run given up stops at its next pause instead of keeping the renderer busy.
+    if (!ok && m_done)
+        m_page.runJavaScript(QStringLiteral("window.__quortaAxeStop = true;"), QWebEngineScript::ApplicationWorld);
     ++m_run; // what the page still answers for this run goes nowhere
     if (Done done = std::exchange(m_done, nullptr))
         done(ok, resultOrReason);

@@ -34,6 +34,8 @@ public:
     // up for this one (its answer says so).
     void run(const QByteArray &options, Done done);
     bool isRunning() const { return bool(m_done); }
+    // How long a run may take (kTimeoutMs unless set).
+    void setTimeoutMs(int ms) { m_timeout.setInterval(ms); }
     // Gives the run up with that reason (the page is rendered anew, say).
     void cancel(const QString &reason);
     // The folder axe was read from, empty until found.

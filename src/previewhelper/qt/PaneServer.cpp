@@ -116,8 +116,7 @@ void PaneServer::take(const PaneMessage &message)
 
 void PaneServer::audit(const QByteArray &run, const QByteArray &options)
 {
-    if (!m_axe)
-        m_axe = std::make_unique<AxeRunner>(m_window.page());
+    axe();
     // A hidden preview renders off screen for the check: colours and what covers what need the
     // page laid out in a window.
     if (!m_window.isVisible()) {
@@ -129,6 +128,13 @@ void PaneServer::audit(const QByteArray &run, const QByteArray &options)
         if (self)
             self->send({PaneMessage::Audited, {run, ok ? "1" : "0", answer}});
     });
+}
+
+AxeRunner &PaneServer::axe()
+{
+    if (!m_axe)
+        m_axe = std::make_unique<AxeRunner>(m_window.page());
+    return *m_axe;
 }
 
 void PaneServer::onScreen(bool on)

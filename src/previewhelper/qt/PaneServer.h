@@ -30,6 +30,8 @@ public:
 
     // Bytes read from the program, in any pieces.
     void feed(const QByteArray &bytes);
+    // The accessibility check's runner, made at the first check.
+    AxeRunner &axe();
 
 signals:
     // The program's stream is out of step: nothing more it says can be read.

@@ -8,6 +8,7 @@
 #include "wcag/AxeRules.h"
 
 #include <QAction>
+#include <QTimer>
 
 namespace quorta {
 
@@ -20,8 +21,12 @@ AccessibilityHost::AccessibilityHost(PreviewHost &preview, Buffer &buffer, Check
         m_runningEntry->setChecked(m_running);
     m_preview.setRenderedHook([this](bool ok, quint64 revision) { rendered(ok, revision); });
     m_preview.setAuditedHook([this](quint64 run, bool ok, const QByteArray &answer) { audited(run, ok, answer); });
+    // The helper starts once the main window is up, not before its first showing.
     if (m_running)
-        m_preview.setRenderHidden(true);
+        QTimer::singleShot(kStartDelayMs, this, [this] {
+            if (m_running)
+                m_preview.setRenderHidden(true);
+        });
 }
 
 AccessibilityHost::~AccessibilityHost()

@@ -28,6 +28,9 @@ public:
     // Off until switched on.
     static inline const ProfileSwitch kRunningSwitch{QStringLiteral("Quorta"), QStringLiteral("BarrierefreiheitLaufendPruefen"), false};
 
+    // With the running check on, the helper starts this long after the main window is made.
+    static constexpr int kStartDelayMs = 1000;
+
     AccessibilityHost(PreviewHost &preview, Buffer &buffer, CheckHost &list, Profile &profile, QAction *running);
     ~AccessibilityHost() override;
 
