@@ -101,6 +101,9 @@ int main(int argc, char **argv)
         if (qEnvironmentVariableIsSet("QUORTA_BENCH_WITHOUT"))
             for (const QByteArray &rule : qgetenv("QUORTA_BENCH_WITHOUT").split(','))
                 options.replace("\"" + rule + "\",", "");
+        if (qEnvironmentVariableIsSet("QUORTA_BENCH_ONLY"))
+            options = "{\"runOnly\":{\"type\":\"rule\",\"values\":[\"" + qgetenv("QUORTA_BENCH_ONLY").replace(",", "\",\"")
+                + "\"]},\"resultTypes\":[\"violations\",\"incomplete\"],\"selectors\":false,\"elementRef\":true,\"iframes\":false}";
         server.feed(PaneWire::encode({PaneMessage::Audit, {id, options}}));
         while (clock.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
