@@ -32,7 +32,7 @@ install(TARGETS quorta-vorschau RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/quor
 # axe-core, the accessibility check's engine with its German texts, which the helper runs on the
 # rendered page: fetched by scripts/setup.sh at the version of scripts/axe-core.pin into a cache
 # outside the tree, copied beside the helper in the build and installed under share/quorta/axe.
-file(READ ${PROJECT_SOURCE_DIR}/scripts/axe-core.pin quorta_axe_pin)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/../../scripts/axe-core.pin quorta_axe_pin)
 string(REGEX MATCH "^[^ ]+" QUORTA_AXE_VERSION "${quorta_axe_pin}")
 if(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
   set(quorta_cache "$ENV{XDG_CACHE_HOME}")
