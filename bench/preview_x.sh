@@ -4,7 +4,9 @@
 #   bench/preview_x.sh [PROGRAM]     (default: build/src/quorta; about 3 minutes)
 # Environment: QUORTA_BENCH_BUILD (where quorta_bench_gen and quorta_x_key_latency are, default
 # build), QUORTA_BENCH_PAGES (page cache, default /tmp/quorta-bench-pages), QUORTA_BENCH_KEYS (20),
-# QUORTA_KEYLOG (each key's start and time, see x_key_latency.cpp).
+# QUORTA_KEYLOG (each key's start and time, see x_key_latency.cpp), QUORTA_BENCH_SIZES (the pages'
+# sizes in kB, default "100 1000 10000"), QUORTA_BENCH_A11Y=1 (Seite laufend auf Barrierefreiheit
+# prüfen switched on in the program's profile).
 # As root the renderer's sandbox cannot start: set QTWEBENGINE_DISABLE_SANDBOX=1 for this run.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -15,7 +17,7 @@ pages=${QUORTA_BENCH_PAGES:-/tmp/quorta-bench-pages}
 keys=${QUORTA_BENCH_KEYS:-20}
 if [ -z "${QUORTA_BENCH_INNER:-}" ]; then
   mkdir -p "$pages"
-  for kb in 100 1000 10000; do
+  for kb in ${QUORTA_BENCH_SIZES:-100 1000 10000}; do
     [ -s "$pages/lines-${kb}kB.htm" ] || "$build/bench/quorta_bench_gen" lines $((kb * 1000)) "$pages/lines-${kb}kB.htm"
   done
   export QUORTA_BENCH_INNER=1
@@ -31,6 +33,7 @@ trap 'rm -rf "$state"; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null' EXIT
 caption_shows() { xwininfo -root -tree 2>/dev/null | grep -q "$1"; }
 start() { # sets pid, and ms to the first window
   local t0; t0=$(date +%s%N)
+  [ -n "${QUORTA_BENCH_A11Y:-}" ] && printf '[Quorta]\nBarrierefreiheitLaufendPruefen=1\n' >"$state/quorta.ini"
   "$program" /NEW >/dev/null 2>&1 &
   pid=$!
   until caption_shows "Quorta HTML Assist"; do sleep 0.002; done
@@ -59,7 +62,7 @@ for _ in 1 2 3 4 5 6 7; do start; starts+=("$ms"); stop; done
 echo "start_to_window_ms_median=$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 4p)"
 
 printf "%-16s %-8s %8s %8s\n" page preview median max
-for kb in 100 1000 10000; do
+for kb in ${QUORTA_BENCH_SIZES:-100 1000 10000}; do
   page=$pages/lines-${kb}kB.htm
   for preview in no yes; do
     start

@@ -62,7 +62,24 @@ if command -v npm >/dev/null; then
 else
   echo "npm fehlt: der Vergleich der Seitenprüfung mit dem Nu Html Checker wird übersprungen" >&2
 fi
+# axe-core (MPL-2.0), the engine of the accessibility check, which the preview helper runs on the
+# rendered page: the version pinned in scripts/axe-core.pin, fetched with npm, checked against its
+# checksum and kept in a cache outside the tree; the build installs it with the helper.
+read -r axe_version axe_integrity < "$here/scripts/axe-core.pin"
+axe_dir=${XDG_CACHE_HOME:-$HOME/.cache}/quorta/axe-core-$axe_version
+if [ ! -f "$axe_dir/package/axe.min.js" ]; then
+  axe_tmp=$(mktemp -d)
+  (cd "$axe_tmp" && npm pack --silent "axe-core@$axe_version" >/dev/null)
+  axe_got="sha512-$(openssl dgst -sha512 -binary "$axe_tmp/axe-core-$axe_version.tgz" | base64 -w0)"
+  if [ "$axe_got" != "$axe_integrity" ]; then
+    echo "axe-core $axe_version: the checksum is $axe_got, not $axe_integrity" >&2
+    exit 1
+  fi
+  mkdir -p "$axe_dir"
+  tar -xzf "$axe_tmp/axe-core-$axe_version.tgz" -C "$axe_dir"
+  rm -rf "$axe_tmp"
+fi
 
 build=${QUORTA_BUILD_DIR:-$here/build}
-cmake -S "$here" -B "$build" -G Ninja ${QUORTA_CMAKE_ARGS:-}
+cmake -S "$here" -B "$build" -G Ninja -DQUORTA_AXE_DIR="$axe_dir/package" ${QUORTA_CMAKE_ARGS:-}
 cmake --build "$build" --parallel "$(nproc)"

@@ -15,6 +15,7 @@
 #include "check/qt/CheckHost.h"
 #include "site/SiteLinks.h"
 #include "site/qt/FolderHost.h"
+#include "wcag/qt/AccessibilityHost.h"
 #include "markup/LongLines.h"
 #include "markup/TextCommands.h"
 #include "files/PageGuard.h"
@@ -236,6 +237,11 @@ MainWindow::MainWindow(QWidget *parent)
             m_buffer->setSelStart(words[size_t(index)].start);
             m_buffer->setSelLength(words[size_t(index)].end - words[size_t(index)].start);
         });
+    // Ansicht › Barrierefreiheit prüfen, and laufend: off unless the profile says it was switched on.
+    m_accessibility = std::make_unique<AccessibilityHost>(*m_preview, *m_buffer, *m_check, m_profile,
+                                                          entry(QStringLiteral("a11yrunning")));
+    setHandler(QStringLiteral("a11ycheck"), [this] { m_accessibility->checkNow(); });
+    setHandler(QStringLiteral("a11yrunning"), [this] { m_accessibility->toggleRunning(); });
 }
 
 MainWindow::~MainWindow()

@@ -25,6 +25,7 @@ class QToolBar;
 namespace quorta {
 
 class AboutBox;
+class AccessibilityHost;
 class CheckHost;
 namespace site {
 class FolderHost;
@@ -134,6 +135,8 @@ private:
     std::unique_ptr<site::FolderHost> m_folderCheck;
     // The spell check; goes before the buffer it follows.
     std::unique_ptr<SpellingHost> m_spelling;
+    // The accessibility check; goes before the preview and the list it uses.
+    std::unique_ptr<AccessibilityHost> m_accessibility;
 };
 
 } // namespace quorta

@@ -39,6 +39,8 @@ constexpr std::array kRows = {
     R{R::Toggle, "display", "checkrunning", "Seite laufend &prüfen", "", true},
     R{R::Toggle, "display", "spelling", "&Rechtschreibung prüfen", "F7", true},
     R{R::Command, "display", "nextmisspelt", "&Nächster Rechtschreibfehler", "Ctrl+F7", true},
+    R{R::Command, "display", "a11ycheck", "&Barrierefreiheit prüfen", "Ctrl+F8", true},
+    R{R::Toggle, "display", "a11yrunning", "Seite laufend auf Barrierefreiheit prüfen", "", true},
 
     R{R::Menu, "", "words", "&Text", "", true},
     R{R::Menu, "words", "size", "Text&größe", "", true},

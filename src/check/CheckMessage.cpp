@@ -9,6 +9,8 @@ QString levelName(CheckLevel level)
         return QStringLiteral("Fehler");
     case CheckLevel::Warning:
         return QStringLiteral("Warnung");
+    case CheckLevel::Accessibility:
+        return QStringLiteral("Barrierefreiheit");
     case CheckLevel::Note:
         break;
     }

@@ -13,6 +13,7 @@ enum class CheckLevel {
     Error,   // "Fehler": the page renders differently from what was written
     Warning, // "Warnung": it renders, but something is missing or ignored
     Note,    // "Hinweis": valid for the browsers that show it, not HTML5
+    Accessibility, // "Barrierefreiheit": a finding of the accessibility check on the rendered page
 };
 
 // The level's name in the list.

@@ -16,6 +16,7 @@ target_link_libraries(quorta_previewhelper PUBLIC quorta_encoding Qt6::Core)
 include(GNUInstallDirs)
 find_package(Qt6 REQUIRED COMPONENTS Quick WebEngineWidgets)
 add_library(quorta_previewhelper_engine STATIC
+  previewhelper/qt/AxeRunner.cpp previewhelper/qt/AxeRunner.h
   previewhelper/qt/PaneServer.cpp previewhelper/qt/PaneServer.h
   previewhelper/qt/PreviewPage.cpp previewhelper/qt/PreviewPage.h
   previewhelper/qt/PreviewProfile.cpp previewhelper/qt/PreviewProfile.h
@@ -27,3 +28,29 @@ add_executable(quorta-vorschau previewhelper/qt/PreviewHelper.cpp)
 set_target_properties(quorta-vorschau PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(quorta-vorschau PRIVATE quorta_previewhelper_engine)
 install(TARGETS quorta-vorschau RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/quorta)
+
+# axe-core, the accessibility check's engine with its German texts, which the helper runs on the
+# rendered page: fetched by scripts/setup.sh at the version of scripts/axe-core.pin into a cache
+# outside the tree, copied beside the helper in the build and installed under share/quorta/axe.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/../../scripts/axe-core.pin quorta_axe_pin)
+string(REGEX MATCH "^[^ ]+" QUORTA_AXE_VERSION "${quorta_axe_pin}")
+if(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(quorta_cache "$ENV{XDG_CACHE_HOME}")
+else()
+  set(quorta_cache "$ENV{HOME}/.cache")
+endif()
+set(QUORTA_AXE_DIR "${quorta_cache}/quorta/axe-core-${QUORTA_AXE_VERSION}/package" CACHE PATH "The unpacked axe-core npm package")
+set(QUORTA_AXE_FILES axe.min.js locales/de.json LICENSE)
+if(EXISTS "${QUORTA_AXE_DIR}/axe.min.js")
+  foreach(f ${QUORTA_AXE_FILES})
+    get_filename_component(name ${f} NAME)
+    configure_file("${QUORTA_AXE_DIR}/${f}" "${CMAKE_CURRENT_BINARY_DIR}/axe/${name}" COPYONLY)
+    install(FILES "${QUORTA_AXE_DIR}/${f}" DESTINATION ${CMAKE_INSTALL_DATADIR}/quorta/axe)
+  endforeach()
+else()
+  message(WARNING "axe-core ${QUORTA_AXE_VERSION} is not in ${QUORTA_AXE_DIR}: scripts/setup.sh fetches it. "
+                  "Without it the accessibility check says that it cannot run.")
+endif()
+file(RELATIVE_PATH quorta_axe_relative ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/quorta
+     ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/quorta/axe)
+target_compile_definitions(quorta_previewhelper_engine PRIVATE QUORTA_AXE_INSTALLED="${quorta_axe_relative}")

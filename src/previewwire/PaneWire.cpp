@@ -26,7 +26,10 @@ int PaneWire::fieldCount(quint8 kind)
     case PaneMessage::Page:
         return 3;
     case PaneMessage::Element:
+    case PaneMessage::Audit:
         return 2;
+    case PaneMessage::Audited:
+        return 3;
     case PaneMessage::Note:
     case PaneMessage::Rendered:
     case PaneMessage::Key:

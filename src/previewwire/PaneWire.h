@@ -24,6 +24,7 @@ struct PaneMessage
         Top,
         Note, // the lasting note, empty for none
         Ask,  // the helper answers with State
+        Audit, // the accessibility check: a run's number, axe-core's options (JSON); Audited answers
         // Helper to program.
         Closed = 64,  // the user closed the window
         Refresh,      // F5 inside it, or its scripts switched
@@ -32,6 +33,7 @@ struct PaneMessage
         Key,          // the index of the main window's key pressed inside the window
         State,        // visible, note, passing message, failure, the rendered text
         Source,       // an element clicked with Ctrl held or twice: its path (html::pathText)
+        Audited,      // the run's number, ok ("1" or "0"), axe's result (JSON) or the German reason
     };
 
     Kind kind;

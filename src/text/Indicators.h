@@ -10,6 +10,7 @@ enum class MarkPurpose {
     PageCheckWarning, // the page check's "Warnung"
     MisspeltWord,     // the spell check's unknown word
     MatchingTags,     // the tag pair around the caret
+    Accessibility,    // a finding of the accessibility check, at its element's start tag
 };
 
 // How the text area draws a mark; only text/qt knows Scintilla's names for these.
@@ -44,13 +45,15 @@ constexpr int kLastContainerIndicator = 31;
 // The one table the marking features take their indicators from: no feature picks a number
 // of its own. Faults get waves and unknown words dots, so that the two checks are not taken for
 // each other; the tag pair is a faint box behind the text that keeps the tag names readable.
-inline constexpr std::array<Indicator, 4> kIndicators{{
+inline constexpr std::array<Indicator, 5> kIndicators{{
     {MarkPurpose::PageCheckError, 8, IndicatorStyle::Squiggle, 0xFF0000, 255, 255, false, "Seitenprüfung: Fehler"},
     {MarkPurpose::PageCheckWarning, 9, IndicatorStyle::Squiggle, 0xFFB000, 255, 255, false,
      "Seitenprüfung: Warnung"},
     {MarkPurpose::MisspeltWord, 10, IndicatorStyle::DottedUnderline, 0xE00000, 255, 255, false,
      "Rechtschreibung: unbekanntes Wort"},
     {MarkPurpose::MatchingTags, 11, IndicatorStyle::Box, 0x3070E0, 50, 140, true, "Zusammengehörige Tags"},
+    // In the page check's warning style: its findings stand in the same list.
+    {MarkPurpose::Accessibility, 12, IndicatorStyle::Squiggle, 0xFFB000, 255, 255, false, "Barrierefreiheit"},
 }};
 
 constexpr const Indicator &indicatorFor(MarkPurpose purpose)

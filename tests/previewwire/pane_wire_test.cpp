@@ -42,6 +42,8 @@ const std::vector<PaneMessage> kMessages = {
     {PaneMessage::Rendered, {"1"}},
     {PaneMessage::State, {"1", "", "Link: a.htm", "", "Text"}},
     {PaneMessage::Source, {"/html[1]/body[1]/div[2]/p[1]"}},
+    {PaneMessage::Audit, {"7", "{\"runOnly\":{\"type\":\"rule\",\"values\":[\"image-alt\"]}}"}},
+    {PaneMessage::Audited, {"7", "1", "{\"violations\":[],\"incomplete\":[]}"}},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "text/qt/TextArea.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QLabel>
 #include <QLocale>
 
@@ -43,7 +44,10 @@ CheckHost::CheckHost(TextArea &area, Buffer &buffer, QWidget *mainWindow, Profil
     if (m_running)
         m_running->setChecked(on);
     connect(&m_check, &PageCheck::updated, this, [this] { update(); });
-    m_area.addToolTipProvider(this, [this](int position) { return m_check.messageAt(position); });
+    m_area.addToolTipProvider(this, [this](int position) {
+        const QString text = m_check.messageAt(position);
+        return text.isEmpty() ? accessibilityAt(position) : text;
+    });
     update();
 }
 
@@ -104,9 +108,41 @@ QString CheckHost::note() const
     return lines.join(u'\n');
 }
 
+void CheckHost::setAccessibility(std::vector<CheckMessage> findings, const QString &failure)
+{
+    m_accessibility = std::move(findings);
+    m_accessibilityFailure = failure;
+    ++m_accessibilitySerial;
+    m_marks.clear(MarkPurpose::Accessibility);
+    for (const CheckMessage &finding : m_accessibility)
+        if (finding.length > 0)
+            m_marks.mark(MarkPurpose::Accessibility, finding.start, finding.length);
+    update();
+}
+
+QString CheckHost::accessibilityAt(int position) const
+{
+    // The marks have moved with the text since; the findings are those that began where the mark does.
+    const MarkRange mark = m_marks.rangeAt(MarkPurpose::Accessibility, position);
+    if (mark.isEmpty())
+        return QString();
+    QStringList lines;
+    for (const CheckMessage &finding : m_accessibility)
+        if (finding.length > 0 && finding.start == mark.start)
+            lines << finding.text;
+    return lines.join(u'\n');
+}
+
 void CheckHost::update()
 {
-    const QString text = m_check.label();
+    QString text = m_check.label();
+    QString more;
+    if (!m_accessibilityFailure.isEmpty())
+        more = QStringLiteral("Barrierefreiheit nicht geprüft");
+    else if (!m_accessibility.empty())
+        more = QStringLiteral("%1 Barrierefreiheit").arg(m_accessibility.size());
+    if (!more.isEmpty())
+        text = text.isEmpty() ? more : text + QStringLiteral(", ") + more;
     m_label->setText(text);
     // Without a page the text area is hidden, and there is nothing to count.
     m_label->setVisible(!text.isEmpty() && m_buffer.isVisible());
@@ -114,19 +150,49 @@ void CheckHost::update()
         return;
     // Refilling a thousand rows is milliseconds: only for a new result, not for the first key
     // on a large page, which only changes the note.
-    if (m_listed != m_check.resultSerial()) {
-        m_window->setMessages(m_check.messages(), note());
+    QString lines = note();
+    if (!m_accessibilityFailure.isEmpty())
+        lines += (lines.isEmpty() ? QString() : QStringLiteral("\n")) + m_accessibilityFailure;
+    if (m_listed != m_check.resultSerial() || m_accessibilityListed != m_accessibilitySerial) {
+        // Both checks' messages in the text's order.
+        std::vector<std::pair<const CheckMessage *, int>> rows;
+        for (int i = 0; i < int(m_check.messages().size()); ++i)
+            rows.emplace_back(&m_check.messages()[size_t(i)], i);
+        for (int i = 0; i < int(m_accessibility.size()); ++i)
+            rows.emplace_back(&m_accessibility[size_t(i)], -1 - i);
+        std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
+            return std::pair(a.first->line, a.first->column) < std::pair(b.first->line, b.first->column);
+        });
+        std::vector<CheckMessage> merged;
+        m_listedFrom.clear();
+        for (const auto &[message, from] : rows) {
+            merged.push_back(*message);
+            m_listedFrom.push_back(from);
+        }
+        m_window->setMessages(merged, lines);
         m_listed = m_check.resultSerial();
+        m_accessibilityListed = m_accessibilitySerial;
     } else {
-        m_window->setNote(note());
+        m_window->setNote(lines);
     }
 }
 
-void CheckHost::jump(int index)
+void CheckHost::jump(int row)
 {
-    if (index < 0 || index >= int(m_check.messages().size()))
+    if (row < 0 || row >= int(m_listedFrom.size()))
         return;
-    m_buffer.setSelStart(m_check.place(index).start);
+    const int index = m_listedFrom[size_t(row)];
+    if (index < 0) {
+        // Where the finding's tag stood in the rendered text; the next rendering places it anew.
+        const int finding = -1 - index;
+        if (finding >= int(m_accessibility.size()))
+            return;
+        m_buffer.setSelStart(std::min(m_accessibility[size_t(finding)].start, m_buffer.length()));
+    } else if (index < int(m_check.messages().size())) {
+        m_buffer.setSelStart(m_check.place(index).start);
+    } else {
+        return;
+    }
     // In the middle: at the lower edge it would stand behind the list.
     m_area.centreCaretLine();
     m_mainWindow->activateWindow();

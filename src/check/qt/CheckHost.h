@@ -38,6 +38,11 @@ public:
     // Seite laufend prüfen: on or off, remembered in the profile.
     void toggleRunning();
 
+    // The accessibility check's findings, listed beside the page check's and counted apart in the
+    // label, placed in the text as it was rendered; failure is its message (empty for none).
+    void setAccessibility(std::vector<CheckMessage> findings, const QString &failure);
+    const std::vector<CheckMessage> &accessibility() const { return m_accessibility; }
+
     // The status bar's label; the main window places it, a click on it opens the list.
     QLabel *label() const { return m_label; }
     CheckWindow *window() const { return m_window; }
@@ -56,6 +61,8 @@ private:
     // To the place of the message at index in the check's messages as they stand now.
     void jump(int index);
     QString note() const;
+    // The tooltip of an accessibility finding's mark.
+    QString accessibilityAt(int position) const;
 
     TextArea &m_area;
     Buffer &m_buffer;
@@ -70,6 +77,12 @@ private:
     std::function<void(int index)> m_spellingJump;
     // The result the window lists (0: none yet): a label's change leaves its rows alone.
     quint64 m_listed = 0;
+    std::vector<CheckMessage> m_accessibility;
+    QString m_accessibilityFailure;
+    quint64 m_accessibilitySerial = 0;
+    quint64 m_accessibilityListed = 0;
+    // The listed rows: the page check's message index, or -1 - an accessibility finding's.
+    std::vector<int> m_listedFrom;
 };
 
 } // namespace quorta

@@ -17,7 +17,8 @@ CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(int index)> jum
     : QDialog(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowCloseButtonHint),
       m_jump(std::move(jump)), m_list(new QTreeWidget(this)), m_notes(new QCheckBox(QStringLiteral("Auch &Hinweise zeigen"), this)),
-      m_spellingBox(new QCheckBox(QStringLiteral("&Rechtschreibung zeigen"), this)), m_note(new QLabel(this))
+      m_spellingBox(new QCheckBox(QStringLiteral("&Rechtschreibung zeigen"), this)),
+      m_accessibilityOnly(new QCheckBox(QStringLiteral("Nur &Barrierefreiheit zeigen"), this)), m_note(new QLabel(this))
 {
     setObjectName(QStringLiteral("checklist"));
     setWindowTitle(QStringLiteral("Fehlerliste"));
@@ -31,7 +32,8 @@ CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(int index)> jum
     m_list->header()->setStretchLastSection(true);
     m_list->setColumnWidth(0, 60);
     m_list->setColumnWidth(1, 60);
-    m_list->setColumnWidth(2, 80);
+    // Wide enough for the longest kind the page's checks give.
+    m_list->setColumnWidth(2, std::max(80, m_list->fontMetrics().horizontalAdvance(QStringLiteral("Barrierefreiheit")) + 24));
     m_notes->setObjectName(QStringLiteral("shownotes"));
     m_spellingBox->setObjectName(QStringLiteral("showspelling"));
     m_spellingBox->setVisible(false);
@@ -43,11 +45,14 @@ CheckWindow::CheckWindow(QWidget *mainWindow, std::function<void(int index)> jum
     auto *boxes = new QHBoxLayout;
     boxes->addWidget(m_notes);
     boxes->addWidget(m_spellingBox);
+    m_accessibilityOnly->setObjectName(QStringLiteral("accessibilityonly"));
+    boxes->addWidget(m_accessibilityOnly);
     boxes->addStretch(1);
     layout->addLayout(boxes);
     layout->addWidget(m_note);
     connect(m_notes, &QCheckBox::toggled, this, [this] { fill(); });
     connect(m_spellingBox, &QCheckBox::toggled, this, [this] { fill(); });
+    connect(m_accessibilityOnly, &QCheckBox::toggled, this, [this] { fill(); });
     connect(m_list, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { jumpTo(m_list->indexOfTopLevelItem(item)); });
     resize(760, 300);
@@ -85,6 +90,8 @@ void CheckWindow::fill()
     QList<QTreeWidgetItem *> items;
     for (int i = 0; i < int(m_messages.size()); ++i) {
         const CheckMessage &message = m_messages[i];
+        if (m_accessibilityOnly->isChecked() && message.level != CheckLevel::Accessibility)
+            continue;
         if (message.level == CheckLevel::Note && !m_notes->isChecked())
             continue;
         const QString line = message.line > 0 ? QString::number(message.line) : QString();
@@ -94,7 +101,7 @@ void CheckWindow::fill()
         items << item;
         m_rows.push_back(i);
     }
-    if (m_spellingRows && m_spellingBox->isChecked()) {
+    if (m_spellingRows && m_spellingBox->isChecked() && !m_accessibilityOnly->isChecked()) {
         const std::vector<ExtraRow> rows = m_spellingRows();
         for (int k = 0; k < int(rows.size()); ++k) {
             const ExtraRow &row = rows[k];

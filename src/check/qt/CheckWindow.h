@@ -44,6 +44,7 @@ public:
     QTreeWidget *list() const { return m_list; }
     QCheckBox *notesBox() const { return m_notes; }
     QCheckBox *spellingBox() const { return m_spellingBox; }
+    QCheckBox *accessibilityOnlyBox() const { return m_accessibilityOnly; }
     QLabel *noteLine() const { return m_note; }
 
 protected:
@@ -59,6 +60,7 @@ private:
     QCheckBox *m_spellingBox;
     std::function<std::vector<ExtraRow>()> m_spellingRows;
     std::function<void(int index)> m_spellingJump;
+    QCheckBox *m_accessibilityOnly;
     QLabel *m_note;
     std::vector<CheckMessage> m_messages;
     // The rows' messages, as the box lets them through; -1 - k for the k-th spelling row.

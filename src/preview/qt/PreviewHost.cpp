@@ -35,6 +35,11 @@ bool PreviewHost::isShown() const
     return m_pane && m_pane->isVisible();
 }
 
+bool PreviewHost::isLive() const
+{
+    return isShown() || (m_pane && (m_renderHidden || m_renderOnce));
+}
+
 bool PreviewHost::keyBusy() const
 {
     return m_input.keyBusy();
@@ -55,8 +60,17 @@ void PreviewHost::toggle()
         hidden();
         return;
     }
+    pane().show();
+    if (m_entry)
+        m_entry->setChecked(true);
+    act(m_schedule.shown(length(), keyBusy()));
+    showNotes();
+}
+
+PreviewPane &PreviewHost::pane()
+{
     if (!m_pane) {
-        // The web engine starts here, at the first showing, in a process of its own.
+        // The web engine starts here, at the first showing (or check), in a process of its own.
         m_pane = m_makePane ? m_makePane() : std::make_unique<RemotePane>();
         m_pane->placeBeside(m_mainWindow);
         m_pane->setHandlers({
@@ -70,13 +84,27 @@ void PreviewHost::toggle()
                 }
             },
             [this](const QString &path) { showSource(path); },
+            [this](quint64 run, bool ok, const QByteArray &answer) {
+                if (m_auditedHook)
+                    m_auditedHook(run, ok, answer);
+            },
         });
     }
-    m_pane->show();
-    if (m_entry)
-        m_entry->setChecked(true);
-    act(m_schedule.shown(length(), keyBusy()));
-    showNotes();
+    return *m_pane;
+}
+
+void PreviewHost::setRenderHidden(bool on)
+{
+    m_renderHidden = on;
+    if (on && !isShown())
+        renderNow();
+}
+
+void PreviewHost::renderNow()
+{
+    pane();
+    m_renderOnce = !isShown();
+    act(m_schedule.requested());
 }
 
 void PreviewHost::showSource(const QString &path)
@@ -112,7 +140,8 @@ void PreviewHost::showNotes()
 
 void PreviewHost::hidden()
 {
-    m_turn.stop();
+    if (!m_renderHidden)
+        m_turn.stop();
     if (m_entry)
         m_entry->setChecked(false);
 }
@@ -128,7 +157,7 @@ void PreviewHost::changing()
 {
     m_follower.edited();
     const UpdateSchedule::Step step = m_schedule.changed(m_clock.elapsed(), length());
-    if (isShown() && !m_turn.isActive())
+    if (isLive() && !m_turn.isActive())
         act(step);
 }
 
@@ -175,12 +204,13 @@ void PreviewHost::refresh()
 
 void PreviewHost::render()
 {
-    if (!isShown())
+    if (!isLive())
         return;
     m_turn.stop();
     // The text is handed over as UTF-8 bytes, served in the file's encoding; the renderer parses and lays it out in its own process.
     m_pane->showPage(m_docpath(), m_buffer.utf8Range(0, m_buffer.utf8Length()), m_encoding());
     m_schedule.started();
+    m_renderedRevision = m_buffer.edits().revision();
     m_marksFound = false;
     m_unsavedAsked = false;
     showNotes();
@@ -188,6 +218,9 @@ void PreviewHost::render()
 
 void PreviewHost::rendered(bool ok)
 {
+    m_renderOnce = false;
+    if (m_renderedHook)
+        m_renderedHook(ok, m_renderedRevision);
     act(m_schedule.finished(m_clock.elapsed(), length(), keyBusy(), ok));
 }
 

@@ -57,9 +57,22 @@ public:
     // The window while it exists (it is made at the first toggle).
     PreviewPane *window() const { return m_pane.get(); }
 
+    // Keeps the page rendered while the window is hidden too (off screen, in the helper), for a
+    // check of the rendered page; off again, a hidden window renders nothing.
+    void setRenderHidden(bool on);
+    // Renders the page now, shown or not, as F5 would; rendered() follows.
+    void renderNow();
+    // Told after each rendering, with the feed's revision of the text handed over.
+    void setRenderedHook(std::function<void(bool ok, quint64 revision)> hook) { m_renderedHook = std::move(hook); }
+    // The accessibility check's answers; the window is made for it where it is not yet.
+    void setAuditedHook(std::function<void(quint64 run, bool ok, const QByteArray &answer)> hook) { m_auditedHook = std::move(hook); }
+    PreviewPane &pane();
+
 private:
     void heardInput(QEvent::Type type);
     bool isShown() const;
+    // Shown, or rendering while hidden.
+    bool isLive() const;
     bool keyBusy() const;
     // Per key, and before the change lands: no reading of the text here, only its byte count.
     void changing() override;
@@ -93,6 +106,11 @@ private:
     QuietDetector m_input;
     // The rendering's next time.
     IdleRunner m_turn;
+    bool m_renderHidden = false;
+    bool m_renderOnce = false; // renderNow() while hidden
+    quint64 m_renderedRevision = 0;
+    std::function<void(bool ok, quint64 revision)> m_renderedHook;
+    std::function<void(quint64 run, bool ok, const QByteArray &answer)> m_auditedHook;
 };
 
 } // namespace quorta

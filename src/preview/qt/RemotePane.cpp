@@ -219,6 +219,12 @@ void RemotePane::fail(const QString &reason)
     static_cast<FailedPane *>(m_failure.data())->setReason(reason);
     if (m_visible)
         m_failure->show();
+    if (const quint64 run = std::exchange(m_auditing, 0)) {
+        QMetaObject::invokeMethod(this, [this, run, reason] {
+            if (m_handlers.audited)
+                m_handlers.audited(run, false, reason.toUtf8());
+        }, Qt::QueuedConnection);
+    }
     if (std::exchange(m_rendering, false)) {
         // Never inside the call that handed the page over: the host counts it as started first.
         QMetaObject::invokeMethod(this, [this] {
@@ -255,6 +261,14 @@ void RemotePane::showPage(const QString &docpath, const QByteArray &utf8, PageEn
     if (!running() && !start())
         return;
     send({PaneMessage::Page, {docpath.toUtf8(), utf8, QByteArray::number(int(encoding))}});
+}
+
+void RemotePane::audit(quint64 run, const QByteArray &options)
+{
+    m_auditing = run;
+    if (!running() && !start())
+        return;
+    send({PaneMessage::Audit, {QByteArray::number(run), options}});
 }
 
 void RemotePane::showElement(const QString &name, int ordinal)
@@ -316,6 +330,12 @@ void RemotePane::take(const PaneMessage &message)
         // From the event loop, as a key of the main window would: the command may end this pane.
         if (QAction *action = m_keys.value(message.number(0)).action; action && action->isEnabled())
             QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+        break;
+    case PaneMessage::Audited:
+        if (quint64(message.number(0)) == m_auditing)
+            m_auditing = 0;
+        if (m_handlers.audited)
+            m_handlers.audited(quint64(message.number(0)), message.number(1) == 1, message.fields.value(2));
         break;
     case PaneMessage::State:
         m_state = {m_state.answers + 1, message.number(0) == 1, message.text(1), message.text(2), message.text(3),

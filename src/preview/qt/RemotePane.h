@@ -62,6 +62,7 @@ public:
     void showElement(const QString &name, int ordinal) override;
     void showTop() override;
     void setNote(const QString &note) override;
+    void audit(quint64 run, const QByteArray &options) override;
 
     // Asks the helper how its window stands; state() has the answer once answers went up.
     void ask();
@@ -105,6 +106,7 @@ private:
     State m_state;
     bool m_visible = false;
     bool m_rendering = false;
+    quint64 m_auditing = 0; // the accessibility check's run under way, 0 for none
 };
 
 } // namespace quorta

@@ -1,5 +1,6 @@
 #include "PaneServer.h"
 
+#include "AxeRunner.h"
 #include "PreviewPage.h"
 #include "PreviewWindow.h"
 
@@ -79,12 +80,16 @@ void PaneServer::take(const PaneMessage &message)
         setKeys(message.fields);
         break;
     case PaneMessage::Show:
+        onScreen(true);
         m_window.show();
         break;
     case PaneMessage::Hide:
         m_window.hide();
+        onScreen(true);
         break;
     case PaneMessage::Page:
+        if (m_axe)
+            m_axe->cancel(QStringLiteral("Die Seite wurde inzwischen neu dargestellt."));
         m_window.showPage(message.text(0), message.fields.value(1), encodingFrom(message.number(2)));
         break;
     case PaneMessage::Element:
@@ -100,10 +105,46 @@ void PaneServer::take(const PaneMessage &message)
     case PaneMessage::Ask:
         answer();
         break;
+    case PaneMessage::Audit:
+        audit(message.fields.value(0), message.fields.value(1));
+        break;
     default:
         // The helper's own kinds never come this way.
         break;
     }
+}
+
+void PaneServer::audit(const QByteArray &run, const QByteArray &options)
+{
+    axe();
+    // A hidden preview renders off screen for the check: colours and what covers what need the
+    // page laid out in a window.
+    if (!m_window.isVisible()) {
+        onScreen(false);
+        m_window.show();
+    }
+    QPointer<PaneServer> self(this);
+    m_axe->run(options, [self, run](bool ok, const QByteArray &answer) {
+        if (self)
+            self->send({PaneMessage::Audited, {run, ok ? "1" : "0", answer}});
+    });
+}
+
+AxeRunner &PaneServer::axe()
+{
+    if (!m_axe)
+        m_axe = std::make_unique<AxeRunner>(m_window.page());
+    return *m_axe;
+}
+
+void PaneServer::onScreen(bool on)
+{
+    if (m_window.testAttribute(Qt::WA_DontShowOnScreen) == !on)
+        return;
+    // The attribute takes effect at the next showing.
+    if (m_window.isVisible())
+        m_window.hide();
+    m_window.setAttribute(Qt::WA_DontShowOnScreen, !on);
 }
 
 void PaneServer::place(const PaneMessage &message)
@@ -141,7 +182,7 @@ void PaneServer::setKeys(const QList<QByteArray> &keys)
 
 void PaneServer::answer()
 {
-    const bool visible = m_window.isVisible();
+    const bool visible = m_window.isVisible() && !m_window.testAttribute(Qt::WA_DontShowOnScreen);
     const QString note = m_window.note();
     const QString message = m_window.message();
     const QString failure = m_window.failure();

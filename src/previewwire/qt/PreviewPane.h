@@ -26,6 +26,8 @@ public:
         std::function<void(bool ok)> rendered;  // the renderer is done with the text handed over
         std::function<void()> unsavedAsked;     // the unsaved page asked for a file of its folder
         std::function<void(const QString &path)> sourceAsked; // an element clicked to be found in the source
+        // The accessibility check's run: ok with axe's result (JSON), or not with the German reason.
+        std::function<void(quint64 run, bool ok, const QByteArray &answer)> audited;
     };
 
     virtual ~PreviewPane() = default;
@@ -41,6 +43,9 @@ public:
     virtual void showElement(const QString &name, int ordinal) = 0;
     virtual void showTop() = 0;
     virtual void setNote(const QString &note) = 0;
+    // Runs the accessibility check on the page as last rendered, with axe-core's options (JSON);
+    // audited answers. A pane that cannot check answers that it cannot.
+    virtual void audit(quint64 run, const QByteArray &options) = 0;
 };
 
 } // namespace quorta
