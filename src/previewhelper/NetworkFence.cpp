@@ -29,9 +29,11 @@ bool writeFile(const char *path, const char *text)
     return ok;
 }
 
+} // namespace
+
 // A user namespace in which we keep our own ids (the display's and the buses' authentication
 // send them), with a network namespace of its own: no device but a loopback that is down.
-bool enterNamespace()
+bool NetworkFence::enterNamespace()
 {
     const uid_t uid = ::getuid();
     const gid_t gid = ::getgid();
@@ -50,7 +52,7 @@ bool enterNamespace()
 // socket() and socketpair() for anything but AF_UNIX answer EAFNOSUPPORT, as on a machine
 // without those families; every other call goes on. Filters are inherited across fork and exec
 // and cannot be lifted.
-bool installFilter()
+bool NetworkFence::installFilter()
 {
 #if defined(__x86_64__)
     constexpr quint32 arch = AUDIT_ARCH_X86_64;
@@ -82,8 +84,6 @@ bool installFilter()
         return false;
     return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &filter) == 0;
 }
-
-} // namespace
 
 NetworkFence::Kind NetworkFence::raise()
 {

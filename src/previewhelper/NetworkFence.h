@@ -16,6 +16,9 @@ public:
 
     // Raises the fence for this process and those it starts later; once, before any thread.
     static Kind raise();
+    // Its two ways, each on its own: false where the kernel refuses it.
+    static bool enterNamespace();
+    static bool installFilter();
 
     // Whether this process reaches any address over IP now, loopback included (a probe: each
     // family's stream and datagram socket is opened, pointed at loopback and closed at once).

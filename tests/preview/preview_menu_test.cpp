@@ -229,37 +229,20 @@ private slots:
         const int before = forgotten;
         QVERIFY(before > 0);
 
-        Buffer &buffer = m_window->buffer();
-        buffer.setSelStart(buffer.length());
-        buffer.setSelText(QStringLiteral("<p>mehr</p>"));
         if (change == QLatin1String("new")) {
             m_window->document().newdoc();
         } else if (change == QLatin1String("open") || change == QLatin1String("reopen")) {
-            // The changed page goes unsaved.
-            QTimer discard;
-            connect(&discard, &QTimer::timeout, this, [&] {
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                    box->button(QMessageBox::No)->click();
-            });
-            discard.start(20);
             chooseNext(this, dir.path(), change == QLatin1String("open") ? QStringLiteral("zweite.htm") : QStringLiteral("erste.htm"));
             m_window->document().opendoc();
         } else if (change == QLatin1String("restore")) {
-            QTimer discard;
-            connect(&discard, &QTimer::timeout, this, [&] {
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                    box->button(QMessageBox::No)->click();
-            });
-            discard.start(20);
-            bool given = false;
+            QByteArray text = "<p>wieder da</p>";
+            const qsizetype size = text.size();
             QVERIFY(m_window->document().restore({first, PageEncoding::Utf8, std::nullopt, 0, 0},
-                                                 [&](QByteArray &utf8) {
-                                                     if (std::exchange(given, true))
-                                                         return false;
-                                                     utf8 = "<p>wieder da</p>";
+                                                 [&text](QByteArray &piece) {
+                                                     piece.swap(text);
                                                      return true;
                                                  },
-                                                 16));
+                                                 size));
         } else if (change == QLatin1String("save")) {
             QVERIFY(m_window->document().savedoc());
         } else {
@@ -274,6 +257,9 @@ private slots:
             QVERIFY(m_window->document().saveasdoc());
         }
         QCOMPARE(forgotten - before, another ? 1 : 0);
+        // No changed page left behind for the recovery journal.
+        if (!m_window->document().docpath().isEmpty())
+            QVERIFY(m_window->document().savedoc());
     }
 
 private:

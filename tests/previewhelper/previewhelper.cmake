@@ -1,5 +1,6 @@
 # Included from the CMakeLists.txt one folder up; paths are relative to it.
-add_executable(quorta_previewhelper_tests previewhelper/picture_folder_test.cpp previewhelper/preview_source_test.cpp)
+add_executable(quorta_previewhelper_tests previewhelper/picture_folder_test.cpp previewhelper/preview_source_test.cpp
+  previewhelper/preview_fences_test.cpp)
 target_include_directories(quorta_previewhelper_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quorta_previewhelper_tests PRIVATE quorta_previewhelper GTest::gtest GTest::gtest_main)
 gtest_discover_tests(quorta_previewhelper_tests DISCOVERY_TIMEOUT 60)
