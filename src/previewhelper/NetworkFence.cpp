@@ -85,9 +85,9 @@ bool NetworkFence::installFilter()
     return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &filter) == 0;
 }
 
-NetworkFence::Kind NetworkFence::raise()
+NetworkFence::Kind NetworkFence::raise(bool withNamespace)
 {
-    if (enterNamespace())
+    if (withNamespace && enterNamespace())
         return Kind::Namespace;
     if (installFilter())
         return Kind::Filter;

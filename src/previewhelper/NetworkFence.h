@@ -15,7 +15,9 @@ public:
     enum class Kind { Namespace, Filter, None };
 
     // Raises the fence for this process and those it starts later; once, before any thread.
-    static Kind raise();
+    // Without withNamespace the filter is taken at once (what a kernel without user namespaces
+    // gives; for trying that way on one with them).
+    static Kind raise(bool withNamespace = true);
     // Its two ways, each on its own: false where the kernel refuses it.
     static bool enterNamespace();
     static bool installFilter();

@@ -1,7 +1,8 @@
 # Included from the CMakeLists.txt one folder up; paths are relative to it.
 # The preview helper program (quorta-vorschau): which addresses the page may reach and what they
-# answer in the page's encoding, the fences that keep it off the network, the watchdog's limit (QtCore only), and the window over Qt WebEngine. It links the wire
-# and none of the editor, and only it links the engine.
+# answer in the page's encoding, the fences that keep it off the network and the watchdog's limit
+# (QtCore only), and the window over Qt WebEngine. It links the wire and none of the editor, and
+# only it links the engine.
 add_library(quorta_previewhelper STATIC
   previewhelper/EncodedPage.cpp previewhelper/EncodedPage.h
   previewhelper/PictureFolder.cpp previewhelper/PictureFolder.h

@@ -51,6 +51,7 @@ private slots:
     {
         m_window.reset();
         qunsetenv("QUORTA_PREVIEW_PROGRAM");
+        qunsetenv("QUORTA_VORSCHAU_FILTER");
     }
 
     void startingAndTypingStartNoEngine()
@@ -145,15 +146,30 @@ private slots:
     // The helper and every process of the engine below it run off the network: in a network
     // namespace of their own or under the socket filter; the engine still renders through its
     // own pipes and local sockets.
+    void theHelperAndItsEngineHaveNoNetwork_data()
+    {
+        QTest::addColumn<QByteArray>("filter");
+        QTest::addColumn<QByteArray>("fence");
+        QTest::newRow("namespace where the kernel allows it") << QByteArray() << QByteArray("Netzwerk-Namensraum");
+        // What a kernel without user namespaces for users gives.
+        QTest::newRow("the socket filter") << QByteArray("1") << QByteArray("Seccomp-Filter");
+    }
     void theHelperAndItsEngineHaveNoNetwork()
     {
+        QFETCH(QByteArray, filter);
+        QFETCH(QByteArray, fence);
+        if (!filter.isEmpty())
+            qputenv("QUORTA_VORSCHAU_FILTER", filter);
         QProcess probe;
         probe.start(QString::fromLocal8Bit(qgetenv("QUORTA_HELPER_FILE")), {QStringLiteral("--pruefe-netz")});
         QVERIFY(probe.waitForFinished(20000));
         const QByteArray said = probe.readAllStandardOutput();
         QCOMPARE(probe.exitCode(), 0);
         QVERIFY2(said.endsWith("kein Netz\n"), said.constData());
-        qInfo("fence: %s", said.split('\n').value(0).constData());
+        // A kernel without user namespaces for users gives the filter in their place.
+        const QByteArray got = said.split('\n').value(0);
+        qInfo("fence: %s", got.constData());
+        QVERIFY(got == fence || (filter.isEmpty() && got == "Seccomp-Filter"));
 
         qputenv("QUORTA_PREVIEW_PROGRAM", qgetenv("QUORTA_HELPER_FILE"));
         m_window->textArea().setFocus();

@@ -46,7 +46,9 @@ int main(int argc, char *argv[])
 {
     // First of all, while this is the only thread: a namespace cannot be entered by a process
     // with threads, and the engine's processes are started from this one.
-    const quorta::NetworkFence::Kind fence = quorta::NetworkFence::raise();
+    // QUORTA_VORSCHAU_FILTER=1 takes the filter where a namespace would do (both keep it off).
+    const quorta::NetworkFence::Kind fence =
+        quorta::NetworkFence::raise(qgetenv("QUORTA_VORSCHAU_FILTER") != "1");
     if (argc == 2 && std::strcmp(argv[1], "--pruefe-netz") == 0) {
         const bool reached = quorta::NetworkFence::reachesNetwork();
         std::printf("%s\n%s\n", quorta::NetworkFence::name(fence).toUtf8().constData(),
