@@ -103,7 +103,8 @@ PreviewWindow::PreviewWindow()
     m_status->setSizeGripEnabled(false);
     m_scripts->setObjectName(QStringLiteral("scripts"));
     m_scripts->setFocusPolicy(Qt::TabFocus);
-    m_scripts->setToolTip(kScriptsTip);
+    // Rich text, so that the long tip is broken into lines.
+    m_scripts->setToolTip(QStringLiteral("<p>%1</p>").arg(kScriptsTip.toHtmlEscaped()));
     m_note->setObjectName(QStringLiteral("note"));
     m_status->addPermanentWidget(m_scripts);
     m_status->addPermanentWidget(m_note);
