@@ -53,11 +53,6 @@ void PreviewPage::setScripts(bool on)
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
 }
 
-bool PreviewPage::scripts() const
-{
-    return settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
-}
-
 void PreviewPage::javaScriptAlert(const QUrl &origin, const QString &text)
 {
     if (!m_dialogsRefused)

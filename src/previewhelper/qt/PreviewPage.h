@@ -18,7 +18,6 @@ public:
     void show(const QUrl &url);
     // The page's own scripts (ours run in an isolated world either way).
     void setScripts(bool on);
-    bool scripts() const;
     // While a rendering is watched: a script's alert, confirm or prompt is refused, not shown.
     void setDialogsRefused(bool refused) { m_dialogsRefused = refused; }
 
