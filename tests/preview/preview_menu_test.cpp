@@ -37,6 +37,7 @@ public:
     void showElement(const QString &, int) override {}
     void showTop() override {}
     void setNote(const QString &) override {}
+    void audit(quint64, const QByteArray &) override {}
     void forgetPage() override { ++m_forgotten; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "PreviewPage.h"
 #include "PreviewProfile.h"
+#include "previewhelper/PageFence.h"
 #include "previewhelper/RenderWatch.h"
 #include "previewwire/PreviewPlace.h"
 
@@ -122,6 +123,7 @@ PreviewWindow::PreviewWindow()
             });
     m_watch->setSingleShot(true);
     setTimeLimit(m_limitSeconds);
+    unlistFence();
     connect(m_watch, &QTimer::timeout, this, &PreviewWindow::overdue);
     connect(m_scripts, &QCheckBox::toggled, this, [this](bool on) {
         m_page->setScripts(on);
@@ -288,6 +290,34 @@ void PreviewWindow::keepPlace()
                               .arg(m_scroll.x())
                               .arg(m_scroll.y()));
     scripts.insert(script);
+}
+
+void PreviewWindow::unlistFence()
+{
+    // The policy's element (PageFence) is not the page's own: once it is in the document its
+    // policy holds, and taking the element out again leaves the page's elements counted as in
+    // its source (the accessibility check places its findings by them).
+    QWebEngineScript script;
+    script.setName(QStringLiteral("quorta-unlist-fence"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral(
+        "(function() {"
+        "  const policy = '%1';"
+        "  const take = function() {"
+        "    for (const e of document.querySelectorAll('meta[http-equiv=\"Content-Security-Policy\"]')) {"
+        "      if (e.getAttribute('content') === policy) { e.remove(); return true; }"
+        "    }"
+        "    return false;"
+        "  };"
+        "  if (take()) return;"
+        "  const watch = new MutationObserver(function() { if (take()) watch.disconnect(); });"
+        "  watch.observe(document, { childList: true, subtree: true });"
+        "  document.addEventListener('DOMContentLoaded', function() { watch.disconnect(); });"
+        "})();")
+                             .arg(QString::fromLatin1(PageFence::kPolicy).replace(QLatin1Char('\''), QStringLiteral("\\'"))));
+    m_page->scripts().insert(script);
 }
 
 void PreviewWindow::fail(const QString &text)

@@ -95,6 +95,8 @@ private:
     void fail(const QString &text);
     // Loads an empty document in the page's place: the page's scripts end with it.
     void dropPage();
+    // Takes the policy's element out of every page once its policy holds.
+    void unlistFence();
     void watch();
     void overdue();
     void rendererEnded(const QString &reason);
