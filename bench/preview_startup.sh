@@ -3,7 +3,8 @@
 # loading the engine as a module at the preview's first showing costs then (under Xvfb, with a
 # window manager as on a desktop). Medians of 7 starts, with the CPU time the main thread used by
 # the first window (a shared machine's load stretches the clock, far less the CPU time);
-# then 3 module loads.
+# then 3 module loads; then, for each program with its preview helper beside it, the helper's start
+# to its first rendered page and its memory (bench/preview_helper_start.py, taking turns).
 #   bench/preview_startup.sh [PROGRAM...]     (default: build/src/quorta; about a minute)
 # Several programs (an older build copied aside, and this one) are timed in the same run.
 # As root the renderer's sandbox cannot start: set QTWEBENGINE_DISABLE_SANDBOX=1 for this run.
@@ -56,3 +57,6 @@ for _ in 1 2 3; do
     timeout 120 "$QUORTA_BENCH_BUILD/bench/quorta_bench_startup_plain" 2>/dev/null | tr '\n' ' '
   echo
 done
+helpers=()
+for p in "${programs[@]}"; do [ -x "$(dirname "$p")/quorta-vorschau" ] && helpers+=("$(dirname "$p")/quorta-vorschau"); done
+[ ${#helpers[@]} -eq 0 ] || /usr/bin/python3 "$here/preview_helper_start.py" "${helpers[@]}"

@@ -1,11 +1,13 @@
 // The preview's search for the page's elements on arbitrary text: it ends, and every mark it
 // finds sits on a tag's start, ascending, with a name of letters and digits. And the page as the
-// renderer reads it, in both encodings: as many bytes as it says, in any steps, UTF-8 unchanged.
+// renderer reads it, in both encodings: as many bytes as it says, in any steps, UTF-8 unchanged but
+// for the content security policy, whose place the page's start decides.
 
 #include "FuzzInput.h"
 
 #include "preview/ElementMarks.h"
 #include "previewhelper/EncodedPage.h"
+#include "previewhelper/PageFence.h"
 
 #include <QString>
 
@@ -39,7 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             read += piece;
         require(read.size() == total, "as many bytes as the size says");
         if (encoding == PageEncoding::Utf8)
-            require(read == bytes, "UTF-8 handed over unchanged");
+            require(read == PageFence::fenced(bytes), "UTF-8 handed over unchanged but for the policy");
     }
+    // The policy's place: inside the page, after any byte order mark, and the page around it whole.
+    const qsizetype at = PageFence::insertionPoint(bytes);
+    require(at >= 0 && at <= bytes.size(), "a place inside the page");
+    require(!bytes.startsWith("\xEF\xBB\xBF") || at >= 3, "after the byte order mark");
+    require(at == 0 || at == 3 || bytes[at - 1] == '>', "after a doctype's end");
+    const QByteArray fenced = PageFence::fenced(bytes);
+    require(fenced.left(at) + fenced.mid(at + PageFence::tag().size()) == bytes, "the page around it whole");
     return 0;
 }

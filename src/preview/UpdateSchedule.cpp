@@ -27,7 +27,7 @@ UpdateSchedule::Step UpdateSchedule::due(qint64 nowMs, qsizetype length, bool ke
 UpdateSchedule::Step UpdateSchedule::shown(qsizetype length, bool keyBusy)
 {
     m_live = isLive(length);
-    if (!m_stale || onRequest() || m_rendering)
+    if (!m_stale || (onRequest() && !m_dropped) || m_rendering)
         return {};
     // Showing asks to see the page now, not after a pause.
     return keyBusy ? Step{Step::Wait, kBusyRetryMs} : Step{Step::Render};

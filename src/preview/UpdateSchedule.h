@@ -39,6 +39,14 @@ public:
     // The window has been shown over a text of that length; what it shows may be old.
     Step shown(qsizetype length, bool keyBusy);
 
+    // The window dropped what it showed (hidden: the page's scripts end): the next showing
+    // renders the page again, also one that otherwise waits for the user's request.
+    void dropped()
+    {
+        m_stale = true;
+        m_dropped = true;
+    }
+
     // The user asked for a rendering (F5): now, or once the one running has finished.
     Step requested();
 
@@ -48,6 +56,7 @@ public:
         m_stale = false;
         m_rendering = true;
         m_requested = false;
+        m_dropped = false;
     }
 
     // The renderer is done with the text handed over (ok false: it failed or its process ended,
@@ -67,6 +76,7 @@ private:
     bool m_live = true;
     bool m_rendering = false;
     bool m_requested = false;
+    bool m_dropped = false;
 };
 
 } // namespace quorta

@@ -1,5 +1,6 @@
 #include "EncodedPage.h"
 
+#include "PageFence.h"
 #include "encoding/Cp1252.h"
 
 #include <cstring>
@@ -7,7 +8,7 @@
 namespace quorta {
 
 EncodedPage::EncodedPage(const QByteArray &utf8, PageEncoding encoding, QObject *parent)
-    : QIODevice(parent), m_utf8(utf8), m_encoding(encoding)
+    : QIODevice(parent), m_utf8(utf8), m_encoding(encoding), m_fence(PageFence::tag())
 {
     // Unbuffered: readData then reads at pos(), as QBuffer does.
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -31,19 +32,40 @@ const QByteArray &EncodedPage::bytes() const
     return m_encoded;
 }
 
+qsizetype EncodedPage::fencePoint() const
+{
+    if (m_fencePoint < 0)
+        m_fencePoint = PageFence::insertionPoint(bytes());
+    return m_fencePoint;
+}
+
 qint64 EncodedPage::size() const
 {
     // The engine asks for the length first, for the response's header. A sequential device,
     // which would need no length, never finished loading a page in Qt WebEngine 6.4.
-    return bytes().size();
+    return bytes().size() + m_fence.size();
 }
 
 qint64 EncodedPage::readData(char *data, qint64 maxSize)
 {
+    // The page's bytes up to the fence's place, the fence, the rest of the page.
     const QByteArray &all = bytes();
-    const qint64 n = std::clamp<qint64>(all.size() - pos(), 0, maxSize);
-    std::memcpy(data, all.constData() + pos(), size_t(n));
-    return n;
+    const qint64 at = fencePoint();
+    const qint64 fence = m_fence.size();
+    qint64 from = pos();
+    qint64 done = 0;
+    const auto copy = [&](const char *source, qint64 begin, qint64 end) {
+        if (from >= end || done >= maxSize)
+            return;
+        const qint64 n = std::min(end - from, maxSize - done);
+        std::memcpy(data + done, source + (from - begin), size_t(n));
+        done += n;
+        from += n;
+    };
+    copy(all.constData(), 0, at);
+    copy(m_fence.constData(), at, at + fence);
+    copy(all.constData() + at, at + fence, all.size() + fence);
+    return done;
 }
 
 } // namespace quorta

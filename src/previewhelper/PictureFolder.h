@@ -27,6 +27,8 @@ public:
 
     // Where the picture the page names as url comes from.
     Result resolve(const QUrl &url) const;
+    // The folder with links resolved, empty while unsaved or gone.
+    QString folder() const { return m_folder; }
 
 private:
     // The page's folder with links resolved, empty while the page is unsaved or the folder is gone.

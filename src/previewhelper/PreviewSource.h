@@ -25,8 +25,9 @@ public:
         // The page's text as UTF-8, for Page; served in encoding (see EncodedPage).
         QByteArray body;
         PageEncoding encoding = PageEncoding::Utf8;
-        // The file to read, for File.
+        // The file to read, for File, and the folder it is below (opened through FolderFile).
         QString path;
+        QString folder;
     };
 
     // The page's file (empty while unsaved), its text as UTF-8 and the encoding its file has, in

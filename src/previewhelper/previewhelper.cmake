@@ -1,14 +1,19 @@
 # Included from the CMakeLists.txt one folder up; paths are relative to it.
 # The preview helper program (quorta-vorschau): which addresses the page may reach and what they
-# answer in the page's encoding (QtCore only), and the window over Qt WebEngine. It links the wire
-# and none of the editor, and only it links the engine.
+# answer in the page's encoding, the fences that keep it off the network and the watchdog's limit
+# (QtCore only), and the window over Qt WebEngine. It links the wire and none of the editor, and
+# only it links the engine.
 add_library(quorta_previewhelper STATIC
   previewhelper/EncodedPage.cpp previewhelper/EncodedPage.h
   previewhelper/PictureFolder.cpp previewhelper/PictureFolder.h
   previewhelper/PreviewAddress.cpp previewhelper/PreviewAddress.h
-  previewhelper/PreviewSource.cpp previewhelper/PreviewSource.h)
+  previewhelper/PreviewSource.cpp previewhelper/PreviewSource.h
+  previewhelper/FolderFile.cpp previewhelper/FolderFile.h
+  previewhelper/NetworkFence.cpp previewhelper/NetworkFence.h
+  previewhelper/PageFence.cpp previewhelper/PageFence.h
+  previewhelper/RenderWatch.cpp previewhelper/RenderWatch.h)
 target_include_directories(quorta_previewhelper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorta_previewhelper PUBLIC quorta_encoding Qt6::Core)
+target_link_libraries(quorta_previewhelper PUBLIC quorta_encoding quorta_platform Qt6::Core)
 
 # A process of its own, started by the program at the first showing, so that the program's start
 # never pays for the engine and the engine never holds the program's GUI thread. It sits beside

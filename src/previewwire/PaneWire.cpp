@@ -39,6 +39,7 @@ int PaneWire::fieldCount(quint8 kind)
     case PaneMessage::Hide:
     case PaneMessage::Top:
     case PaneMessage::Ask:
+    case PaneMessage::Forget:
     case PaneMessage::Closed:
     case PaneMessage::Refresh:
     case PaneMessage::UnsavedAsked:

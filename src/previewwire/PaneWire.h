@@ -25,6 +25,7 @@ struct PaneMessage
         Note, // the lasting note, empty for none
         Ask,  // the helper answers with State
         Audit, // the accessibility check: a run's number, axe-core's options (JSON); Audited answers
+        Forget, // another page came: the scripts' tick goes off, the old page is dropped
         // Helper to program.
         Closed = 64,  // the user closed the window
         Refresh,      // F5 inside it, or its scripts switched

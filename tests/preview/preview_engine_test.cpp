@@ -9,7 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QMultiHash>
+#include <QProcess>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +51,7 @@ private slots:
     {
         m_window.reset();
         qunsetenv("QUORTA_PREVIEW_PROGRAM");
+        qunsetenv("QUORTA_VORSCHAU_FILTER");
     }
 
     void startingAndTypingStartNoEngine()
@@ -138,9 +142,80 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(state().text, QStringLiteral("Wieder da"), 20000);
         QVERIFY(state().visible);
     }
+
+    // The helper and every process of the engine below it run off the network: in a network
+    // namespace of their own or under the socket filter; the engine still renders through its
+    // own pipes and local sockets.
+    void theHelperAndItsEngineHaveNoNetwork_data()
+    {
+        QTest::addColumn<QByteArray>("filter");
+        QTest::addColumn<QByteArray>("fence");
+        QTest::newRow("namespace where the kernel allows it") << QByteArray() << QByteArray("Netzwerk-Namensraum");
+        // What a kernel without user namespaces for users gives.
+        QTest::newRow("the socket filter") << QByteArray("1") << QByteArray("Seccomp-Filter");
+    }
+    void theHelperAndItsEngineHaveNoNetwork()
+    {
+        QFETCH(QByteArray, filter);
+        QFETCH(QByteArray, fence);
+        if (!filter.isEmpty())
+            qputenv("QUORTA_VORSCHAU_FILTER", filter);
+        QProcess probe;
+        probe.start(QString::fromLocal8Bit(qgetenv("QUORTA_HELPER_FILE")), {QStringLiteral("--pruefe-netz")});
+        QVERIFY(probe.waitForFinished(20000));
+        const QByteArray said = probe.readAllStandardOutput();
+        QCOMPARE(probe.exitCode(), 0);
+        QVERIFY2(said.endsWith("kein Netz\n"), said.constData());
+        // A kernel without user namespaces for users gives the filter in their place.
+        const QByteArray got = said.split('\n').value(0);
+        qInfo("fence: %s", got.constData());
+        QVERIFY(got == fence || (filter.isEmpty() && got == "Seccomp-Filter"));
+
+        qputenv("QUORTA_PREVIEW_PROGRAM", qgetenv("QUORTA_HELPER_FILE"));
+        m_window->textArea().setFocus();
+        QTest::keyClicks(&m_window->textArea(), QStringLiteral("<p>Ohne Netz"));
+        m_window->entry(QStringLiteral("preview"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(state().text, QStringLiteral("Ohne Netz"), 20000);
+        const QList<qint64> tree = processTree(pane()->processId());
+        QVERIFY(tree.size() > 1);
+        const QByteArray ours = netNamespace(QCoreApplication::applicationPid());
+        for (const qint64 pid : tree) {
+            const bool apart = netNamespace(pid) != ours;
+            const bool filtered = status(pid).contains("\nSeccomp:\t2");
+            QVERIFY2(apart || filtered, qPrintable(QStringLiteral("process %1 is on the network").arg(pid)));
+        }
+    }
 #endif
 
 private:
+    static QByteArray netNamespace(qint64 pid)
+    {
+        return QFile::symLinkTarget(QStringLiteral("/proc/%1/ns/net").arg(pid)).toLatin1();
+    }
+    static QByteArray status(qint64 pid)
+    {
+        QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The process and all below it, from /proc.
+    static QList<qint64> processTree(qint64 root)
+    {
+        QMultiHash<qint64, qint64> children;
+        for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            if (close > 0)
+                children.insert(line.mid(close + 2).split(' ').value(1).toLongLong(), name.toLongLong());
+        }
+        QList<qint64> tree{root};
+        for (qsizetype i = 0; i < tree.size(); ++i)
+            tree += children.values(tree[i]);
+        return tree;
+    }
+
     RemotePane *pane() { return static_cast<RemotePane *>(m_window->preview().window()); }
     QWidget *failure() { return pane() ? pane()->failure() : nullptr; }
 

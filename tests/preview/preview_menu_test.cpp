@@ -21,6 +21,50 @@
 
 using namespace quorta;
 
+namespace {
+
+// Stands in for the helper where only what the host tells the pane counts.
+class CountingPane final : public PreviewPane
+{
+public:
+    explicit CountingPane(int &forgotten) : m_forgotten(forgotten) {}
+    void setHandlers(Handlers) override {}
+    void placeBeside(QWidget *) override {}
+    void show() override { m_visible = true; }
+    void hide() override { m_visible = false; }
+    bool isVisible() const override { return m_visible; }
+    void showPage(const QString &, const QByteArray &, PageEncoding) override {}
+    void showElement(const QString &, int) override {}
+    void showTop() override {}
+    void setNote(const QString &) override {}
+    void audit(quint64, const QByteArray &) override {}
+    void forgetPage() override { ++m_forgotten; }
+
+private:
+    int &m_forgotten;
+    bool m_visible = false;
+};
+
+// Answers the next file dialog with name in dir.
+void chooseNext(QObject *context, const QString &dir, const QString &name)
+{
+    auto *timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, context, [=] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->deleteLater();
+        dialog->setDirectory(dir);
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), name);
+        static_cast<QDialog *>(dialog)->accept();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start(20);
+}
+
+} // namespace
+
 // View › Vorschaufenster in the main window: the entry, its key and the page's life, with the
 // preview in its helper process as the program runs it.
 class PreviewMenuTest : public QObject
@@ -150,6 +194,73 @@ private slots:
         QVERIFY(chosen);
         QCOMPARE(m_window->document().docpath(), path);
         QTRY_VERIFY(!state().note.contains(PreviewHost::kUnsavedNote));
+    }
+
+    // The page's scripts are ticked for that page only: every other page the document brings
+    // makes the host tell the helper, which unticks them (the window test shows that part).
+    void theScriptsTickGoesWithItsPage_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("another");
+        QTest::newRow("Neu") << "new" << true;
+        QTest::newRow("Öffnen") << "open" << true;
+        QTest::newRow("Öffnen derselben Datei") << "reopen" << true;
+        QTest::newRow("Wiederherstellen") << "restore" << true;
+        QTest::newRow("Speichern unter einem anderen Namen") << "save as other" << true;
+        QTest::newRow("Speichern unter demselben Namen") << "save as same" << false;
+        QTest::newRow("Speichern") << "save" << false;
+    }
+    void theScriptsTickGoesWithItsPage()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, another);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("erste.htm"));
+        for (const QString &path : {first, dir.filePath(QStringLiteral("zweite.htm"))}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>Seite</p>");
+        }
+        int forgotten = 0;
+        m_window->preview().setPaneMaker([&] { return std::make_unique<CountingPane>(forgotten); });
+        m_window->entry(QStringLiteral("preview"))->trigger();
+        chooseNext(this, dir.path(), QStringLiteral("erste.htm"));
+        m_window->document().opendoc();
+        QCOMPARE(m_window->document().docpath(), first);
+        const int before = forgotten;
+        QVERIFY(before > 0);
+
+        if (change == QLatin1String("new")) {
+            m_window->document().newdoc();
+        } else if (change == QLatin1String("open") || change == QLatin1String("reopen")) {
+            chooseNext(this, dir.path(), change == QLatin1String("open") ? QStringLiteral("zweite.htm") : QStringLiteral("erste.htm"));
+            m_window->document().opendoc();
+        } else if (change == QLatin1String("restore")) {
+            QByteArray text = "<p>wieder da</p>";
+            const qsizetype size = text.size();
+            QVERIFY(m_window->document().restore({first, PageEncoding::Utf8, std::nullopt, 0, 0},
+                                                 [&text](QByteArray &piece) {
+                                                     piece.swap(text);
+                                                     return true;
+                                                 },
+                                                 size));
+        } else if (change == QLatin1String("save")) {
+            QVERIFY(m_window->document().savedoc());
+        } else {
+            chooseNext(this, dir.path(), change == QLatin1String("save as same") ? QStringLiteral("erste.htm") : QStringLiteral("dritte.htm"));
+            // Replacing the same file asks first.
+            QTimer replace;
+            connect(&replace, &QTimer::timeout, this, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Yes)->click();
+            });
+            replace.start(20);
+            QVERIFY(m_window->document().saveasdoc());
+        }
+        QCOMPARE(forgotten - before, another ? 1 : 0);
+        // No changed page left behind for the recovery journal.
+        if (!m_window->document().docpath().isEmpty())
+            QVERIFY(m_window->document().savedoc());
     }
 
 private:

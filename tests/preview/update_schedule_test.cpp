@@ -82,6 +82,34 @@ TEST(UpdateSchedule, ShowingRendersAnOldPageAtOnce)
 
 namespace {
 
+// Hidden, the window drops the page (its scripts end): showing renders it again, a large one too,
+// once; after that the large page waits for the request again.
+TEST(UpdateSchedule, APageDroppedWhileHiddenIsRenderedAtTheNextShowing)
+{
+    for (const qsizetype length : {kSmall, kLarge}) {
+        UpdateSchedule s;
+        s.changed(0, length);
+        ASSERT_TRUE(renders(s.requested()));
+        s.started();
+        s.finished(kDelay, length, false, true);
+        EXPECT_FALSE(renders(s.shown(length, false)));
+        s.dropped();
+        EXPECT_TRUE(renders(s.shown(length, false))) << length;
+        s.started();
+        s.finished(2 * kDelay, length, false, true);
+        EXPECT_FALSE(renders(s.shown(length, false))) << length;
+    }
+    // Dropped while rendering: the rendering's end says it failed, the showing renders.
+    UpdateSchedule s;
+    s.changed(0, kLarge);
+    s.requested();
+    s.started();
+    s.dropped();
+    EXPECT_FALSE(renders(s.shown(kLarge, false)));
+    s.finished(kDelay, kLarge, false, false);
+    EXPECT_TRUE(renders(s.shown(kLarge, false)));
+}
+
 TEST(UpdateSchedule, ANewerTextWaitsForTheRenderingRunningAndThenReplacesIt)
 {
     UpdateSchedule s;

@@ -1,5 +1,6 @@
 #include "encoding/Cp1252.h"
 #include "previewhelper/EncodedPage.h"
+#include "previewhelper/PageFence.h"
 #include "previewhelper/PreviewAddress.h"
 #include "previewhelper/PreviewSource.h"
 
@@ -121,7 +122,8 @@ TEST_F(PreviewSourceTest, ThePageIsServedInItsFilesEncodingWithTheMatchingCharse
         EXPECT_EQ(page.mime, c.mime);
         for (qint64 step : {1, 5, 4096}) {
             EncodedPage served(page.body, page.encoding);
-            EXPECT_EQ(readAll(served, step), c.bytes) << page.mime.constData() << " step " << step;
+            // The page's policy in front of it (PageFence).
+            EXPECT_EQ(readAll(served, step), PageFence::tag() + c.bytes) << page.mime.constData() << " step " << step;
         }
     }
 }
@@ -136,6 +138,7 @@ TEST(EncodedPage, ALargePageReadsWholeInAnyStepsAndSeeksBack)
     text += "\x80\xE2\x82";
     QByteArray expected;
     cp1252::encodeFromUtf8(text, expected);
+    expected.prepend(PageFence::tag());
     for (qint64 step : {qint64(7), qint64(65536), qint64(1) << 30}) {
         EncodedPage served(text, PageEncoding::Windows1252);
         EXPECT_EQ(served.size(), expected.size());

@@ -3,6 +3,7 @@
 #include "preview/UpdateSchedule.h"
 #include "preview/qt/PreviewHost.h"
 #include "preview/qt/RemotePane.h"
+#include "previewhelper/RenderWatch.h"
 #include "previewhelper/qt/PaneServer.h"
 #include "previewhelper/qt/PreviewPage.h"
 #include "previewhelper/qt/PreviewProfile.h"
@@ -17,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineScript>
@@ -25,6 +28,8 @@
 #include <QWebEngineView>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 using namespace quorta;
@@ -82,9 +87,18 @@ private slots:
     void aLargePageWaitsForF5AndSaysSo();
     void junkRenders();
     void aHiddenPreviewCostsNoRendering();
+    void noScriptReachesTheNetwork_data();
+    void noScriptReachesTheNetwork();
+    void anotherPageUnticksTheScripts();
+    void aStuckPageIsEndedAndTheNextEditRenders_data();
+    void aStuckPageIsEndedAndTheNextEditRenders();
+    void aScriptsDialogIsRefusedWhileRendering();
+    void aFileOfTheFolderIsCheckedOnceOpen_data();
+    void aFileOfTheFolderIsCheckedOnceOpen();
 
 private:
     void showPage(const QString &html);
+    void tickScripts();
     // Runs one of our scripts in the isolated world and gives its result.
     QVariant ours(const QString &script);
     QString shown() { return ours(QStringLiteral("document.body ? document.body.innerText : ''")).toString(); }
@@ -368,14 +382,12 @@ void PreviewWindowTest::anUnsavedPageMakesNoRequests()
         "location.href = '%1/m';</script></body></html>")
                              .arg(at)
                              .arg(server.serverPort());
-    m_host->toggle();
-    m_rendered = std::make_unique<QSignalSpy>(preview(), &PreviewWindow::rendered);
-    QVERIFY(waitRendered());
+    showPage(page);
+    // Ticked for this page: the tick goes off with every other.
     if (scripts) {
         preview()->findChild<QCheckBox *>(QStringLiteral("scripts"))->setChecked(true);
         QVERIFY(waitRendered());
     }
-    showPage(page);
     QTest::qWait(1000);
     QCOMPARE(connections, 0);
     QCOMPARE(preview()->page().title() == QStringLiteral("lief"), scripts);
@@ -540,6 +552,8 @@ void PreviewWindowTest::aLargePageWaitsForF5AndSaysSo()
     m_buffer->setText(page);
     m_host->pageReplaced();
     m_host->toggle();
+    // This test is about F5, not the watchdog: a loaded machine takes long over ten megabytes.
+    preview()->setTimeLimit(RenderWatch::kMaxSeconds);
     m_rendered = std::make_unique<QSignalSpy>(preview(), &PreviewWindow::rendered);
     QTest::qWait(2 * UpdateSchedule::kDelayMs);
     QVERIFY(m_rendered->isEmpty());
@@ -595,10 +609,211 @@ void PreviewWindowTest::aHiddenPreviewCostsNoRendering()
     m_buffer->setSelText(QStringLiteral("zwei"));
     QTest::qWait(2 * UpdateSchedule::kDelayMs);
     QVERIFY(m_rendered->isEmpty());
-    QCOMPARE(shown(), QStringLiteral("eins"));
+    // Hidden, the page is dropped: an empty document stands in, where no script runs.
+    QTRY_COMPARE(preview()->page().url(), QUrl(QStringLiteral("about:blank")));
+    QCOMPARE(shown(), QString());
     m_host->toggle();
     QVERIFY(waitRendered());
     QCOMPARE(shown(), QStringLiteral("eins\n\nzwei"));
+}
+
+void PreviewWindowTest::tickScripts()
+{
+    auto *box = preview()->findChild<QCheckBox *>(QStringLiteral("scripts"));
+    QVERIFY(!box->isChecked());
+    box->setChecked(true);
+    QVERIFY(waitRendered());
+}
+
+void PreviewWindowTest::noScriptReachesTheNetwork_data()
+{
+    // %1 is the listener's port, TCP and UDP; each page ends by setting its title, so that the
+    // test knows its scripts ran. The window here runs in the test's process, without the
+    // helper's network fence: what holds is the engine's own (switches, policy, interceptor).
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("worker"); // w.js in the page's folder
+    const QString socket = QStringLiteral("new WebSocket('ws://127.0.0.1:%1/');");
+    QTest::newRow("WebSocket in a shared worker from a blob")
+        << QStringLiteral("<script>try { new SharedWorker(URL.createObjectURL(new Blob([\"%1\"]))); } catch (e) {}"
+                          "document.title = 'lief';</script>").arg(socket)
+        << QByteArray();
+    QTest::newRow("WebSocket in a shared worker from the folder")
+        << QStringLiteral("<script>try { new SharedWorker('w.js'); } catch (e) {} document.title = 'lief';</script>")
+        << socket.toUtf8();
+    QTest::newRow("WebSocket in a worker from a blob")
+        << QStringLiteral("<script>new Worker(URL.createObjectURL(new Blob([\"%1 fetch('http://127.0.0.1:%2/');\"])));"
+                          "document.title = 'lief';</script>").arg(socket, QStringLiteral("%1"))
+        << QByteArray();
+    QTest::newRow("WebSocket in a worker from the folder")
+        << QStringLiteral("<script>try { new Worker('w.js'); } catch (e) {} document.title = 'lief';</script>")
+        << socket.toUtf8();
+    const QString rtc = QStringLiteral(
+        "<script>const c = new RTCPeerConnection({iceServers: [%1]}); c.createDataChannel('d');"
+        "c.createOffer().then(o => c.setLocalDescription(o)); document.title = 'lief';</script>");
+    QTest::newRow("WebRTC with STUN") << rtc.arg(QStringLiteral("{urls: 'stun:127.0.0.1:%1'}")) << QByteArray();
+    QTest::newRow("WebRTC with TURN over UDP")
+        << rtc.arg(QStringLiteral("{urls: 'turn:127.0.0.1:%1?transport=udp', username: 'geheim', credential: 'x'}"))
+        << QByteArray();
+    QTest::newRow("WebRTC with TURN over TCP")
+        << rtc.arg(QStringLiteral("{urls: 'turn:127.0.0.1:%1?transport=tcp', username: 'geheim', credential: 'x'}"))
+        << QByteArray();
+    QTest::newRow("WebTransport")
+        << QStringLiteral("<script>try { new WebTransport('https://127.0.0.1:%1/'); } catch (e) {}"
+                          "document.title = 'lief';</script>")
+        << QByteArray();
+    QTest::newRow("fetch, XHR, EventSource, sendBeacon")
+        << QStringLiteral("<script>const at = 'http://127.0.0.1:%1/'; fetch(at).catch(() => {});"
+                          "const x = new XMLHttpRequest(); x.open('GET', at); x.send(); new EventSource(at);"
+                          "navigator.sendBeacon(at, 'geheim'); document.title = 'lief';</script>")
+        << QByteArray();
+    QTest::newRow("a worker left running after the preview is hidden")
+        << QStringLiteral("<script>new Worker(URL.createObjectURL(new Blob([\"setInterval(() => { try { %1 } catch (e) {} }, 100);\"])));"
+                          "document.title = 'lief';</script>").arg(socket)
+        << QByteArray();
+}
+
+void PreviewWindowTest::noScriptReachesTheNetwork()
+{
+    QFETCH(QString, page);
+    QFETCH(QByteArray, worker);
+    QProcess listener;
+    listener.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    listener.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QUORTA_NET_LISTENER)});
+    QVERIFY(listener.waitForReadyRead(10000));
+    const int port = listener.readLine().trimmed().toInt();
+    QVERIFY(port > 0);
+    QByteArray heard;
+    const auto hear = [&] {
+        listener.waitForReadyRead(50);
+        heard += listener.readAllStandardOutput();
+    };
+    // The listener hears what comes, both ways.
+    QUdpSocket udp;
+    udp.writeDatagram("x", QHostAddress::LocalHost, quint16(port));
+    QTcpSocket tcp;
+    tcp.connectToHost(QHostAddress::LocalHost, quint16(port));
+    QVERIFY(tcp.waitForConnected(5000));
+    QVERIFY(QTest::qWaitFor([&] {
+        hear();
+        return heard.count("udp") == 1 && heard.count("tcp") == 1;
+    }, 5000));
+    heard.clear();
+
+    QTemporaryDir dir;
+    m_docpath = dir.filePath(QStringLiteral("seite.htm"));
+    if (!worker.isEmpty())
+        writeFile(dir.filePath(QStringLiteral("w.js")), QString::fromUtf8(worker).arg(port).toUtf8());
+    showPage(page.arg(port));
+    tickScripts();
+    QTRY_COMPARE(preview()->page().title(), QStringLiteral("lief"));
+    QTest::qWait(3000);
+    // Hidden, the page's scripts end: nothing of them goes on.
+    m_host->toggle();
+    QTest::qWait(1500);
+    hear();
+    QCOMPARE(heard, QByteArray());
+    listener.closeWriteChannel();
+    listener.waitForFinished(5000);
+}
+
+void PreviewWindowTest::anotherPageUnticksTheScripts()
+{
+    showPage(QStringLiteral("<p id=\"p\">vorher</p><script>document.getElementById('p').textContent = 'nachher';</script>"));
+    tickScripts();
+    QCOMPARE(shown(), QStringLiteral("nachher"));
+    auto *box = preview()->findChild<QCheckBox *>(QStringLiteral("scripts"));
+    QVERIFY(box->toolTip().contains(QStringLiteral("Gilt nur für die angezeigte Seite")));
+    // The host tells the helper of another page (the menu test names which changes are one).
+    showPage(QStringLiteral("<p id=\"p\">vorher</p><script>document.getElementById('p').textContent = 'nachher';</script>"));
+    QVERIFY(!box->isChecked());
+    QCOMPARE(shown(), QStringLiteral("vorher"));
+}
+
+void PreviewWindowTest::aStuckPageIsEndedAndTheNextEditRenders_data()
+{
+    QTest::addColumn<bool>("scripts");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("an endless script") << true << QStringLiteral("<p>eins</p><script>while (true) {}</script>");
+    QString nested = QStringLiteral("<p>eins</p>");
+    nested.reserve(5 * 1000000 + 100);
+    for (int i = 0; i < 1000000; ++i)
+        nested += QStringLiteral("<div>");
+    QTest::newRow("a million nested div elements") << false << nested;
+}
+
+void PreviewWindowTest::aStuckPageIsEndedAndTheNextEditRenders()
+{
+    QFETCH(bool, scripts);
+    QFETCH(QString, page);
+    showPage(QStringLiteral("<p>eins</p>"));
+    if (scripts)
+        tickScripts();
+    // An edit, not another page: the tick stays.
+    m_buffer->setSelStart(0);
+    m_buffer->setSelLength(m_buffer->length());
+    QSignalSpy started(&preview()->page(), &QWebEnginePage::loadStarted);
+    m_buffer->setSelText(page);
+    // Within the limit and a second from the rendering's start.
+    QVERIFY(started.wait(20000));
+    QVERIFY(!waitRendered(RenderWatch::kDefaultSeconds * 1000 + 1000));
+    QCOMPARE(preview()->failure(), RenderWatch::message(RenderWatch::kDefaultSeconds));
+    QCOMPARE(preview()->failure(),
+             QStringLiteral("Die Seite braucht zu lange, um angezeigt zu werden (mehr als 10 Sekunden). Die Vorschau "
+                            "zeigt sie wieder nach der nächsten Änderung oder mit F5."));
+    // The editor took its keys all the while; the next edit renders in a new renderer.
+    m_buffer->setSelStart(0);
+    m_buffer->setSelLength(m_buffer->length());
+    QTest::keyClicks(m_area, QStringLiteral("zwei"));
+    QCOMPARE(m_buffer->text(), QStringLiteral("zwei"));
+    QVERIFY(waitRendered());
+    QCOMPARE(preview()->failure(), QString());
+    QCOMPARE(shown(), QStringLiteral("zwei"));
+}
+
+void PreviewWindowTest::aScriptsDialogIsRefusedWhileRendering()
+{
+    showPage(QStringLiteral("<p>eins</p>"));
+    tickScripts();
+    m_buffer->setSelStart(0);
+    m_buffer->setSelLength(m_buffer->length());
+    m_buffer->setSelText(QStringLiteral(
+        "<p>zwei</p><script>alert('a'); document.title = confirm('b') + ' ' + prompt('c', 'd');</script>"));
+    QVERIFY(waitRendered());
+    QCOMPARE(preview()->page().title(), QStringLiteral("false null"));
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!(widget->isVisible() && widget->inherits("QDialog")));
+}
+
+void PreviewWindowTest::aFileOfTheFolderIsCheckedOnceOpen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a file") << "file" << true;
+    QTest::newRow("a second name of a file outside") << "hard link" << false;
+    QTest::newRow("a pipe") << "fifo" << false;
+}
+
+void PreviewWindowTest::aFileOfTheFolderIsCheckedOnceOpen()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, shown);
+    QTemporaryDir outside;
+    QTemporaryDir dir;
+    const QString css = dir.filePath(QStringLiteral("stil.css"));
+    const QByteArray rule = "p { color: rgb(0, 128, 0); }";
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(css).constData(), 0600), 0);
+    } else if (kind == QLatin1String("hard link")) {
+        writeFile(outside.filePath(QStringLiteral("geheim.css")), rule);
+        QCOMPARE(::link(QFile::encodeName(outside.filePath(QStringLiteral("geheim.css"))).constData(),
+                        QFile::encodeName(css).constData()), 0);
+    } else {
+        writeFile(css, rule);
+    }
+    m_docpath = dir.filePath(QStringLiteral("seite.htm"));
+    showPage(QStringLiteral("<link rel=\"stylesheet\" href=\"stil.css\"><p id=\"p\">Text</p>"));
+    const QString colour = ours(QStringLiteral("getComputedStyle(document.getElementById('p')).color")).toString();
+    QCOMPARE(colour == QStringLiteral("rgb(0, 128, 0)"), shown);
 }
 
 int main(int argc, char **argv)

@@ -142,12 +142,20 @@ void PreviewHost::hidden()
 {
     if (!m_renderHidden)
         m_turn.stop();
+    // The helper drops the page while hidden: it is rendered again at the next showing.
+    m_schedule.dropped();
     if (m_entry)
         m_entry->setChecked(false);
 }
 
 void PreviewHost::pageReplaced()
 {
+    const QString docpath = m_docpath();
+    if (std::exchange(m_textReplaced, false) || docpath != m_shownDocpath) {
+        m_shownDocpath = docpath;
+        if (m_pane)
+            m_pane->forgetPage();
+    }
     changing();
     m_follower.reset(m_buffer.selStart());
     m_marksFound = false;

@@ -76,6 +76,8 @@ private:
     bool keyBusy() const;
     // Per key, and before the change lands: no reading of the text here, only its byte count.
     void changing() override;
+    // The whole text was replaced (a page loaded): the next pageReplaced() is another page.
+    void replaced() override { m_textReplaced = true; }
     void caretMoved();
     void act(UpdateSchedule::Step step);
     void render();
@@ -102,6 +104,10 @@ private:
     ElementMarks m_marks;
     bool m_marksFound = false;
     bool m_unsavedAsked = false;
+    // Which page the preview shows: another one comes with a new text or under another name
+    // (Save As to the same name is the same page).
+    QString m_shownDocpath;
+    bool m_textReplaced = false;
     // Sees the keys: no rendering starts while one is handled.
     QuietDetector m_input;
     // The rendering's next time.

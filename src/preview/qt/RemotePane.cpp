@@ -287,6 +287,11 @@ void RemotePane::setNote(const QString &note)
     send({PaneMessage::Note, {note.toUtf8()}});
 }
 
+void RemotePane::forgetPage()
+{
+    send({PaneMessage::Forget, {}});
+}
+
 void RemotePane::ask()
 {
     send({PaneMessage::Ask, {}});

@@ -63,6 +63,7 @@ public:
     void showTop() override;
     void setNote(const QString &note) override;
     void audit(quint64 run, const QByteArray &options) override;
+    void forgetPage() override;
 
     // Asks the helper how its window stands; state() has the answer once answers went up.
     void ask();

@@ -108,6 +108,9 @@ void PaneServer::take(const PaneMessage &message)
     case PaneMessage::Audit:
         audit(message.fields.value(0), message.fields.value(1));
         break;
+    case PaneMessage::Forget:
+        m_window.forgetPage();
+        break;
     default:
         // The helper's own kinds never come this way.
         break;

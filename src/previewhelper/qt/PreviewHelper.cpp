@@ -1,7 +1,12 @@
 // quorta-vorschau: the preview window with the web engine, in a process of its own. The program
 // starts it at the preview's first showing and speaks with it over its standard input and output
-// (PaneWire); it ends when the program closes its input.
+// (PaneWire); it ends when the program closes its input. It runs without network (NetworkFence):
+// "quorta-vorschau --pruefe-netz" raises the fence, says which it got and whether anything over
+// IP is still reached (exit code 0 when nothing is).
 #include "PaneServer.h"
+#include "previewhelper/NetworkFence.h"
+#include "previewhelper/RenderWatch.h"
+#include "platform/IniProfile.h"
 #include "PreviewProfile.h"
 #include "PreviewWindow.h"
 
@@ -12,6 +17,8 @@
 #include <QTranslator>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,6 +44,19 @@ void writeAll(int fd, const QByteArray &bytes)
 
 int main(int argc, char *argv[])
 {
+    // First of all, while this is the only thread: a namespace cannot be entered by a process
+    // with threads, and the engine's processes are started from this one.
+    // QUORTA_VORSCHAU_FILTER=1 takes the filter where a namespace would do (both keep it off).
+    const quorta::NetworkFence::Kind fence =
+        quorta::NetworkFence::raise(qgetenv("QUORTA_VORSCHAU_FILTER") != "1");
+    if (argc == 2 && std::strcmp(argv[1], "--pruefe-netz") == 0) {
+        const bool reached = quorta::NetworkFence::reachesNetwork();
+        std::printf("%s\n%s\n", quorta::NetworkFence::name(fence).toUtf8().constData(),
+                    reached ? "Netz erreichbar" : "kein Netz");
+        return reached ? 1 : 0;
+    }
+    if (fence == quorta::NetworkFence::Kind::None)
+        std::fputs("quorta-vorschau: kein Schutz vor dem Netz (weder Namensraum noch Seccomp-Filter)\n", stderr);
     // The messages go out on what was standard output; whatever the libraries print goes to
     // standard error instead, so that it never lands in the middle of a message.
     const int out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -60,6 +80,7 @@ int main(int argc, char *argv[])
     quorta::PreviewWindow::chooseGraphics();
 
     quorta::PreviewWindow window;
+    window.setTimeLimit(quorta::RenderWatch::limitSeconds(quorta::IniProfile()));
     quorta::PaneServer server(window, [out](const QByteArray &bytes) { writeAll(out, bytes); });
     QObject::connect(&server, &quorta::PaneServer::broken, &app, [] { QCoreApplication::exit(2); });
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

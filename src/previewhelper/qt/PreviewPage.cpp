@@ -53,6 +53,22 @@ void PreviewPage::setScripts(bool on)
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
 }
 
+void PreviewPage::javaScriptAlert(const QUrl &origin, const QString &text)
+{
+    if (!m_dialogsRefused)
+        QWebEnginePage::javaScriptAlert(origin, text);
+}
+
+bool PreviewPage::javaScriptConfirm(const QUrl &origin, const QString &text)
+{
+    return !m_dialogsRefused && QWebEnginePage::javaScriptConfirm(origin, text);
+}
+
+bool PreviewPage::javaScriptPrompt(const QUrl &origin, const QString &text, const QString &value, QString *result)
+{
+    return !m_dialogsRefused && QWebEnginePage::javaScriptPrompt(origin, text, value, result);
+}
+
 bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (type == NavigationTypeLinkClicked) {

@@ -18,6 +18,8 @@ public:
     void show(const QUrl &url);
     // The page's own scripts (ours run in an isolated world either way).
     void setScripts(bool on);
+    // While a rendering is watched: a script's alert, confirm or prompt is refused, not shown.
+    void setDialogsRefused(bool refused) { m_dialogsRefused = refused; }
 
 signals:
     void linkClicked(const QUrl &url);
@@ -27,9 +29,13 @@ protected:
     // The page's messages are not ours to print.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+    void javaScriptAlert(const QUrl &origin, const QString &text) override;
+    bool javaScriptConfirm(const QUrl &origin, const QString &text) override;
+    bool javaScriptPrompt(const QUrl &origin, const QString &text, const QString &value, QString *result) override;
 
 private:
     QUrl m_expected;
+    bool m_dialogsRefused = false;
 };
 
 } // namespace quorta

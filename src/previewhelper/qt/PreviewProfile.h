@@ -17,7 +17,8 @@ class PreviewSchemeHandler;
 class PreviewProfile final : public QWebEngineProfile
 {
 public:
-    // Makes our scheme known to the web engine and lets its pages reach the accessibility bus;
+    // Makes our scheme known to the web engine, lets its pages reach the accessibility bus and
+    // adds the engine's switches that keep a page's scripts off the network;
     // runs before the first profile is made (again: nothing).
     static void registerScheme();
 

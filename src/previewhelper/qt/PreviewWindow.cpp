@@ -2,6 +2,8 @@
 
 #include "PreviewPage.h"
 #include "PreviewProfile.h"
+#include "previewhelper/PageFence.h"
+#include "previewhelper/RenderWatch.h"
 #include "previewwire/PreviewPlace.h"
 
 #include <QCheckBox>
@@ -15,10 +17,13 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+
+#include <csignal>
 
 namespace quorta {
 namespace {
@@ -76,7 +81,8 @@ void PreviewWindow::chooseGraphics()
 PreviewWindow::PreviewWindow()
     : QWidget(nullptr, Qt::Tool), m_profile(new PreviewProfile(this)), m_view(new QWebEngineView(this)),
       m_page(new PreviewPage(m_profile, this)), m_failure(new QLabel(this)), m_status(new QStatusBar(this)),
-      m_scripts(new QCheckBox(kScriptsLabel, this)), m_note(new QLabel(this))
+      m_scripts(new QCheckBox(kScriptsLabel, this)), m_note(new QLabel(this)), m_watch(new QTimer(this)),
+      m_limitSeconds(RenderWatch::kDefaultSeconds)
 {
     setObjectName(QStringLiteral("preview"));
     setWindowTitle(PreviewPane::kCaption);
@@ -98,6 +104,8 @@ PreviewWindow::PreviewWindow()
     m_status->setSizeGripEnabled(false);
     m_scripts->setObjectName(QStringLiteral("scripts"));
     m_scripts->setFocusPolicy(Qt::TabFocus);
+    // Rich text, so that the long tip is broken into lines.
+    m_scripts->setToolTip(QStringLiteral("<p>%1</p>").arg(kScriptsTip.toHtmlEscaped()));
     m_note->setObjectName(QStringLiteral("note"));
     m_status->addPermanentWidget(m_scripts);
     m_status->addPermanentWidget(m_note);
@@ -111,12 +119,12 @@ PreviewWindow::PreviewWindow()
     connect(m_page, &QWebEnginePage::loadFinished, this, &PreviewWindow::loaded);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
-                fail(terminationReason(status, code));
-                if (m_loading) {
-                    m_loading = false;
-                    emit rendered(false);
-                }
+                rendererEnded(PreviewPane::kFailedText.arg(terminationReason(status, code)));
             });
+    m_watch->setSingleShot(true);
+    setTimeLimit(m_limitSeconds);
+    unlistFence();
+    connect(m_watch, &QTimer::timeout, this, &PreviewWindow::overdue);
     connect(m_scripts, &QCheckBox::toggled, this, [this](bool on) {
         m_page->setScripts(on);
         emit refreshRequested();
@@ -141,19 +149,92 @@ void PreviewWindow::placeOn(const QScreen *screen)
     move(place.topLeft());
 }
 
+void PreviewWindow::setTimeLimit(int seconds)
+{
+    m_limitSeconds = seconds;
+    m_watch->setInterval(seconds * 1000);
+}
+
 void PreviewWindow::showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding)
 {
-    // Where the user scrolled, unless the last rendering failed and shows nothing.
-    if (m_failure->isHidden())
+    // Where the user scrolled, unless the last rendering failed and shows nothing, or the page
+    // was dropped while hidden (the empty document has no place of its own).
+    if (m_failure->isHidden() && !m_dropped)
         m_scroll = m_page->scrollPosition();
+    m_dropped = false;
     keepPlace();
     m_profile->source().setPage(docpath, utf8, encoding);
     m_loading = true;
+    watch();
     m_page->show(m_profile->source().pageUrl());
+}
+
+void PreviewWindow::forgetPage()
+{
+    {
+        // Not a switch by the user: no rendering is asked for, the new page comes anyway.
+        const QSignalBlocker quiet(m_scripts);
+        m_scripts->setChecked(false);
+    }
+    m_page->setScripts(false);
+    dropPage();
+    m_scroll = QPointF();
+}
+
+void PreviewWindow::dropPage()
+{
+    if (m_dropped)
+        return;
+    if (m_failure->isHidden() && !m_loading)
+        m_scroll = m_page->scrollPosition();
+    m_dropped = true;
+    if (std::exchange(m_loading, false))
+        emit rendered(false);
+    // Watched as well: a renderer held by a script would not even take the empty document.
+    watch();
+    m_page->show(QUrl(QStringLiteral("about:blank")));
+}
+
+void PreviewWindow::watch()
+{
+    m_overdue = false;
+    m_page->setDialogsRefused(true);
+    m_watch->start();
+}
+
+void PreviewWindow::overdue()
+{
+    m_overdue = true;
+    m_page->setDialogsRefused(false);
+    // Said at once: the engine's own word of the aborted load may come before its word of the
+    // ended process. The empty document held up while hidden needs no word; the page comes when
+    // shown.
+    if (!m_dropped)
+        fail(RenderWatch::message(m_limitSeconds));
+    if (std::exchange(m_loading, false))
+        emit rendered(false);
+    // The engine offers no way to stop a script that never returns or a layout that never ends;
+    // ending its process does, and the next page gets a new one.
+    if (const qint64 pid = m_page->renderProcessPid(); pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+void PreviewWindow::rendererEnded(const QString &reason)
+{
+    m_watch->stop();
+    m_page->setDialogsRefused(false);
+    if (!std::exchange(m_overdue, false))
+        fail(reason);
+    if (m_loading) {
+        m_loading = false;
+        emit rendered(false);
+    }
 }
 
 void PreviewWindow::loaded(bool ok)
 {
+    m_watch->stop();
+    m_page->setDialogsRefused(false);
     if (!m_loading)
         return;
     m_loading = false;
@@ -211,9 +292,37 @@ void PreviewWindow::keepPlace()
     scripts.insert(script);
 }
 
-void PreviewWindow::fail(const QString &reason)
+void PreviewWindow::unlistFence()
 {
-    m_failure->setText(PreviewPane::kFailedText.arg(reason));
+    // The policy's element (PageFence) is not the page's own: once it is in the document its
+    // policy holds, and taking the element out again leaves the page's elements counted as in
+    // its source (the accessibility check places its findings by them).
+    QWebEngineScript script;
+    script.setName(QStringLiteral("quorta-unlist-fence"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral(
+        "(function() {"
+        "  const policy = '%1';"
+        "  const take = function() {"
+        "    for (const e of document.querySelectorAll('meta[http-equiv=\"Content-Security-Policy\"]')) {"
+        "      if (e.getAttribute('content') === policy) { e.remove(); return true; }"
+        "    }"
+        "    return false;"
+        "  };"
+        "  if (take()) return;"
+        "  const watch = new MutationObserver(function() { if (take()) watch.disconnect(); });"
+        "  watch.observe(document, { childList: true, subtree: true });"
+        "  document.addEventListener('DOMContentLoaded', function() { watch.disconnect(); });"
+        "})();")
+                             .arg(QString::fromLatin1(PageFence::kPolicy).replace(QLatin1Char('\''), QStringLiteral("\\'"))));
+    m_page->scripts().insert(script);
+}
+
+void PreviewWindow::fail(const QString &text)
+{
+    m_failure->setText(text);
     m_view->hide();
     m_failure->show();
 }
@@ -295,6 +404,15 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
     emit closed();
+}
+
+void PreviewWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Hidden by the program or closed by the user, not minimised: the page's scripts end; the
+    // program renders it again at the next showing.
+    if (!event->spontaneous())
+        dropPage();
 }
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)

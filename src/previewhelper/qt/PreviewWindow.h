@@ -8,6 +8,8 @@
 
 class QCheckBox;
 class QCloseEvent;
+class QHideEvent;
+class QTimer;
 class QLabel;
 class QScreen;
 class QStatusBar;
@@ -28,6 +30,9 @@ class PreviewWindow final : public QWidget
 
 public:
     static inline const QString kScriptsLabel = QStringLiteral("JavaScript ausführen");
+    static inline const QString kScriptsTip =
+        QStringLiteral("Gilt nur für die angezeigte Seite: Bei einer anderen Seite (Neu, Öffnen, Wiederherstellen, "
+                       "Speichern unter einem anderen Namen) ist das Häkchen wieder aus.");
 
     // A tool window of its own; the helper makes it stay above the main window.
     PreviewWindow();
@@ -47,6 +52,11 @@ public:
     // (empty while unsaved) gives its folder. rendered() follows. The view stays where the user
     // scrolled it.
     void showPage(const QString &docpath, const QByteArray &utf8, PageEncoding encoding = PageEncoding::Utf8);
+    // Another page came: its scripts' tick goes off, and the old page is dropped (its scripts and
+    // workers end with it) until the new one is handed over.
+    void forgetPage();
+    // How long a rendering may take before the renderer is ended (see RenderWatch).
+    void setTimeLimit(int seconds);
     // Scrolls, if needed, so that the ordinal-th element of that tag name is in sight.
     void showElement(const QString &name, int ordinal);
     // Scrolls to the page's top.
@@ -74,13 +84,22 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void loaded(bool ok);
     // The next page takes the place scrolled to before it is first shown.
     void keepPlace();
-    void fail(const QString &reason);
+    // Shows text instead of the page.
+    void fail(const QString &text);
+    // Loads an empty document in the page's place: the page's scripts end with it.
+    void dropPage();
+    // Takes the policy's element out of every page once its policy holds.
+    void unlistFence();
+    void watch();
+    void overdue();
+    void rendererEnded(const QString &reason);
     void runOurs(const QString &script);
     // Asks the page for the path of the element at a point of the view.
     void askSource(const QPoint &at);
@@ -94,6 +113,12 @@ private:
     QLabel *m_note;
     QPointF m_scroll;
     bool m_loading = false;
+    // The empty document stands in for the page.
+    bool m_dropped = false;
+    // Runs while a document loads; at its end the renderer is ended.
+    QTimer *m_watch;
+    int m_limitSeconds;
+    bool m_overdue = false;
 };
 
 } // namespace quorta

@@ -46,6 +46,9 @@ public:
     // Runs the accessibility check on the page as last rendered, with axe-core's options (JSON);
     // audited answers. A pane that cannot check answers that it cannot.
     virtual void audit(quint64 run, const QByteArray &options) = 0;
+    // Another page came (not the same one under its name): what was ticked for the old one
+    // (its scripts) goes off, and the old page with its scripts ends.
+    virtual void forgetPage() {}
 };
 
 } // namespace quorta
