@@ -87,6 +87,7 @@ private slots:
     void aLargePageWaitsForF5AndSaysSo();
     void junkRenders();
     void aHiddenPreviewCostsNoRendering();
+    void aPageRenderedHiddenRunsNoScripts();
     void noScriptReachesTheNetwork_data();
     void noScriptReachesTheNetwork();
     void anotherPageUnticksTheScripts();
@@ -615,6 +616,24 @@ void PreviewWindowTest::aHiddenPreviewCostsNoRendering()
     m_host->toggle();
     QVERIFY(waitRendered());
     QCOMPARE(shown(), QStringLiteral("eins\n\nzwei"));
+}
+
+void PreviewWindowTest::aPageRenderedHiddenRunsNoScripts()
+{
+    showPage(QStringLiteral("<p>eins</p><script>document.title = 'lief';</script>"));
+    tickScripts();
+    QTRY_COMPARE(ours(QStringLiteral("document.title")).toString(), QStringLiteral("lief"));
+    m_host->toggle();
+    QTRY_COMPARE(preview()->page().url(), QUrl(QStringLiteral("about:blank")));
+    // The accessibility check renders it while hidden: the ticked scripts wait for a showing.
+    m_rendered->clear();
+    m_host->setRenderHidden(true);
+    QVERIFY(waitRendered());
+    QCOMPARE(shown(), QStringLiteral("eins"));
+    QCOMPARE(ours(QStringLiteral("document.title")).toString(), QString());
+    m_host->setRenderHidden(false);
+    m_host->toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(ours(QStringLiteral("document.title")).toString(), QStringLiteral("lief"), 20000);
 }
 
 void PreviewWindowTest::tickScripts()

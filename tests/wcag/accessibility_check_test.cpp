@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QCheckBox>
 #include <QTest>
 #include <QWebEngineScript>
 
@@ -168,14 +169,25 @@ void AccessibilityCheckTest::itRunsInOurWorldWithThePagesScriptsOff()
     QCOMPARE(m_window->page().title(), QStringLiteral("T"));
     // The hidden preview rendered the page off screen for the check, and is not shown.
     QVERIFY(m_window->testAttribute(Qt::WA_DontShowOnScreen));
-    // The page's own world never sees axe: with scripts on, the page asks and finds none.
-    m_window->page().setScripts(true);
+    // The page's own world never sees axe: with scripts on, the page asks and finds none. A page
+    // rendered off screen runs none of its scripts, so the window is on screen for this.
+    m_window->setAttribute(Qt::WA_DontShowOnScreen, false);
+    m_window->show();
+    {
+        auto *box = m_window->findChild<QCheckBox *>(QStringLiteral("scripts"));
+        QVERIFY(box);
+        const QSignalBlocker quiet(box);
+        box->setChecked(true);
+    }
     QVERIFY(render(QString(), page));
     QVERIFY(audit().fields.value(1) == "1");
     QVERIFY(render(QString(), "<title>x</title><p id=p></p><script>setTimeout(() => document.title = typeof axe, 0)</script>"));
     QVERIFY(audit().fields.value(1) == "1");
     QTRY_COMPARE(m_window->page().title(), QStringLiteral("undefined"));
-    m_window->page().setScripts(false);
+    {
+        const QSignalBlocker quiet(m_window->findChild<QCheckBox *>(QStringLiteral("scripts")));
+        m_window->findChild<QCheckBox *>(QStringLiteral("scripts"))->setChecked(false);
+    }
 }
 
 void AccessibilityCheckTest::aCheckOvertakenByANewRenderingSaysWhy()

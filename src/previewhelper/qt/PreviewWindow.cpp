@@ -164,6 +164,10 @@ void PreviewWindow::showPage(const QString &docpath, const QByteArray &utf8, Pag
     m_dropped = false;
     keepPlace();
     m_profile->source().setPage(docpath, utf8, encoding);
+    // Rendered while hidden (for the accessibility check), the page runs none of its scripts:
+    // they run only where the user sees them, and come at the next showing.
+    m_scriptsHeldBack = m_scripts->isChecked() && !(isVisible() && !testAttribute(Qt::WA_DontShowOnScreen));
+    m_page->setScripts(m_scripts->isChecked() && !m_scriptsHeldBack);
     m_loading = true;
     watch();
     m_page->show(m_profile->source().pageUrl());
@@ -404,6 +408,13 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
     emit closed();
+}
+
+void PreviewWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!testAttribute(Qt::WA_DontShowOnScreen) && std::exchange(m_scriptsHeldBack, false))
+        emit refreshRequested();
 }
 
 void PreviewWindow::hideEvent(QHideEvent *event)

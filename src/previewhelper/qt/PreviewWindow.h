@@ -84,6 +84,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -115,6 +116,8 @@ private:
     bool m_loading = false;
     // The empty document stands in for the page.
     bool m_dropped = false;
+    // The last page came while hidden, without the scripts the user ticked.
+    bool m_scriptsHeldBack = false;
     // Runs while a document loads; at its end the renderer is ended.
     QTimer *m_watch;
     int m_limitSeconds;
