@@ -176,6 +176,7 @@ void AxeRunner::run(const QByteArray &given, Done done)
         return;
     }
     m_done = std::move(done);
+    m_holding = true;
     const quint64 run = ++m_run;
     m_timeout.start();
     prepare(options, run);
@@ -258,8 +259,18 @@ void AxeRunner::finish(bool ok, const QByteArray &resultOrReason)
 {
     m_timeout.stop();
     // A run given up stops at its next pause instead of keeping the renderer busy.
-    if (!ok && m_done)
-        m_page.runJavaScript(QStringLiteral("window.__quortaAxeStop = true;"), QWebEngineScript::ApplicationWorld);
+    // The renderer answers that once it is free again.
+    if (!ok && m_done) {
+        QPointer<AxeRunner> self(this);
+        const quint64 given = m_run + 1;
+        m_page.runJavaScript(QStringLiteral("window.__quortaAxeStop = true;"), QWebEngineScript::ApplicationWorld,
+                             [self, given](const QVariant &) {
+                                 if (self && self->m_run == given && !self->m_done)
+                                     self->m_holding = false;
+                             });
+    } else {
+        m_holding = false;
+    }
     ++m_run; // what the page still answers for this run goes nowhere
     if (Done done = std::exchange(m_done, nullptr))
         done(ok, resultOrReason);
