@@ -46,7 +46,7 @@ stage "tests (sanitized build)" ctest_logged sanitized "$QUORTA_BUILD_DIR"
 # Only what those tests need is built there.
 plain() {
   cmake -S "$here" -B "$here/build/plain" -G Ninja -DQUORTA_SANITIZE=OFF -DQUORTA_BENCH=OFF >/dev/null &&
-    cmake --build "$here/build/plain" --parallel "$(nproc)" --target preview_window_test preview_menu_test preview_engine_test accessibility_check_test accessibility_menu_test quorta-vorschau
+    cmake --build "$here/build/plain" --parallel "$(nproc)" --target preview_window_test preview_menu_test preview_engine_test accessibility_check_test accessibility_menu_test checktool_accessibility_test quorta-pruefen quorta-vorschau
 }
 stage "the build without sanitizers" plain
 stage "the web engine's tests" ctest_logged webengine "$here/build/plain" -L webengine

@@ -15,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -104,6 +107,8 @@ int main(int argc, char **argv)
         if (qEnvironmentVariableIsSet("QUORTA_BENCH_ONLY"))
             options = "{\"runOnly\":{\"type\":\"rule\",\"values\":[\"" + qgetenv("QUORTA_BENCH_ONLY").replace(",", "\",\"")
                 + "\"]},\"resultTypes\":[\"violations\",\"incomplete\"],\"selectors\":false,\"elementRef\":true,\"iframes\":false}";
+        if (qEnvironmentVariableIsSet("QUORTA_BENCH_OPTIONS"))
+            options.insert(options.size() - 1, "," + qgetenv("QUORTA_BENCH_OPTIONS"));
         server.feed(PaneWire::encode({PaneMessage::Audit, {id, options}}));
         while (clock.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -135,6 +140,21 @@ int main(int argc, char **argv)
         reads.push_back(clock.nsecsElapsed() / 1e6);
         if (i == 0)
             std::printf("findings=%zu\n", placed.size());
+        if (i == 0 && qEnvironmentVariableIsSet("QUORTA_BENCH_PROFILE")) {
+            // The slowest of axe's measures (options with "performanceTimer":true).
+            std::vector<std::pair<double, QString>> timing;
+            for (const QJsonValue &entry : QJsonDocument::fromJson(json).object().value(QStringLiteral("timing")).toArray())
+                timing.emplace_back(entry.toArray().at(1).toDouble(), entry.toArray().at(0).toString());
+            std::sort(timing.rbegin(), timing.rend());
+            // The rules' own time against the audit's: the rest is the pauses between them.
+            double rules = 0;
+            for (const auto &[ms, name] : timing)
+                if (name.startsWith(QLatin1String("rule_")) && !name.contains(QLatin1Char('#')))
+                    rules += ms;
+            std::printf("  %8.1f ms  the rules together\n", rules);
+            for (size_t k = 0; k < timing.size() && k < 30; ++k)
+                std::printf("  %8.1f ms  %s\n", timing[k].first, qPrintable(timing[k].second));
+        }
     }
     // Again on the same rendering: axe is loaded already.
     std::vector<double> again;

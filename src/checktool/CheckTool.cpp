@@ -1,6 +1,9 @@
 #include "checktool/CheckTool.h"
 
+#include "checktool/AccessibilityRun.h"
+#include "files/DocumentFile.h"
 #include "site/FolderCheck.h"
+#include "text/MemoryBuffer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +29,34 @@ void print(const site::PageReport &page, const QString &shown, bool notes, QText
     }
 }
 
+// The accessibility check of one page: its findings printed, their count; false when it could not
+// be checked (the reason on err).
+bool printAccessibility(AccessibilityRun &axe, const QString &file, const QString &shown, bool notes, int &faults,
+                        int &reviews, QTextStream &out, QTextStream &err)
+{
+    MemoryBuffer buffer;
+    AccessibilityRun::Result result;
+    if (!readDocument(file, buffer)) {
+        result.reason = QStringLiteral("Die Seite ist nicht lesbar.");
+    } else {
+        const QString text = buffer.text();
+        result = axe.check(file, text.toUtf8(), text);
+    }
+    if (!result.ok) {
+        err << shown << QLatin1String(": ") << wcag::failureText(result.reason) << u'\n';
+        return false;
+    }
+    for (const wcag::PlacedFinding &placed : result.findings) {
+        const bool review = placed.finding.kind == wcag::Finding::Kind::Review;
+        ++(review ? reviews : faults);
+        if (review && !notes)
+            continue;
+        out << shown << u':' << placed.line << u':' << placed.column << QLatin1String(": ")
+            << levelName(CheckLevel::Accessibility) << QLatin1String(": ") << placed.finding.text << u'\n';
+    }
+    return true;
+}
+
 } // namespace
 
 const std::vector<Option> &options()
@@ -33,6 +64,9 @@ const std::vector<Option> &options()
     static const std::vector<Option> kOptions{
         {"--hinweise", "auch die Hinweise ausgeben (gültig für Browser, aber kein HTML5)",
          [](Request &r) { r.notes = true; }},
+        {"--barrierefreiheit", "auch die Barrierefreiheit prüfen (WCAG 2.1 AA mit axe-core, die Seite dargestellt\n"
+                               "                      wie in der Vorschau); „Bitte selbst prüfen“ nur mit --hinweise",
+         [](Request &r) { r.accessibility = true; }},
         {"--help", "diese Hilfe zeigen", [](Request &r) { r.help = true; }},
         {"-h", nullptr, [](Request &r) { r.help = true; }},
     };
@@ -79,7 +113,9 @@ QString helpText()
         if (option.help)
             text += QStringLiteral("  %1  %2\n").arg(QString::fromUtf8(option.name).leftJustified(18), QString::fromUtf8(option.help));
     }
-    text += QStringLiteral("\nRückgabewert: 0 ohne Fehler, 1 mit mindestens einem Fehler, 2 wenn ein Pfad nicht lesbar ist.\n"
+    text += QStringLiteral("\nRückgabewert: 0 ohne Fehler, 1 mit mindestens einem Fehler (mit --barrierefreiheit auch einem\n"
+                           "Befund der Barrierefreiheit außer „Bitte selbst prüfen“), 2 wenn ein Pfad nicht lesbar ist oder\n"
+                           "eine Seite nicht auf Barrierefreiheit geprüft werden konnte.\n"
                            "Das Programm baut keine Netzverbindung auf: Adressen im Netz werden nicht abgerufen.\n");
     return text;
 }
@@ -103,6 +139,11 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
     int errors = 0;
     int warnings = 0;
     int notes = 0;
+    int faults = 0;  // accessibility findings
+    int reviews = 0; // "Bitte selbst prüfen"
+    std::unique_ptr<AccessibilityRun> axe;
+    if (request.accessibility)
+        axe = std::make_unique<AccessibilityRun>();
     for (const QString &path : request.paths) {
         const QFileInfo info(path);
         if (!info.exists()) {
@@ -118,7 +159,9 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
         site::FolderReport report;
         // How the paths are shown: as given, so that an editor finds them from where it ran us.
         QString shownBase;
+        QString folder; // where the report's pages are relative to
         if (info.isDir()) {
+            folder = info.absoluteFilePath();
             report = site::FolderCheck::checkFolder(info.absoluteFilePath(), {});
             shownBase = path.endsWith(u'/') ? path : path + u'/';
             if (path == u".")
@@ -129,6 +172,7 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
                 unreadable = true;
                 continue;
             }
+            folder = info.absolutePath();
             report = site::FolderCheck::checkPages(info.absolutePath(), {info.absoluteFilePath()}, {});
             report.unlinked.clear(); // one page alone: nothing could link to it
             shownBase = path.left(path.size() - info.fileName().size());
@@ -153,6 +197,9 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
             errors += page.count(CheckLevel::Error);
             warnings += page.count(CheckLevel::Warning);
             notes += page.count(CheckLevel::Note);
+            if (axe && !printAccessibility(*axe, QDir(folder).filePath(page.relative), shown, request.notes, faults, reviews,
+                                           out, err))
+                unreadable = true;
         }
         for (int index : report.unlinked) {
             ++notes;
@@ -166,14 +213,18 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
                       + (errors ? counted(errors, "Fehler", "Fehler") : QStringLiteral("keine Fehler"))
                       + QStringLiteral(", ") + counted(warnings, "Warnung", "Warnungen");
     summary += QStringLiteral(", ") + counted(notes, "Hinweis", "Hinweise");
-    if (!request.notes && notes)
+    if (axe)
+        summary += QStringLiteral(", %1 Barrierefreiheit, %2 selbst zu prüfen").arg(faults).arg(reviews);
+    if (!request.notes && (notes || reviews))
         summary += QStringLiteral(" (mit --hinweise ausgeben)");
     out << summary << u'\n';
     out.flush();
     err.flush();
     if (unreadable)
         return Unreadable;
-    return errors ? Faults : Clean;
+    // Asked for, a fault of accessibility fails the run as a "Fehler" does: a site's script that
+    // checks before the upload stops on it.
+    return errors || faults ? Faults : Clean;
 }
 
 } // namespace quorta::checktool

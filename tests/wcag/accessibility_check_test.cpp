@@ -2,6 +2,7 @@
 // tests/accessibility/ (one known fault each) gives its fault at its line, each clean page gives
 // nothing, and the kinds no automatic check finds stay unfound, so that the table says so
 // honestly. axe runs in our scripts' world with the page's JavaScript off.
+#include "previewhelper/RenderWatch.h"
 #include "previewhelper/qt/AxeRunner.h"
 #include "previewhelper/qt/PaneServer.h"
 #include "previewhelper/qt/PreviewPage.h"
@@ -56,6 +57,7 @@ private slots:
     void itRunsInOurWorldWithThePagesScriptsOff();
     void aCheckOvertakenByANewRenderingSaysWhy();
     void aCheckThatTakesTooLongSaysWhyAndThePreviewGoesOn();
+    void aPageAskedForWhileTheCheckHoldsTheRendererIsShown();
     void theCheckMakesNoRequest();
 
 private:
@@ -234,6 +236,31 @@ void AccessibilityCheckTest::aCheckThatTakesTooLongSaysWhyAndThePreviewGoesOn()
              QStringLiteral("Barrierefreiheit konnte nicht geprüft werden: Die Prüfung dauerte länger als 0,1 Sekunden."));
     // The preview renders the next page and checks it.
     QVERIFY(render(QString(), "<!DOCTYPE html><html lang=\"de\"><title>T</title><main><h1>T</h1><img src=\"a.png\"></main>"));
+    const PaneMessage next = audit();
+    QCOMPARE(next.fields.value(1), QByteArray("1"));
+    QCOMPARE(wcag::parseAxeResult(next.fields.value(2)).findings.size(), size_t(1));
+}
+
+void AccessibilityCheckTest::aPageAskedForWhileTheCheckHoldsTheRendererIsShown()
+{
+    // One of axe's steps over a page this long keeps the renderer longer than the preview's
+    // limit, here two seconds: the next page must not be taken for the one that hangs.
+    QByteArray large = "<!DOCTYPE html><html lang=\"de\"><title>T</title><style>.b{color:#999}</style><main><h1>T</h1>";
+    for (int i = 0; i < 12000; ++i)
+        large += "<p class=\"b\">Text <a href=\"#\">mehr</a> <em>x</em></p>";
+    QVERIFY(render(QString(), large));
+    m_window->setTimeLimit(2);
+    const QByteArray run = QByteArray::number(++m_run);
+    m_server->feed(PaneWire::encode({PaneMessage::Audit, {run, wcag::runOptions()}}));
+    QTest::qWait(1500);
+    QSignalSpy rendered(m_window.get(), &PreviewWindow::rendered);
+    m_server->feed(PaneWire::encode({PaneMessage::Page, {"", "<!DOCTYPE html><html lang=\"de\"><title>T</title><main><h1>Neu</h1>"
+                                                             "<img src=\"a.png\"></main>", "0"}}));
+    const bool ok = rendered.wait(30000);
+    m_window->setTimeLimit(RenderWatch::kDefaultSeconds);
+    QVERIFY(ok);
+    QCOMPARE(rendered.first().first().toBool(), true);
+    QCOMPARE(m_window->failure(), QString());
     const PaneMessage next = audit();
     QCOMPARE(next.fields.value(1), QByteArray("1"));
     QCOMPARE(wcag::parseAxeResult(next.fields.value(2)).findings.size(), size_t(1));

@@ -34,12 +34,20 @@ const char *kRunScript = R"JS((function (options, run) {
     id: r.id, help: r.help, impact: r.impact,
     nodes: r.nodes.map((n) => ({ path: path(n.element), any: checks(n.any), all: checks(n.all), none: checks(n.none) })),
   }));
+  const began = performance.now();
   window.__quortaAxe = { run: run, done: false };
   window.__quortaAxeStop = false;
   axe.run(document, options).then((result) => {
     let json;
     try {
-      json = JSON.stringify({ violations: rules(result.violations), incomplete: rules(result.incomplete) });
+      const out = { violations: rules(result.violations), incomplete: rules(result.incomplete) };
+      // What the time went on, when asked for (the benchmark).
+      if (options.performanceTimer)
+        out.timing = performance.getEntriesByType('measure').map((m) => [m.name, m.duration]).concat([
+          ['quorta: axe loaded', (window.__quortaLoaded || [0, 0])[1] - (window.__quortaLoaded || [0, 0])[0]],
+          ['quorta: from load to run', began - (window.__quortaLoaded || [0, 0])[1]],
+          ['quorta: run', performance.now() - began]]);
+      json = JSON.stringify(out);
     } catch (e) {
       window.__quortaAxe = { run: run, done: true, ok: false, reason: 'json' };
       return;
@@ -103,7 +111,8 @@ bool AxeRunner::load()
     // through and still lets the renderer do other work between them (our questions whether it
     // is done, the next page), and stops at the next pause once told to. Only our world's timers
     // are replaced; the page's are its own.
-    const QByteArray timers = R"JS((function () {
+    const QByteArray timers = R"JS(window.__quortaLoaded = [performance.now(), 0];
+(function () {
   let last = 0;
   const cancelled = new Set();
   const waiting = new Map();
@@ -125,8 +134,24 @@ bool AxeRunner::load()
   window.clearTimeout = function (id) { if (id) cancelled.add(id); };
 })();
 )JS";
+    // axe's own test whether a paragraph stands where a heading should looks at all the
+    // paragraphs after it among its siblings, for each paragraph: on a long page of paragraphs
+    // side by side that alone took most of a second. The same test, stopping at the first.
+    const QByteArray paragraphs = R"JS(
+axe.configure({ rules: [{ id: 'p-as-heading', matches: function (node, virtualNode) {
+  if (virtualNode && axe.commons.aria.getRole(virtualNode) === 'heading')
+    return false;
+  const text = node.textContent.trim();
+  if (text.length === 0 || (text.match(/[.!?:;](?![.!?:;])/g) || []).length >= 2)
+    return false;
+  for (let s = node.nextSibling; s; s = s.nextSibling)
+    if (s.nodeName.toUpperCase() === 'P' && s.textContent.trim() !== '')
+      return true;
+  return false;
+} }] });
+)JS";
     // axe defines itself on the world's window; the locale is the package's own German one.
-    m_axe = timers + engine + "\n;axe.configure({ locale: " + german + " });\ntrue;";
+    m_axe = timers + engine + "\n;axe.configure({ locale: " + german + " });\n" + paragraphs + "window.__quortaLoaded[1] = performance.now();\ntrue;";
     return true;
 }
 
@@ -151,6 +176,7 @@ void AxeRunner::run(const QByteArray &given, Done done)
         return;
     }
     m_done = std::move(done);
+    m_holding = true;
     const quint64 run = ++m_run;
     m_timeout.start();
     prepare(options, run);
@@ -233,8 +259,18 @@ void AxeRunner::finish(bool ok, const QByteArray &resultOrReason)
 {
     m_timeout.stop();
     // A run given up stops at its next pause instead of keeping the renderer busy.
-    if (!ok && m_done)
-        m_page.runJavaScript(QStringLiteral("window.__quortaAxeStop = true;"), QWebEngineScript::ApplicationWorld);
+    // The renderer answers that once it is free again.
+    if (!ok && m_done) {
+        QPointer<AxeRunner> self(this);
+        const quint64 given = m_run + 1;
+        m_page.runJavaScript(QStringLiteral("window.__quortaAxeStop = true;"), QWebEngineScript::ApplicationWorld,
+                             [self, given](const QVariant &) {
+                                 if (self && self->m_run == given && !self->m_done)
+                                     self->m_holding = false;
+                             });
+    } else {
+        m_holding = false;
+    }
     ++m_run; // what the page still answers for this run goes nowhere
     if (Done done = std::exchange(m_done, nullptr))
         done(ok, resultOrReason);

@@ -34,6 +34,8 @@ public:
     // up for this one (its answer says so).
     void run(const QByteArray &options, Done done);
     bool isRunning() const { return bool(m_done); }
+    // A run given up may still keep the renderer busy in its current step until it pauses.
+    bool mayHoldRenderer() const { return m_holding; }
     // How long a run may take (kTimeoutMs unless set).
     void setTimeoutMs(int ms) { m_timeout.setInterval(ms); }
     // Gives the run up with that reason (the page is rendered anew, say).
@@ -53,6 +55,7 @@ private:
     QString m_missing;
     Done m_done;
     quint64 m_run = 0;
+    bool m_holding = false;
     QTimer m_timeout;
 };
 

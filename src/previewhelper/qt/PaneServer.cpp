@@ -88,8 +88,10 @@ void PaneServer::take(const PaneMessage &message)
         onScreen(true);
         break;
     case PaneMessage::Page:
-        if (m_axe)
+        if (m_axe) {
             m_axe->cancel(QStringLiteral("Die Seite wurde inzwischen neu dargestellt."));
+            m_window.setHeldByCheck(m_axe->mayHoldRenderer());
+        }
         m_window.showPage(message.text(0), message.fields.value(1), encodingFrom(message.number(2)));
         break;
     case PaneMessage::Element:

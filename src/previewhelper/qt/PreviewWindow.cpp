@@ -210,6 +210,15 @@ void PreviewWindow::overdue()
 {
     m_overdue = true;
     m_page->setDialogsRefused(false);
+    if (std::exchange(m_heldByCheck, false) && m_loading && !m_dropped) {
+        if (const qint64 pid = m_page->renderProcessPid(); pid > 0) {
+            m_again = true;
+            m_resent = false;
+            ::kill(pid_t(pid), SIGKILL);
+            return;
+        }
+    }
+    m_again = false;
     // Said at once: the engine's own word of the aborted load may come before its word of the
     // ended process. The empty document held up while hidden needs no word; the page comes when
     // shown.
@@ -227,6 +236,12 @@ void PreviewWindow::rendererEnded(const QString &reason)
 {
     m_watch->stop();
     m_page->setDialogsRefused(false);
+    if (m_again && !std::exchange(m_resent, true) && m_loading) {
+        watch();
+        m_page->show(m_profile->source().pageUrl());
+        return;
+    }
+    m_again = false;
     if (!std::exchange(m_overdue, false))
         fail(reason);
     if (m_loading) {
@@ -237,6 +252,12 @@ void PreviewWindow::rendererEnded(const QString &reason)
 
 void PreviewWindow::loaded(bool ok)
 {
+    // The load the ended renderer gave up is no answer for the page given anew; should that fail
+    // too, the watch says so.
+    if (!ok && m_again)
+        return;
+    m_again = false;
+    m_heldByCheck = false;
     m_watch->stop();
     m_page->setDialogsRefused(false);
     if (!m_loading)

@@ -57,6 +57,10 @@ public:
     void forgetPage();
     // How long a rendering may take before the renderer is ended (see RenderWatch).
     void setTimeLimit(int seconds);
+    // The accessibility check may still hold the renderer in one of its steps: a page asked for
+    // meanwhile that runs past the limit is not at fault; the renderer is ended and the page
+    // given to a new one once.
+    void setHeldByCheck(bool held) { m_heldByCheck = held; }
     // Scrolls, if needed, so that the ordinal-th element of that tag name is in sight.
     void showElement(const QString &name, int ordinal);
     // Scrolls to the page's top.
@@ -122,6 +126,9 @@ private:
     QTimer *m_watch;
     int m_limitSeconds;
     bool m_overdue = false;
+    bool m_heldByCheck = false;
+    bool m_again = false;  // the page goes to the next renderer
+    bool m_resent = false; // and has gone
 };
 
 } // namespace quorta
