@@ -26,6 +26,8 @@ public:
     // All lines of the text unless a test has set them.
     LineSpan visibleLines() const override;
     void replace(MarkPurpose purpose, int start, int length, const std::vector<MarkRange> &wanted) override;
+    void replaceColoured(MarkPurpose purpose, int start, int length, const std::vector<ColouredMark> &wanted) override;
+    std::optional<unsigned int> colourAt(MarkPurpose purpose, int pos) const override;
 
     void setVisibleLines(LineSpan lines) { m_visible = lines; }
     // The text had removed code units at at replaced by inserted ones. Text inserted inside a
@@ -40,6 +42,8 @@ private:
     const Buffer &m_text;
     // Per purpose in text order, neither overlapping nor touching, as the text area keeps them.
     std::map<MarkPurpose, std::vector<MarkRange>> m_marks;
+    // The colours of the coloured purposes' marks, in text order (not moved by edits).
+    std::map<MarkPurpose, std::vector<ColouredMark>> m_coloured;
     std::optional<LineSpan> m_visible;
 };
 

@@ -51,7 +51,7 @@ TEST(Indicators, OneDistinctContainerNumberPerPurpose)
         EXPECT_EQ(&indicatorFor(i.purpose), &i);
         EXPECT_STRNE(i.text, "");
     }
-    EXPECT_EQ(purposes.size(), 5u);
+    EXPECT_EQ(purposes.size(), 7u);
     // A misspelt word that the page check also faults shows both.
     EXPECT_NE(indicatorFor(kMisspelt).style, indicatorFor(kError).style);
 }

@@ -1,0 +1,236 @@
+#include "tags/CssColouring.h"
+
+#include "css/CssColours.h"
+#include "text/Buffer.h"
+#include "text/Marks.h"
+
+#include <algorithm>
+
+namespace quorta {
+
+namespace {
+
+// The colours of QScintilla's CSS lexer for each role, which sit well beside its HTML ones.
+unsigned int roleColour(css::Role role)
+{
+    switch (role) {
+    case css::Role::Selector:
+        return 0x00007F;
+    case css::Role::Property:
+        return 0x0040E0;
+    case css::Role::Value:
+    case css::Role::String:
+        return 0x7F007F;
+    case css::Role::AtRule:
+        return 0x7F7F00;
+    case css::Role::Comment:
+        return 0x007F00;
+    case css::Role::Important:
+        return 0xFF8000;
+    case css::Role::Operator:
+        return 0x000000;
+    }
+    return 0;
+}
+
+bool isNameStart(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// Reads the window of the page: its tags' attributes and the style elements' content.
+struct WindowReader
+{
+    QStringView text;
+    int base; // the window's place in the page
+    std::vector<ColouredMark> &runs;
+    std::vector<ColouredMark> &swatches;
+    const std::function<std::optional<unsigned int>(const QString &)> &nameColour;
+
+    void addCss(qsizetype from, qsizetype to, bool declarationsOnly)
+    {
+        const css::Highlight h = css::highlight(text.mid(from, to - from), declarationsOnly);
+        for (const css::Run &r : h.runs)
+            runs.push_back({{base + int(from + r.start), int(r.end - r.start)}, roleColour(r.role)});
+        for (const css::ColourToken &c : h.colours)
+            addSwatch(from + c.start, from + c.end, c.rgb);
+    }
+
+    void addSwatch(qsizetype from, qsizetype to, std::optional<unsigned int> rgb)
+    {
+        if (!rgb)
+            rgb = nameColour(text.mid(from, to - from).toString().toLower());
+        if (rgb)
+            swatches.push_back({{base + int(from), int(to - from)}, *rgb});
+    }
+
+    // A colour attribute's value: a hex form or a name.
+    void addAttributeColour(qsizetype from, qsizetype to)
+    {
+        while (from < to && isSpace(text[from]))
+            ++from;
+        while (to > from && isSpace(text[to - 1]))
+            --to;
+        const QStringView value = text.mid(from, to - from);
+        std::optional<unsigned int> rgb = css::parseColour(value);
+        if (!rgb && css::isNamedColour(value))
+            rgb = nameColour(value.toString().toLower());
+        if (rgb)
+            swatches.push_back({{base + int(from), int(to - from)}, *rgb});
+    }
+
+    qsizetype find(QStringView what, qsizetype from) const
+    {
+        const qsizetype at = text.indexOf(what, from, Qt::CaseInsensitive);
+        return at < 0 ? text.size() : at;
+    }
+
+    // From inside a style element's content (cssFrom >= 0) or from HTML text.
+    void read(qsizetype at, bool inStyle)
+    {
+        if (inStyle) {
+            const qsizetype end = find(u"</style", at);
+            addCss(at, end, false);
+            at = end;
+        }
+        while (at < text.size()) {
+            const qsizetype lt = text.indexOf(u'<', at);
+            if (lt < 0)
+                return;
+            if (text.mid(lt, 4) == u"<!--") {
+                const qsizetype end = text.indexOf(u"-->", lt + 4);
+                at = end < 0 ? text.size() : end + 3;
+                continue;
+            }
+            at = readTag(lt);
+        }
+    }
+
+    // A tag from its '<'; where reading goes on.
+    qsizetype readTag(qsizetype lt)
+    {
+        qsizetype at = lt + 1;
+        const bool end = at < text.size() && text[at] == u'/';
+        if (end)
+            ++at;
+        if (at >= text.size() || !isNameStart(text[at]))
+            return lt + 1;
+        const qsizetype nameStart = at;
+        while (at < text.size() && !isSpace(text[at]) && text[at] != u'>' && text[at] != u'/')
+            ++at;
+        const QStringView name = text.mid(nameStart, at - nameStart);
+        // Its attributes, up to the '>'.
+        while (at < text.size() && text[at] != u'>') {
+            if (isSpace(text[at]) || text[at] == u'/') {
+                ++at;
+                continue;
+            }
+            const qsizetype attrStart = at;
+            while (at < text.size() && !isSpace(text[at]) && text[at] != u'>' && text[at] != u'=' && text[at] != u'/')
+                ++at;
+            const QStringView attr = text.mid(attrStart, at - attrStart);
+            while (at < text.size() && isSpace(text[at]))
+                ++at;
+            if (at >= text.size() || text[at] != u'=') {
+                if (at == attrStart)
+                    ++at;
+                continue;
+            }
+            ++at;
+            while (at < text.size() && isSpace(text[at]))
+                ++at;
+            qsizetype valueStart = at, valueEnd = at;
+            if (at < text.size() && (text[at] == u'"' || text[at] == u'\'')) {
+                const qsizetype close = text.indexOf(text[at], at + 1);
+                valueStart = at + 1;
+                valueEnd = close < 0 ? text.size() : close;
+                at = close < 0 ? text.size() : close + 1;
+            } else {
+                while (at < text.size() && !isSpace(text[at]) && text[at] != u'>')
+                    ++at;
+                valueEnd = at;
+            }
+            if (end)
+                continue;
+            if (attr.compare(u"style", Qt::CaseInsensitive) == 0)
+                addCss(valueStart, valueEnd, true);
+            else if (attr.compare(u"color", Qt::CaseInsensitive) == 0 || attr.compare(u"bgcolor", Qt::CaseInsensitive) == 0)
+                addAttributeColour(valueStart, valueEnd);
+        }
+        if (at < text.size())
+            ++at;
+        if (!end && name.compare(u"style", Qt::CaseInsensitive) == 0) {
+            const qsizetype close = find(u"</style", at);
+            addCss(at, close, false);
+            return close;
+        }
+        if (!end && name.compare(u"script", Qt::CaseInsensitive) == 0)
+            return find(u"</script", at);
+        return at;
+    }
+};
+
+} // namespace
+
+CssColouring::CssColouring(const Buffer &buffer, Marks &marks,
+                           std::function<std::optional<unsigned int>(const QString &)> nameColour)
+    : m_buffer(buffer), m_marks(marks), m_nameColour(std::move(nameColour))
+{
+}
+
+void CssColouring::clear()
+{
+    m_marks.clear(MarkPurpose::CssText);
+    m_marks.clear(MarkPurpose::ColourSwatch);
+}
+
+void CssColouring::refresh()
+{
+    const int lines = m_buffer.lineCount();
+    if (lines <= 0)
+        return;
+    const LineSpan shown = m_marks.visibleLines();
+    const int from = m_buffer.lineStart(std::clamp(shown.first - kMarginLines, 0, lines - 1));
+    const int to = m_buffer.lineEnd(std::clamp(shown.last + kMarginLines, 0, lines - 1));
+    // What the window begins in: the nearest tag before it tells (a style element's content
+    // holds none), and a tag still open at the window's start is read whole.
+    int start = from;
+    bool inStyle = false;
+    for (int before = from; before > 0 && from - before < kReach;) {
+        const TextMatch lt = m_buffer.find(QStringLiteral("<"), std::max(0, from - kReach), before, {}, true);
+        if (!lt.found())
+            break;
+        const QString head = m_buffer.textRange(lt.start, 8);
+        const bool tagLike = head.size() > 1 && (isNameStart(head[1]) || (head[1] == u'/' && head.size() > 2 && isNameStart(head[2])));
+        if (!tagLike) {
+            before = lt.start;
+            continue;
+        }
+        const TextMatch gt = m_buffer.find(QStringLiteral(">"), lt.start, from, {}, false);
+        if (!gt.found()) {
+            // Inside the tag: read it from its start (a long one no further back than the reach).
+            start = lt.start;
+        } else if (head.startsWith(u"<style", Qt::CaseInsensitive) && (head.size() < 7 || !isNameStart(head[6]))) {
+            inStyle = true;
+            // From the last rule's end before the window, if near, else from the content's start.
+            const int contentStart = gt.start + 1;
+            const int reach = std::max(contentStart, from - kRuleReach);
+            const TextMatch rule = m_buffer.find(QStringLiteral("}"), reach, from, {}, true);
+            start = rule.found() ? rule.start + 1 : reach;
+        }
+        break;
+    }
+    std::vector<ColouredMark> runs, swatches;
+    const QString window = m_buffer.textRange(start, to - start);
+    WindowReader reader{window, start, runs, swatches, m_nameColour};
+    reader.read(0, inStyle);
+    m_marks.replaceColoured(MarkPurpose::CssText, start, to - start, runs);
+    m_marks.replaceColoured(MarkPurpose::ColourSwatch, start, to - start, swatches);
+}
+
+} // namespace quorta
