@@ -124,6 +124,20 @@ void MemoryMarks::edited(int at, int removed, int inserted)
         }
         normalise(marks);
     }
+    for (auto &[purpose, marks] : m_coloured) {
+        std::vector<ColouredMark> moved;
+        for (ColouredMark m : marks) {
+            int start = afterRemoval(m.range.start);
+            int end = afterRemoval(m.range.end());
+            if (start >= at)
+                start += inserted;
+            if (end > at)
+                end += inserted;
+            if (end > start)
+                moved.push_back({{start, end - start}, m.colour});
+        }
+        marks = std::move(moved);
+    }
 }
 
 void MemoryMarks::replaceColoured(MarkPurpose purpose, int start, int length, const std::vector<ColouredMark> &wanted)
@@ -155,7 +169,8 @@ void MemoryMarks::replaceColoured(MarkPurpose purpose, int start, int length, co
 std::optional<unsigned int> MemoryMarks::colourAt(MarkPurpose purpose, int pos) const
 {
     const auto found = m_coloured.find(purpose);
-    if (found == m_coloured.end())
+    // A stretch unmarked since (clear()) has no colour left either.
+    if (found == m_coloured.end() || rangeAt(purpose, pos).isEmpty())
         return std::nullopt;
     for (const ColouredMark &m : found->second) {
         if (m.range.start <= pos && pos < m.range.end())

@@ -19,7 +19,11 @@ public:
     explicit MemoryMarks(const Buffer &text) : m_text(text) {}
 
     void mark(MarkPurpose purpose, int start, int length) override;
-    void clear(MarkPurpose purpose) override { m_marks.erase(purpose); }
+    void clear(MarkPurpose purpose) override
+    {
+        m_marks.erase(purpose);
+        m_coloured.erase(purpose);
+    }
     void clear(MarkPurpose purpose, int start, int length) override;
     std::vector<MarkRange> ranges(MarkPurpose purpose) const override;
     MarkRange rangeAt(MarkPurpose purpose, int pos) const override;
@@ -42,7 +46,7 @@ private:
     const Buffer &m_text;
     // Per purpose in text order, neither overlapping nor touching, as the text area keeps them.
     std::map<MarkPurpose, std::vector<MarkRange>> m_marks;
-    // The colours of the coloured purposes' marks, in text order (not moved by edits).
+    // The colours of the coloured purposes' marks, in text order.
     std::map<MarkPurpose, std::vector<ColouredMark>> m_coloured;
     std::optional<LineSpan> m_visible;
 };
