@@ -177,10 +177,55 @@ struct WindowReader
 
 } // namespace
 
-CssColouring::CssColouring(const Buffer &buffer, Marks &marks,
+CssColouring::CssColouring(Buffer &buffer, Marks &marks,
                            std::function<std::optional<unsigned int>(const QString &)> nameColour)
     : m_buffer(buffer), m_marks(marks), m_nameColour(std::move(nameColour))
 {
+    m_buffer.edits().add(this);
+}
+
+CssColouring::~CssColouring()
+{
+    m_buffer.edits().remove(this);
+}
+
+void CssColouring::edited(const Edit &edit)
+{
+    if (!m_known)
+        return;
+    if (edit.line <= m_tagLine)
+        m_known = false;
+    else
+        m_dirtyLine = std::min(m_dirtyLine, edit.line);
+}
+
+int CssColouring::tagBefore(int pos)
+{
+    if (m_known && m_dirtyLine != INT_MAX) {
+        m_clean = std::min(m_clean, m_buffer.lineStart(std::min(m_dirtyLine, m_buffer.lineCount() - 1)));
+        m_dirtyLine = INT_MAX;
+    }
+    // Only what was not read before: from pos back to the known stretch without tags.
+    const bool fromKnown = m_known && pos > m_tag;
+    const int low = fromKnown ? std::max(m_clean, m_tag + 1) : std::max(0, pos - kReach);
+    for (int before = pos; before > low;) {
+        const TextMatch lt = m_buffer.find(QStringLiteral("<"), low, before, {}, true);
+        if (!lt.found())
+            break;
+        const QString head = m_buffer.textRange(lt.start, 3);
+        if (head.size() > 1 && (isNameStart(head[1]) || (head[1] == u'/' && head.size() > 2 && isNameStart(head[2])))) {
+            m_known = true;
+            m_tag = lt.start;
+            m_tagLine = m_buffer.lineAt(lt.start);
+            m_clean = pos;
+            return lt.start;
+        }
+        before = lt.start;
+    }
+    if (!fromKnown)
+        return -1;
+    m_clean = std::max(m_clean, pos);
+    return m_tag;
 }
 
 void CssColouring::clear()
@@ -189,32 +234,28 @@ void CssColouring::clear()
     m_marks.clear(MarkPurpose::ColourSwatch);
 }
 
-void CssColouring::refresh()
+void CssColouring::refresh(int shownStart, int shownEnd)
 {
     const int lines = m_buffer.lineCount();
     if (lines <= 0)
         return;
     const LineSpan shown = m_marks.visibleLines();
-    const int from = m_buffer.lineStart(std::clamp(shown.first - kMarginLines, 0, lines - 1));
-    const int to = m_buffer.lineEnd(std::clamp(shown.last + kMarginLines, 0, lines - 1));
+    const int from = std::max(m_buffer.lineStart(std::clamp(shown.first - kMarginLines, 0, lines - 1)),
+                              shownStart - kMarginUnits);
+    const int to = std::min(m_buffer.lineEnd(std::clamp(shown.last + kMarginLines, 0, lines - 1)),
+                            int(std::min<qint64>(qint64(shownEnd) + kMarginUnits, INT_MAX)));
+    if (to <= from)
+        return;
     // What the window begins in: the nearest tag before it tells (a style element's content
     // holds none), and a tag still open at the window's start is read whole.
     int start = from;
     bool inStyle = false;
-    for (int before = from; before > 0 && from - before < kReach;) {
-        const TextMatch lt = m_buffer.find(QStringLiteral("<"), std::max(0, from - kReach), before, {}, true);
-        if (!lt.found())
-            break;
-        const QString head = m_buffer.textRange(lt.start, 8);
-        const bool tagLike = head.size() > 1 && (isNameStart(head[1]) || (head[1] == u'/' && head.size() > 2 && isNameStart(head[2])));
-        if (!tagLike) {
-            before = lt.start;
-            continue;
-        }
-        const TextMatch gt = m_buffer.find(QStringLiteral(">"), lt.start, from, {}, false);
+    if (const int lt = from > 0 ? tagBefore(from) : -1; lt >= 0) {
+        const QString head = m_buffer.textRange(lt, 7);
+        const TextMatch gt = m_buffer.find(QStringLiteral(">"), lt, from, {}, false);
         if (!gt.found()) {
             // Inside the tag: read it from its start (a long one no further back than the reach).
-            start = lt.start;
+            start = lt;
         } else if (head.startsWith(u"<style", Qt::CaseInsensitive) && (head.size() < 7 || !isNameStart(head[6]))) {
             inStyle = true;
             // From the last rule's end before the window, if near, else from the content's start.
@@ -223,7 +264,6 @@ void CssColouring::refresh()
             const TextMatch rule = m_buffer.find(QStringLiteral("}"), reach, from, {}, true);
             start = rule.found() ? rule.start + 1 : reach;
         }
-        break;
     }
     std::vector<ColouredMark> runs, swatches;
     const QString window = m_buffer.textRange(start, to - start);

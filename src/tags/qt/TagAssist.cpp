@@ -129,8 +129,10 @@ TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function
 void TagAssist::refreshCss()
 {
     // A large page goes without colours, the CSS's as the HTML's.
-    if (!m_area.isLargeDocumentMode())
-        m_css->refresh();
+    if (!m_area.isLargeDocumentMode()) {
+        const auto [first, end] = m_area.shownRange();
+        m_css->refresh(first, end);
+    }
 }
 
 TagAssist::~TagAssist()
