@@ -112,10 +112,23 @@ bool isNamedColour(QStringView name)
         std::sort(list.begin(), list.end());
         return list;
     }();
-    if (name.isEmpty() || name.size() > 24)
+    // Asked for every name in a value, so without allocating: the names are short ASCII words.
+    char lower[24];
+    if (name.size() < 3 || name.size() > qsizetype(sizeof lower))
         return false;
-    const QByteArray lower = name.toString().toLower().toLatin1();
-    return std::binary_search(names.begin(), names.end(), lower);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            lower[i] = char(c - u'A' + 'a');
+        else if (c >= u'a' && c <= u'z')
+            lower[i] = char(c);
+        else
+            return false;
+    }
+    const QByteArrayView key(lower, name.size());
+    const auto at = std::lower_bound(names.begin(), names.end(), key,
+                                     [](const QByteArray &n, QByteArrayView k) { return QByteArrayView(n) < k; });
+    return at != names.end() && QByteArrayView(*at) == key;
 }
 
 std::optional<unsigned int> parseColour(QStringView text)

@@ -90,9 +90,11 @@ struct WindowReader
         return at < 0 ? text.size() : at;
     }
 
-    // From inside a style element's content (cssFrom >= 0) or from HTML text.
-    void read(qsizetype at, bool inStyle)
+    // From inside a style element's content, a script's or from HTML text.
+    void read(qsizetype at, bool inStyle, bool inScript)
     {
+        if (inScript)
+            at = find(u"</script", at);
         if (inStyle) {
             const qsizetype end = find(u"</style", at);
             addCss(at, end, false);
@@ -232,6 +234,14 @@ void CssColouring::clear()
 {
     m_marks.clear(MarkPurpose::CssText);
     m_marks.clear(MarkPurpose::ColourSwatch);
+    m_marks.clear(MarkPurpose::LightSwatchFrame);
+}
+
+bool CssColouring::isLight(unsigned int rgb)
+{
+    // Its box, faint as it is drawn, would not stand out from the white page.
+    const unsigned int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+    return r * 299 + g * 587 + b * 114 > 200 * 1000;
 }
 
 void CssColouring::refresh(int shownStart, int shownEnd)
@@ -249,9 +259,9 @@ void CssColouring::refresh(int shownStart, int shownEnd)
     // What the window begins in: the nearest tag before it tells (a style element's content
     // holds none), and a tag still open at the window's start is read whole.
     int start = from;
-    bool inStyle = false;
+    bool inStyle = false, inScript = false;
     if (const int lt = from > 0 ? tagBefore(from) : -1; lt >= 0) {
-        const QString head = m_buffer.textRange(lt, 7);
+        const QString head = m_buffer.textRange(lt, 8);
         const TextMatch gt = m_buffer.find(QStringLiteral(">"), lt, from, {}, false);
         if (!gt.found()) {
             // Inside the tag: read it from its start (a long one no further back than the reach).
@@ -263,14 +273,22 @@ void CssColouring::refresh(int shownStart, int shownEnd)
             const int reach = std::max(contentStart, from - kRuleReach);
             const TextMatch rule = m_buffer.find(QStringLiteral("}"), reach, from, {}, true);
             start = rule.found() ? rule.start + 1 : reach;
+        } else {
+            inScript = head.startsWith(u"<script", Qt::CaseInsensitive) && (head.size() < 8 || !isNameStart(head[7]));
         }
     }
     std::vector<ColouredMark> runs, swatches;
     const QString window = m_buffer.textRange(start, to - start);
     WindowReader reader{window, start, runs, swatches, m_nameColour};
-    reader.read(0, inStyle);
+    reader.read(0, inStyle, inScript);
     m_marks.replaceColoured(MarkPurpose::CssText, start, to - start, runs);
     m_marks.replaceColoured(MarkPurpose::ColourSwatch, start, to - start, swatches);
+    std::vector<MarkRange> light;
+    for (const ColouredMark &s : swatches) {
+        if (isLight(s.colour))
+            light.push_back(s.range);
+    }
+    m_marks.replace(MarkPurpose::LightSwatchFrame, start, to - start, light);
 }
 
 } // namespace quorta

@@ -27,6 +27,8 @@ public:
     // shownStart and shownEnd: the first and the end place on screen, which on a long line of
     // wrapped text keep the reading to the part shown.
     void refresh(int shownStart = 0, int shownEnd = INT_MAX);
+    // A colour whose swatch gets a frame.
+    static bool isLight(unsigned int rgb);
     // Takes every mark away (a large page is not coloured).
     void clear();
 

@@ -13,6 +13,7 @@ enum class MarkPurpose {
     Accessibility,    // a finding of the accessibility check, at its element's start tag
     CssText,          // the colour of CSS inside the page, by its role (property, value, ...)
     ColourSwatch,     // a box in the colour a colour value writes
+    LightSwatchFrame, // a frame that shows a swatch of a light colour on the white page
 };
 
 // How the text area draws a mark; only text/qt knows Scintilla's names for these.
@@ -21,6 +22,7 @@ enum class IndicatorStyle {
     DottedUnderline, // a dotted line under the text
     Box,             // a filled box behind the text
     TextColour,      // the text itself drawn in the mark's colour
+    Frame,           // a thin rectangle around the text
 };
 
 // One of the text area's indicators: the look of one purpose's marks.
@@ -52,7 +54,7 @@ constexpr int kLastContainerIndicator = 31;
 // each other; the tag pair is a faint box behind the text that keeps the tag names readable.
 // CSS inside the page is coloured by its marks rather than by styles, so that the HTML lexer's
 // own styling (and its resumption from the styles before an edit) stays untouched.
-inline constexpr std::array<Indicator, 7> kIndicators{{
+inline constexpr std::array<Indicator, 8> kIndicators{{
     {MarkPurpose::PageCheckError, 8, IndicatorStyle::Squiggle, 0xFF0000, 255, 255, false, "Seitenprüfung: Fehler"},
     {MarkPurpose::PageCheckWarning, 9, IndicatorStyle::Squiggle, 0xFFB000, 255, 255, false,
      "Seitenprüfung: Warnung"},
@@ -64,6 +66,7 @@ inline constexpr std::array<Indicator, 7> kIndicators{{
     {MarkPurpose::CssText, 13, IndicatorStyle::TextColour, 0x000000, 255, 255, false, "CSS", true},
     // Strong enough to show the colour, faint enough to leave black text on black readable.
     {MarkPurpose::ColourSwatch, 14, IndicatorStyle::Box, 0x000000, 120, 255, true, "Farbe", true},
+    {MarkPurpose::LightSwatchFrame, 15, IndicatorStyle::Frame, 0x909090, 255, 255, true, "Rahmen einer hellen Farbe"},
 }};
 
 constexpr const Indicator &indicatorFor(MarkPurpose purpose)

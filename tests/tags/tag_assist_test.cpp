@@ -1,3 +1,4 @@
+#include "tags/CssColouring.h"
 #include "tags/qt/TagAssist.h"
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/ScintillaMarks.h"
@@ -487,6 +488,7 @@ void TagAssistTest::cssIsColouredByItsRoles_data()
     QTest::newRow("upper case") << "<STYLE>P { COLOR: RED }</STYLE>" << "COLOR" << 0 << int(kProperty);
     QTest::newRow("unclosed comment") << "<style>a { /* b: c; }" << "/* b: c; }" << 0 << int(kComment);
     QTest::newRow("script") << "<script>a { b: c }</script>" << "b" << 0 << -1;
+    QTest::newRow("a tag in a script") << "<script>x = '<p style=\"b: c\">';</script>" << "b" << 0 << -1;
     QTest::newRow("HTML comment") << "<!-- <style> a { b: c } -->" << "b" << 0 << -1;
 }
 
@@ -523,6 +525,7 @@ void TagAssistTest::colourValuesGetTheirSwatch_data()
     QTest::newRow("name in capitals") << "<style>p { color: RebeccaPurple }</style>" << "RebeccaPurple" << 0x663399;
     QTest::newRow("color=") << "<font color=\"#00ff00\">x</font>" << "#00ff00" << 0x00FF00;
     QTest::newRow("bgcolor= name") << "<body bgcolor=white>" << "white" << 0xFFFFFF;
+    QTest::newRow("light") << "<style>p { background: #ffffe0 }</style>" << "#ffffe0" << 0xFFFFE0;
     QTest::newRow("no colour") << "<style>p { width: 2em; color: #ggg }</style>" << "#ggg" << -1;
     QTest::newRow("a name's text") << "<p>red</p>" << "red" << -1;
     QTest::newRow("a selector") << "<style>#fff { color: red }</style>" << "#fff" << -1;
@@ -543,6 +546,12 @@ void TagAssistTest::colourValuesGetTheirSwatch()
     }
     QVERIFY(!m_marks->colourAt(MarkPurpose::ColourSwatch, int(at) - 1));
     QVERIFY(!m_marks->colourAt(MarkPurpose::ColourSwatch, int(at + piece.size())));
+    // Only a light colour's swatch is framed, so that it shows on the white page.
+    const std::vector<MarkRange> framed = m_marks->ranges(MarkPurpose::LightSwatchFrame);
+    if (colour >= 0 && CssColouring::isLight(unsigned(colour)))
+        QCOMPARE(framed, (std::vector<MarkRange>{{int(at), int(piece.size())}}));
+    else
+        QVERIFY(framed.empty());
 }
 
 void TagAssistTest::cssColoursFollowTypingAndScrolling()
@@ -566,11 +575,22 @@ void TagAssistTest::cssColoursFollowTypingAndScrolling()
     QTest::keyClicks(m_area, QStringLiteral("a { top: blue }"));
     QTRY_COMPARE(m_marks->colourAt(MarkPurpose::CssText, last + 4), std::optional<unsigned int>(kProperty));
     QTRY_COMPARE(m_marks->colourAt(MarkPurpose::ColourSwatch, last + 9), std::optional<unsigned int>(0x0000FF));
+    // A script's text is no CSS, from its start tag on or from where the screen begins in it.
+    setPage(QStringLiteral("<script>\r\n") + QStringLiteral("x = a < b ? 'color: red' : '';\r\n").repeated(3000) +
+            u'|');
+    m_area->ensureCursorVisible();
+    m_tags->refreshCss();
+    QVERIFY(m_marks->ranges(MarkPurpose::CssText).empty());
+    QVERIFY(m_marks->ranges(MarkPurpose::ColourSwatch).empty());
+    setPage(u'|' + page);
+    m_buffer->setSelStart(last);
+    m_area->ensureCursorVisible();
+    QTRY_COMPARE(m_marks->colourAt(MarkPurpose::ColourSwatch, last + 11), std::optional<unsigned int>(0xFF0000));
     // Closing the element before it ends the CSS there.
     m_buffer->setSelStart(last);
     QTest::keyClicks(m_area, QStringLiteral("</style>"));
     QTRY_VERIFY(!m_marks->colourAt(MarkPurpose::CssText, last + 12));
-    QTRY_VERIFY(!m_marks->colourAt(MarkPurpose::ColourSwatch, last + 17));
+    QTRY_VERIFY(!m_marks->colourAt(MarkPurpose::ColourSwatch, last + 19));
 }
 
 void TagAssistTest::largePageHasNoCssColours()

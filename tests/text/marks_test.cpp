@@ -51,7 +51,7 @@ TEST(Indicators, OneDistinctContainerNumberPerPurpose)
         EXPECT_EQ(&indicatorFor(i.purpose), &i);
         EXPECT_STRNE(i.text, "");
     }
-    EXPECT_EQ(purposes.size(), 7u);
+    EXPECT_EQ(purposes.size(), 8u);
     // A misspelt word that the page check also faults shows both.
     EXPECT_NE(indicatorFor(kMisspelt).style, indicatorFor(kError).style);
 }
@@ -518,7 +518,7 @@ TEST_F(ScintillaMarksTest, ColouredReplaceWithTheSameChangesNothing)
     EXPECT_GT(changes, 0);
     EXPECT_EQ(marks.colourAt(MarkPurpose::CssText, 12), 0xFF0000u);
     EXPECT_EQ(marks.colourAt(MarkPurpose::CssText, 4), 0x0040E0u);
-    EXPECT_EQ(send(QsciScintillaBase::SCI_INDICGETFLAGS, 12), long(QsciScintillaBase::SC_INDICFLAG_VALUEBEFORE));
+    EXPECT_EQ(send(QsciScintillaBase::SCI_INDICGETFLAGS, static_cast<unsigned long>(indicatorFor(MarkPurpose::CssText).number)), long(QsciScintillaBase::SC_INDICFLAG_VALUEBEFORE));
 }
 
 } // namespace

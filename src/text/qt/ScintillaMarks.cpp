@@ -51,6 +51,8 @@ int ScintillaMarks::scintillaStyle(IndicatorStyle style)
         return QsciScintillaBase::INDIC_STRAIGHTBOX;
     case IndicatorStyle::TextColour:
         return QsciScintillaBase::INDIC_TEXTFORE;
+    case IndicatorStyle::Frame:
+        return QsciScintillaBase::INDIC_BOX;
     }
     return QsciScintillaBase::INDIC_PLAIN;
 }
