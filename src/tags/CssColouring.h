@@ -33,7 +33,7 @@ public:
     void clear();
 
     // Lines above and below the screen that are marked too, so that a small scroll finds them.
-    static constexpr int kMarginLines = 20;
+    static constexpr int kMarginLines = 5;
     // How far back the start of a style element or of a rule is looked for.
     static constexpr int kReach = 1 << 20;
     static constexpr int kRuleReach = 64 << 10;
