@@ -1,11 +1,12 @@
 // Times the tag helps on the real text area: 200 keys typed with all helps on against the same
 // keys without them, on a 1 MB page, at the end of a 100 MB page and in the middle of a 2 MB page
-// of one line; '</' with the innermost open element 50 MB back; and how long the completion lists
+// of one line and at the end of a style element of 1 MB; '</' with the innermost open element 50 MB back; and how long the completion lists
 // take to show (elements, references, and the attributes on the blank after "<img").
 //
 //   QT_QPA_PLATFORM=offscreen quorta_bench_tags [MEGABYTES]
 //
-// Each "on" key includes the tag pair search that runs after the key, as if its pause were over.
+// Each "on" key includes the tag pair search that runs after the key, as if its pause were over,
+// and the CSS colours and swatches of the lines on screen, which follow each key.
 #include "tags/qt/TagAssist.h"
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/ScintillaMarks.h"
@@ -44,6 +45,17 @@ QString page(qint64 bytes, bool openFarBack, bool oneLine = false)
     return text;
 }
 
+// A page whose head holds a style element of about bytes; its content ends the text as typed.
+QString stylePage(qint64 bytes)
+{
+    const QString rule = QStringLiteral(".c { margin: 0 auto; color: #336699 !important; } /* x */\r\n");
+    QString text = QStringLiteral("<html><head><style>\r\n");
+    text.reserve(bytes + rule.size());
+    while (text.size() < bytes)
+        text += rule;
+    return text;
+}
+
 struct Figures
 {
     double median = 0;
@@ -59,8 +71,10 @@ Figures typeKeys(TextArea &area, TagAssist *tags)
         const QChar c = keys[k % keys.size()];
         const auto start = Clock::now();
         QTest::keyClick(&area, c.toLatin1());
-        if (tags)
+        if (tags) {
             tags->markNow();
+            tags->refreshCss();
+        }
         times.push_back(ms(start));
         if (area.SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
             QTest::keyClick(&area, Qt::Key_Escape);
@@ -77,8 +91,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int bigMb = argc > 1 ? std::atoi(argv[1]) : 100;
-    // 0: the 2 MB page of one line, typed into in its middle.
-    for (const int mb : {1, bigMb, 0}) {
+    // 0: the 2 MB page of one line, typed into in its middle; -1: the 1 MB style element.
+    for (const int mb : {1, bigMb, 0, -1}) {
         for (const bool on : {false, true}) {
             TextArea area;
             area.setGeometry(0, 0, 600, 400);
@@ -86,7 +100,10 @@ int main(int argc, char **argv)
             ScintillaBuffer buffer(area);
             ScintillaMarks marks(area);
             const bool oneLine = mb == 0;
-            const QString text = oneLine ? page(2000000, false, true) : page(qint64(mb) << 20, false);
+            const bool style = mb < 0;
+            const QString text = oneLine ? page(2000000, false, true)
+                                 : style ? stylePage(1 << 20)
+                                         : page(qint64(mb) << 20, false);
             area.setLargeDocumentMode(TextArea::needsLargeDocumentMode(qsizetype(text.size())));
             buffer.setText(text);
             // In the middle of the line: between two tags, where a writer of a minified page types.
@@ -97,9 +114,11 @@ int main(int argc, char **argv)
                 tags = std::make_unique<TagAssist>(area, buffer, marks, [](const QString &) {});
             const Figures f = typeKeys(area, tags.get());
             std::printf("keys page=%s helps=%s median_ms=%.3f max_ms=%.3f\n",
-                        oneLine ? "2MB-one-line-middle" : qPrintable(QString::number(mb) + QStringLiteral("MB-end")),
+                        oneLine ? "2MB-one-line-middle"
+                        : style ? "1MB-style-end"
+                                : qPrintable(QString::number(mb) + QStringLiteral("MB-end")),
                         on ? "on" : "off", f.median, f.max);
-            if (!on || oneLine)
+            if (!on || oneLine || style)
                 continue;
             // The references' list opens at the name's first letter; Ctrl+Space after '&' shows all.
             for (const QString trigger :

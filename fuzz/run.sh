@@ -9,7 +9,7 @@ seconds=${1:-60}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 build=${QUORTA_FUZZ_BUILD_DIR:-$root/build/fuzz}
-targets=(file_round_trip command_sequences page_settings preview_marks pane_wire journal_reader tag_closing typing_helps page_check word_splitter html_tokenizer known_hosts css_tokenizer site_links axe_result)
+targets=(file_round_trip command_sequences page_settings preview_marks pane_wire journal_reader tag_closing typing_helps page_check word_splitter html_tokenizer known_hosts css_tokenizer site_links axe_result css_colouring)
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}" html_token_dump

@@ -10,7 +10,8 @@ add_library(quorta_tags STATIC
   tags/TypeOver.cpp tags/TypeOver.h
   tags/PairRename.cpp tags/PairRename.h
   tags/TagSettings.h
-  tags/LexerWords.cpp tags/LexerWords.h)
+  tags/LexerWords.cpp tags/LexerWords.h
+  tags/CssColouring.cpp tags/CssColouring.h)
 target_include_directories(quorta_tags PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quorta_tags PUBLIC quorta_html quorta_css quorta_text quorta_platform Qt6::Core)
 

@@ -11,6 +11,9 @@ enum class MarkPurpose {
     MisspeltWord,     // the spell check's unknown word
     MatchingTags,     // the tag pair around the caret
     Accessibility,    // a finding of the accessibility check, at its element's start tag
+    CssText,          // the colour of CSS inside the page, by its role (property, value, ...)
+    ColourSwatch,     // a box in the colour a colour value writes
+    LightSwatchFrame, // a frame that shows a swatch of a light colour on the white page
 };
 
 // How the text area draws a mark; only text/qt knows Scintilla's names for these.
@@ -18,6 +21,8 @@ enum class IndicatorStyle {
     Squiggle,        // a wavy line under the text
     DottedUnderline, // a dotted line under the text
     Box,             // a filled box behind the text
+    TextColour,      // the text itself drawn in the mark's colour
+    Frame,           // a thin rectangle around the text
 };
 
 // One of the text area's indicators: the look of one purpose's marks.
@@ -36,6 +41,8 @@ struct Indicator
     bool underText;
     // What the marks are for, in the user's language (UTF-8).
     const char *text;
+    // Each mark carries its colour (ColouredMark), which replaces colour for it.
+    bool colourPerMark = false;
 };
 
 // Scintilla's indicators that belong to the container, not to a lexer or an input method.
@@ -45,7 +52,9 @@ constexpr int kLastContainerIndicator = 31;
 // The one table the marking features take their indicators from: no feature picks a number
 // of its own. Faults get waves and unknown words dots, so that the two checks are not taken for
 // each other; the tag pair is a faint box behind the text that keeps the tag names readable.
-inline constexpr std::array<Indicator, 5> kIndicators{{
+// CSS inside the page is coloured by its marks rather than by styles, so that the HTML lexer's
+// own styling (and its resumption from the styles before an edit) stays untouched.
+inline constexpr std::array<Indicator, 8> kIndicators{{
     {MarkPurpose::PageCheckError, 8, IndicatorStyle::Squiggle, 0xFF0000, 255, 255, false, "Seitenprüfung: Fehler"},
     {MarkPurpose::PageCheckWarning, 9, IndicatorStyle::Squiggle, 0xFFB000, 255, 255, false,
      "Seitenprüfung: Warnung"},
@@ -54,6 +63,10 @@ inline constexpr std::array<Indicator, 5> kIndicators{{
     {MarkPurpose::MatchingTags, 11, IndicatorStyle::Box, 0x3070E0, 50, 140, true, "Zusammengehörige Tags"},
     // In the page check's warning style: its findings stand in the same list.
     {MarkPurpose::Accessibility, 12, IndicatorStyle::Squiggle, 0xFFB000, 255, 255, false, "Barrierefreiheit"},
+    {MarkPurpose::CssText, 13, IndicatorStyle::TextColour, 0x000000, 255, 255, false, "CSS", true},
+    // Strong enough to show the colour, faint enough to leave black text on black readable.
+    {MarkPurpose::ColourSwatch, 14, IndicatorStyle::Box, 0x000000, 120, 255, true, "Farbe", true},
+    {MarkPurpose::LightSwatchFrame, 15, IndicatorStyle::Frame, 0x909090, 255, 255, true, "Rahmen einer hellen Farbe"},
 }};
 
 constexpr const Indicator &indicatorFor(MarkPurpose purpose)

@@ -3,6 +3,7 @@
 #include "text/Indicators.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,14 @@ struct MarkRange
     int end() const { return start + length; }
     bool isEmpty() const { return length <= 0; }
     friend bool operator==(const MarkRange &, const MarkRange &) = default;
+};
+
+// A mark that carries its own colour (0xRRGGBB), for a purpose whose indicator takes it.
+struct ColouredMark
+{
+    MarkRange range;
+    unsigned int colour = 0;
+    friend bool operator==(const ColouredMark &, const ColouredMark &) = default;
 };
 
 // Document lines, 0-based, first to last inclusive.
@@ -55,6 +64,15 @@ public:
     // change to the text area's marks repaints, so a check that re-marks after each key should
     // cost it nothing where the verdicts stayed.
     virtual void replace(MarkPurpose purpose, int start, int length, const std::vector<MarkRange> &wanted) = 0;
+
+    // ---- Marks in colours of their own (Indicator::colourPerMark) ----
+    // Afterwards purpose's marks within [start, start + length) are exactly wanted, each in its
+    // colour (in text order, not overlapping; clipped to the stretch). Nothing is sent when
+    // nothing differs, as for replace().
+    virtual void replaceColoured(MarkPurpose purpose, int start, int length,
+                                 const std::vector<ColouredMark> &wanted) = 0;
+    // The colour of purpose's mark over the character at pos; none where there is no mark.
+    virtual std::optional<unsigned int> colourAt(MarkPurpose purpose, int pos) const = 0;
 };
 
 // One step that turns marks into others: [from, to) is to be marked (on) or unmarked.

@@ -124,6 +124,59 @@ void MemoryMarks::edited(int at, int removed, int inserted)
         }
         normalise(marks);
     }
+    for (auto &[purpose, marks] : m_coloured) {
+        std::vector<ColouredMark> moved;
+        for (ColouredMark m : marks) {
+            int start = afterRemoval(m.range.start);
+            int end = afterRemoval(m.range.end());
+            if (start >= at)
+                start += inserted;
+            if (end > at)
+                end += inserted;
+            if (end > start)
+                moved.push_back({{start, end - start}, m.colour});
+        }
+        marks = std::move(moved);
+    }
+}
+
+void MemoryMarks::replaceColoured(MarkPurpose purpose, int start, int length, const std::vector<ColouredMark> &wanted)
+{
+    const std::optional<MarkRange> stretch = whole(start, length);
+    if (!stretch)
+        return;
+    std::vector<ColouredMark> &marks = m_coloured[purpose];
+    std::vector<ColouredMark> kept;
+    for (const ColouredMark &m : marks) {
+        if (m.range.end() <= stretch->start || m.range.start >= stretch->end())
+            kept.push_back(m);
+    }
+    for (const ColouredMark &m : wanted) {
+        const int a = std::max(m.range.start, stretch->start), b = std::min(m.range.end(), stretch->end());
+        if (a < b)
+            kept.push_back({{a, b - a}, m.colour});
+    }
+    std::sort(kept.begin(), kept.end(), [](const ColouredMark &x, const ColouredMark &y) {
+        return x.range.start < y.range.start;
+    });
+    marks = std::move(kept);
+    std::vector<MarkRange> plain;
+    for (const ColouredMark &m : marks)
+        plain.push_back(m.range);
+    m_marks[purpose] = plain;
+}
+
+std::optional<unsigned int> MemoryMarks::colourAt(MarkPurpose purpose, int pos) const
+{
+    const auto found = m_coloured.find(purpose);
+    // A stretch unmarked since (clear()) has no colour left either.
+    if (found == m_coloured.end() || rangeAt(purpose, pos).isEmpty())
+        return std::nullopt;
+    for (const ColouredMark &m : found->second) {
+        if (m.range.start <= pos && pos < m.range.end())
+            return m.colour;
+    }
+    return std::nullopt;
 }
 
 } // namespace quorta

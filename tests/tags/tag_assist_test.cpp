@@ -1,3 +1,4 @@
+#include "tags/CssColouring.h"
 #include "tags/qt/TagAssist.h"
 #include "text/qt/ScintillaBuffer.h"
 #include "text/qt/ScintillaMarks.h"
@@ -43,6 +44,12 @@ private slots:
     void blankAfterANameOpensItsAttributes();
     void aKeyInTheBoxedNameRenamesThePair();
     void cssListsInStyleAttributeAndElement();
+    void cssIsColouredByItsRoles_data();
+    void cssIsColouredByItsRoles();
+    void colourValuesGetTheirSwatch_data();
+    void colourValuesGetTheirSwatch();
+    void cssColoursFollowTypingAndScrolling();
+    void largePageHasNoCssColours();
 
 private:
     void setPage(const QString &withCaret);
@@ -437,6 +444,167 @@ void TagAssistTest::cssListsInStyleAttributeAndElement()
     QCOMPARE(m_tags->shownEntries().isEmpty(), false);
     QTest::keyClick(m_area, Qt::Key_Return);
     QVERIFY(textWithCaret().contains(QStringLiteral("\r\nbackground|")));
+}
+
+// The colours of QScintilla's CSS lexer, by role.
+constexpr unsigned int kSelector = 0x00007F, kProperty = 0x0040E0, kValue = 0x7F007F, kAtRule = 0x7F7F00,
+                       kComment = 0x007F00, kImportant = 0xFF8000, kOperator = 0x000000;
+
+void TagAssistTest::cssIsColouredByItsRoles_data()
+{
+    QTest::addColumn<QString>("page");
+    // The piece whose every character has the colour, and its place among its namesakes.
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("colour"); // -1: not coloured
+    const QString sheet = QStringLiteral("<p>color</p><style>\r\n/* Kopf */ @media print {\r\n"
+                                         "  div.note > a:hover, #main { color: red !important; "
+                                         "background: url(\"a.png\") #fff; }\r\n}\r\n"
+                                         "h1 { font: 12px 'Times' }\r\n</style><b>x</b>");
+    QTest::newRow("comment") << sheet << "/* Kopf */" << 0 << int(kComment);
+    QTest::newRow("at-rule") << sheet << "@media" << 0 << int(kAtRule);
+    QTest::newRow("at-rule's prelude") << sheet << "print" << 0 << int(kAtRule);
+    QTest::newRow("selector") << sheet << "div.note" << 0 << int(kSelector);
+    QTest::newRow("pseudo-class") << sheet << "a:hover" << 0 << int(kSelector);
+    QTest::newRow("id selector") << sheet << "#main" << 0 << int(kSelector);
+    QTest::newRow("property") << sheet << "color" << 1 << int(kProperty);
+    QTest::newRow("value") << sheet << "red" << 0 << int(kValue);
+    QTest::newRow("important") << sheet << "!important" << 0 << int(kImportant);
+    QTest::newRow("function") << sheet << "url(\"a.png\")" << 0 << int(kValue);
+    QTest::newRow("brace") << sheet << "{" << 0 << int(kOperator);
+    QTest::newRow("number") << sheet << "12px" << 0 << int(kValue);
+    QTest::newRow("string") << sheet << "'Times'" << 0 << int(kValue);
+    QTest::newRow("after a nested block") << sheet << "h1" << 0 << int(kSelector);
+    QTest::newRow("HTML text") << sheet << "color" << 0 << -1;
+    QTest::newRow("HTML after") << sheet << "<b>" << 0 << -1;
+    QTest::newRow("the style tags") << sheet << "</style>" << 0 << -1;
+    const QString attr = QStringLiteral("<p style=\"margin: 0 auto; color:blue\" class=\"x\">margin</p>");
+    QTest::newRow("attribute's property") << attr << "margin" << 0 << int(kProperty);
+    QTest::newRow("attribute's value") << attr << "auto" << 0 << int(kValue);
+    QTest::newRow("attribute's second") << attr << "color" << 0 << int(kProperty);
+    QTest::newRow("attribute's quote") << attr << "\"" << 0 << -1;
+    QTest::newRow("other attribute") << attr << "x" << 0 << -1;
+    QTest::newRow("text after") << attr << "margin" << 1 << -1;
+    QTest::newRow("upper case") << "<STYLE>P { COLOR: RED }</STYLE>" << "COLOR" << 0 << int(kProperty);
+    QTest::newRow("unclosed comment") << "<style>a { /* b: c; }" << "/* b: c; }" << 0 << int(kComment);
+    QTest::newRow("script") << "<script>a { b: c }</script>" << "b" << 0 << -1;
+    QTest::newRow("a tag in a script") << "<script>x = '<p style=\"b: c\">';</script>" << "b" << 0 << -1;
+    QTest::newRow("HTML comment") << "<!-- <style> a { b: c } -->" << "b" << 0 << -1;
+}
+
+void TagAssistTest::cssIsColouredByItsRoles()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, piece);
+    QFETCH(int, nth);
+    QFETCH(int, colour);
+    setPage(page + u'|');
+    m_tags->refreshCss();
+    qsizetype at = -1;
+    for (int i = 0; i <= nth; ++i)
+        at = page.indexOf(piece, at + 1);
+    QVERIFY(at >= 0);
+    for (qsizetype i = at; i < at + piece.size(); ++i) {
+        const std::optional<unsigned int> got = m_marks->colourAt(MarkPurpose::CssText, int(i));
+        QCOMPARE(got ? int(*got) : -1, colour);
+    }
+}
+
+void TagAssistTest::colourValuesGetTheirSwatch_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<int>("colour");
+    QTest::newRow("#rrggbb") << "<style>p { color: #FF8000 }</style>" << "#FF8000" << 0xFF8000;
+    QTest::newRow("#rgb") << "<style>p { color: #f80 }</style>" << "#f80" << 0xFF8800;
+    QTest::newRow("rgb()") << "<style>p { color: rgb(0, 128, 255) }</style>" << "rgb(0, 128, 255)" << 0x0080FF;
+    QTest::newRow("rgb() per cent") << "<p style=\"color: rgb(100% 0% 0% / 50%)\">" << "rgb(100% 0% 0% / 50%)"
+                                    << 0xFF0000;
+    QTest::newRow("hsl()") << "<style>p { color: hsl(120, 100%, 25%) }</style>" << "hsl(120, 100%, 25%)" << 0x008000;
+    QTest::newRow("name") << "<p style=\"background: navy\">" << "navy" << 0x000080;
+    QTest::newRow("name in capitals") << "<style>p { color: RebeccaPurple }</style>" << "RebeccaPurple" << 0x663399;
+    QTest::newRow("color=") << "<font color=\"#00ff00\">x</font>" << "#00ff00" << 0x00FF00;
+    QTest::newRow("bgcolor= name") << "<body bgcolor=white>" << "white" << 0xFFFFFF;
+    QTest::newRow("light") << "<style>p { background: #ffffe0 }</style>" << "#ffffe0" << 0xFFFFE0;
+    QTest::newRow("no colour") << "<style>p { width: 2em; color: #ggg }</style>" << "#ggg" << -1;
+    QTest::newRow("a name's text") << "<p>red</p>" << "red" << -1;
+    QTest::newRow("a selector") << "<style>#fff { color: red }</style>" << "#fff" << -1;
+}
+
+void TagAssistTest::colourValuesGetTheirSwatch()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, piece);
+    QFETCH(int, colour);
+    setPage(page + u'|');
+    m_tags->refreshCss();
+    const qsizetype at = page.indexOf(piece);
+    QVERIFY(at >= 0);
+    for (qsizetype i = at; i < at + piece.size(); ++i) {
+        const std::optional<unsigned int> got = m_marks->colourAt(MarkPurpose::ColourSwatch, int(i));
+        QCOMPARE(got ? int(*got) : -1, colour);
+    }
+    QVERIFY(!m_marks->colourAt(MarkPurpose::ColourSwatch, int(at) - 1));
+    QVERIFY(!m_marks->colourAt(MarkPurpose::ColourSwatch, int(at + piece.size())));
+    // Only a light colour's swatch is framed, so that it shows on the white page.
+    const std::vector<MarkRange> framed = m_marks->ranges(MarkPurpose::LightSwatchFrame);
+    if (colour >= 0 && CssColouring::isLight(unsigned(colour)))
+        QCOMPARE(framed, (std::vector<MarkRange>{{int(at), int(piece.size())}}));
+    else
+        QVERIFY(framed.empty());
+}
+
+void TagAssistTest::cssColoursFollowTypingAndScrolling()
+{
+    // A style element far longer than the screen, whose end is reached by scrolling.
+    QString page = QStringLiteral("<style>\r\n");
+    for (int i = 0; i < 3000; ++i)
+        page += QStringLiteral(".c%1 { margin: 0 }\r\n").arg(i);
+    page += QStringLiteral("p { color: red }\r\n</style>\r\n");
+    setPage(u'|' + page);
+    QTRY_VERIFY(m_marks->colourAt(MarkPurpose::CssText, 9).has_value());
+    const int last = int(page.indexOf(u"p { color"));
+    // Nothing far off the screen is marked.
+    QVERIFY(!m_marks->colourAt(MarkPurpose::CssText, last));
+    m_buffer->setSelStart(last);
+    m_area->ensureCursorVisible();
+    QTRY_COMPARE(m_marks->colourAt(MarkPurpose::CssText, last), std::optional<unsigned int>(kSelector));
+    QTRY_COMPARE(m_marks->colourAt(MarkPurpose::ColourSwatch, last + 11), std::optional<unsigned int>(0xFF0000));
+    // Typed text takes its colours after the key.
+    m_buffer->setSelStart(last);
+    QTest::keyClicks(m_area, QStringLiteral("a { top: blue }"));
+    QTRY_COMPARE(m_marks->colourAt(MarkPurpose::CssText, last + 4), std::optional<unsigned int>(kProperty));
+    QTRY_COMPARE(m_marks->colourAt(MarkPurpose::ColourSwatch, last + 9), std::optional<unsigned int>(0x0000FF));
+    // A script's text is no CSS, from its start tag on or from where the screen begins in it.
+    setPage(QStringLiteral("<script>\r\n") + QStringLiteral("x = a < b ? 'color: red' : '';\r\n").repeated(3000) +
+            u'|');
+    m_area->ensureCursorVisible();
+    m_tags->refreshCss();
+    QVERIFY(m_marks->ranges(MarkPurpose::CssText).empty());
+    QVERIFY(m_marks->ranges(MarkPurpose::ColourSwatch).empty());
+    setPage(u'|' + page);
+    m_buffer->setSelStart(last);
+    m_area->ensureCursorVisible();
+    QTRY_COMPARE(m_marks->colourAt(MarkPurpose::ColourSwatch, last + 11), std::optional<unsigned int>(0xFF0000));
+    // Closing the element before it ends the CSS there.
+    m_buffer->setSelStart(last);
+    QTest::keyClicks(m_area, QStringLiteral("</style>"));
+    QTRY_VERIFY(!m_marks->colourAt(MarkPurpose::CssText, last + 12));
+    QTRY_VERIFY(!m_marks->colourAt(MarkPurpose::ColourSwatch, last + 19));
+}
+
+void TagAssistTest::largePageHasNoCssColours()
+{
+    setPage(QStringLiteral("<style>p { color: red }</style>|"));
+    m_tags->refreshCss();
+    QVERIFY(m_marks->colourAt(MarkPurpose::CssText, 7));
+    m_area->setLargeDocumentMode(true);
+    QVERIFY(!m_marks->colourAt(MarkPurpose::CssText, 7));
+    QVERIFY(!m_marks->colourAt(MarkPurpose::ColourSwatch, 18));
+    m_tags->refreshCss();
+    QVERIFY(!m_marks->colourAt(MarkPurpose::CssText, 7));
+    m_area->setLargeDocumentMode(false);
+    QVERIFY(m_marks->colourAt(MarkPurpose::CssText, 7));
 }
 
 QTEST_MAIN(TagAssistTest)

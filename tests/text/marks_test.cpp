@@ -51,7 +51,7 @@ TEST(Indicators, OneDistinctContainerNumberPerPurpose)
         EXPECT_EQ(&indicatorFor(i.purpose), &i);
         EXPECT_STRNE(i.text, "");
     }
-    EXPECT_EQ(purposes.size(), 5u);
+    EXPECT_EQ(purposes.size(), 8u);
     // A misspelt word that the page check also faults shows both.
     EXPECT_NE(indicatorFor(kMisspelt).style, indicatorFor(kError).style);
 }
@@ -467,9 +467,64 @@ TEST_F(ScintillaMarksTest, VisibleLinesAreLinesOfTheText)
     EXPECT_LT(end.first, end.last);
 }
 
+
+// Marks in colours of their own: each keeps its colour, next to one in another colour too, they
+// move with the text, and a stretch replaced with what it holds is left alone.
+TEST(ColouredMarks, EachMarkKeepsItsColour)
+{
+    for (const MarksKind &kind : {kMemoryMarks, kScintillaMarks}) {
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<MarksUnderTest> t = kind.make();
+        Marks &marks = t->marks();
+        t->buffer().setText("color: #f80; background: navy");
+        const MarkPurpose swatch = MarkPurpose::ColourSwatch;
+        marks.replaceColoured(swatch, 0, 30, {{{7, 4}, 0xFF8800}, {{11, 1}, 0x000000}, {{25, 4}, 0x000080}});
+        EXPECT_EQ(marks.colourAt(swatch, 6), std::nullopt);
+        EXPECT_EQ(marks.colourAt(swatch, 7), 0xFF8800u);
+        EXPECT_EQ(marks.colourAt(swatch, 10), 0xFF8800u);
+        // Black is a colour, not the absence of one.
+        EXPECT_EQ(marks.colourAt(swatch, 11), 0x000000u);
+        EXPECT_EQ(marks.colourAt(swatch, 12), std::nullopt);
+        EXPECT_EQ(marks.colourAt(swatch, 28), 0x000080u);
+        EXPECT_EQ(marks.colourAt(MarkPurpose::CssText, 7), std::nullopt);
+        // Outside the stretch the marks stay; inside, only the wanted ones are left.
+        marks.replaceColoured(swatch, 20, 10, {{{25, 2}, 0x00FF00}});
+        EXPECT_EQ(marks.colourAt(swatch, 7), 0xFF8800u);
+        EXPECT_EQ(marks.colourAt(swatch, 25), 0x00FF00u);
+        EXPECT_EQ(marks.colourAt(swatch, 27), std::nullopt);
+        t->edit(0, 0, "a{");
+        EXPECT_EQ(marks.colourAt(swatch, 9), 0xFF8800u);
+        EXPECT_EQ(marks.colourAt(swatch, 27), 0x00FF00u);
+        marks.clear(swatch);
+        EXPECT_EQ(marks.colourAt(swatch, 9), std::nullopt);
+    }
+}
+
+TEST_F(ScintillaMarksTest, ColouredReplaceWithTheSameChangesNothing)
+{
+    t.buffer().setText("p { color: red; background: #fff }");
+    const std::vector<ColouredMark> wanted{{{4, 5}, 0x0040E0}, {{11, 3}, 0x7F007F}, {{16, 10}, 0x0040E0}};
+    marks.replaceColoured(MarkPurpose::CssText, 0, 34, wanted);
+    send(QsciScintillaBase::SCI_SETMODEVENTMASK,
+         static_cast<unsigned long>(send(QsciScintillaBase::SCI_GETMODEVENTMASK) | QsciScintillaBase::SC_MOD_CHANGEINDICATOR));
+    int changes = 0;
+    QObject::connect(&t.area(), &QsciScintillaBase::SCN_MODIFIED, [&](int, int type, const char *, int) {
+        if (type & QsciScintillaBase::SC_MOD_CHANGEINDICATOR)
+            ++changes;
+    });
+    marks.replaceColoured(MarkPurpose::CssText, 0, 34, wanted);
+    EXPECT_EQ(changes, 0);
+    marks.replaceColoured(MarkPurpose::CssText, 0, 34, {{{4, 5}, 0x0040E0}, {{11, 3}, 0xFF0000}, {{16, 10}, 0x0040E0}});
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(marks.colourAt(MarkPurpose::CssText, 12), 0xFF0000u);
+    EXPECT_EQ(marks.colourAt(MarkPurpose::CssText, 4), 0x0040E0u);
+    EXPECT_EQ(send(QsciScintillaBase::SCI_INDICGETFLAGS, static_cast<unsigned long>(indicatorFor(MarkPurpose::CssText).number)), long(QsciScintillaBase::SC_INDICFLAG_VALUEBEFORE));
+}
+
 } // namespace
 } // namespace test
 } // namespace quorta
+
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,6 @@
 #include "tags/qt/TagAssist.h"
 
+#include "tags/CssColouring.h"
 #include "tags/LexerWords.h"
 #include "tags/PairRename.h"
 #include "tags/TagCloser.h"
@@ -8,6 +9,7 @@
 #include "text/Marks.h"
 #include "text/qt/TextArea.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -99,8 +101,38 @@ TagAssist::TagAssist(TextArea &area, Buffer &buffer, Marks &marks, std::function
             m_typeOver.caretAt(m_buffer, m_buffer.selStart(), m_buffer.selLength());
     });
     connect(&m_area, &QsciScintillaBase::SCN_CHARADDED, this, &TagAssist::charAdded);
+    m_css = std::make_unique<CssColouring>(m_buffer, m_marks, [](const QString &name) -> std::optional<unsigned int> {
+        // Qt's names are SVG's, which lack the one CSS added since.
+        if (name == QLatin1String("rebeccapurple"))
+            return 0x663399;
+        const QColor colour = QColor::fromString(name);
+        if (!colour.isValid())
+            return std::nullopt;
+        return unsigned(colour.rgb() & 0xFFFFFF);
+    });
+    // After an edit and a scroll: only what is then on screen is coloured.
+    connect(&m_area, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & (QsciScintillaBase::SC_UPDATE_CONTENT | QsciScintillaBase::SC_UPDATE_V_SCROLL))
+            refreshCss();
+    });
+    connect(&m_area, &TextArea::viewportResizing, this, [this] { QTimer::singleShot(0, this, &TagAssist::refreshCss); });
+    connect(&m_area, &TextArea::largeDocumentModeChanged, this, [this](bool large) {
+        if (large)
+            m_css->clear();
+        else
+            refreshCss();
+    });
     connect(&m_area, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
             [this](const char *selection, int) { take(QString::fromUtf8(selection)); });
+}
+
+void TagAssist::refreshCss()
+{
+    // A large page goes without colours, the CSS's as the HTML's.
+    if (!m_area.isLargeDocumentMode()) {
+        const auto [first, end] = m_area.shownRange();
+        m_css->refresh(first, end);
+    }
 }
 
 TagAssist::~TagAssist()

@@ -16,6 +16,7 @@ namespace quorta {
 
 class Buffer;
 class Marks;
+class CssColouring;
 class PairRename;
 class TextArea;
 
@@ -44,6 +45,9 @@ public:
     // The list shown last, for tests.
     const QList<CompletionEntry> &shownEntries() const { return m_entries; }
 
+    // Colours the CSS and puts the colour swatches on what is on screen now.
+    void refreshCss();
+
     static inline const QString kNoPartner = QStringLiteral("Kein passendes Tag gefunden.");
 
 private:
@@ -69,6 +73,7 @@ private:
     // Held apart: its tag pair is not the Text menu's, which the main window includes beside this.
     std::unique_ptr<PairRename> m_rename;
     bool m_renaming = false; // while the renaming changes both names
+    std::unique_ptr<CssColouring> m_css;
     bool renameKey(const QKeyEvent &key);
 };
 

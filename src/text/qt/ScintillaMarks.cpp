@@ -32,6 +32,10 @@ ScintillaMarks::ScintillaMarks(TextArea &area) : m_area(area)
         m_area.SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA, n, long(indicator.fillAlpha));
         m_area.SendScintilla(QsciScintillaBase::SCI_INDICSETOUTLINEALPHA, n, long(indicator.outlineAlpha));
         m_area.SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, n, long(indicator.underText));
+        // The mark's value holds its colour (SC_INDICFLAG_VALUEFORE, which QScintilla spells
+        // VALUEBEFORE).
+        m_area.SendScintilla(QsciScintillaBase::SCI_INDICSETFLAGS, n,
+                             indicator.colourPerMark ? long(QsciScintillaBase::SC_INDICFLAG_VALUEBEFORE) : 0L);
     }
 }
 
@@ -45,6 +49,10 @@ int ScintillaMarks::scintillaStyle(IndicatorStyle style)
         return QsciScintillaBase::INDIC_DOTS;
     case IndicatorStyle::Box:
         return QsciScintillaBase::INDIC_STRAIGHTBOX;
+    case IndicatorStyle::TextColour:
+        return QsciScintillaBase::INDIC_TEXTFORE;
+    case IndicatorStyle::Frame:
+        return QsciScintillaBase::INDIC_BOX;
     }
     return QsciScintillaBase::INDIC_PLAIN;
 }
@@ -192,6 +200,81 @@ void ScintillaMarks::replace(MarkPurpose purpose, int start, int length, const s
     for (const MarkChange &c : steps)
         m_area.SendScintilla(c.on ? QsciScintillaBase::SCI_INDICATORFILLRANGE : QsciScintillaBase::SCI_INDICATORCLEARRANGE,
                              static_cast<unsigned long>(c.from), long(c.to - c.from));
+}
+
+namespace {
+
+// A colour as a mark's value: Scintilla's 0xBBGGRR with the bit that says it is a colour.
+long colourValue(unsigned int rgb)
+{
+    return long(QsciScintillaBase::SC_INDICVALUEBIT | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+}
+
+unsigned int rgbOf(long value)
+{
+    const unsigned long bgr = static_cast<unsigned long>(value) & QsciScintillaBase::SC_INDICVALUEMASK;
+    return unsigned(((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF));
+}
+
+} // namespace
+
+void ScintillaMarks::replaceColoured(MarkPurpose purpose, int start, int length, const std::vector<ColouredMark> &wanted)
+{
+    const ByteRange stretch = bytesOf(start, length);
+    if (stretch.to <= stretch.from)
+        return;
+    const std::vector<long> local = unitBytes(start, stretch);
+    const int count = int(local.size()) - 1;
+    const auto byteAt = [&](qint64 units, bool end) -> long {
+        if (!local.empty())
+            return local[size_t(std::clamp<qint64>(units - start, 0, count))];
+        const qint64 clipped = std::clamp<qint64>(units, start, qint64(start) + std::max(length, 0));
+        return m_area.index().bytesOf(int(clipped), end);
+    };
+    // The runs wanted, in bytes with their values, and the runs there: equal means nothing to do.
+    struct Run
+    {
+        long from, to, value;
+        bool operator==(const Run &) const = default;
+    };
+    std::vector<Run> want;
+    for (const ColouredMark &m : wanted) {
+        const long from = std::max(byteAt(m.range.start, false), stretch.from);
+        const long to = std::min(byteAt(qint64(m.range.start) + std::max(m.range.length, 0), true), stretch.to);
+        if (from < to)
+            want.push_back({from, to, colourValue(m.colour)});
+    }
+    std::vector<Run> there;
+    const unsigned long n = number(purpose);
+    for (long at = stretch.from; at < stretch.to;) {
+        long end = m_area.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, n, at);
+        if (end <= at)
+            break;
+        end = std::min(end, stretch.to);
+        if (const long value = m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, n, at))
+            there.push_back({at, end, value});
+        at = end;
+    }
+    if (there == want)
+        return;
+    m_area.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, n);
+    m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(stretch.from),
+                         stretch.to - stretch.from);
+    for (const Run &r : want) {
+        m_area.SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE, static_cast<unsigned long>(r.value));
+        m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(r.from), r.to - r.from);
+    }
+}
+
+std::optional<unsigned int> ScintillaMarks::colourAt(MarkPurpose purpose, int pos) const
+{
+    if (pos < 0 || pos >= m_area.index().length())
+        return std::nullopt;
+    const long value =
+        m_area.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, number(purpose), m_area.index().bytesOf(pos));
+    if (!(static_cast<unsigned long>(value) & QsciScintillaBase::SC_INDICVALUEBIT))
+        return std::nullopt;
+    return rgbOf(value);
 }
 
 LineSpan ScintillaMarks::visibleLines() const

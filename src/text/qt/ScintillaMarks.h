@@ -24,6 +24,8 @@ public:
     MarkRange rangeAt(MarkPurpose purpose, int pos) const override;
     LineSpan visibleLines() const override;
     void replace(MarkPurpose purpose, int start, int length, const std::vector<MarkRange> &wanted) override;
+    void replaceColoured(MarkPurpose purpose, int start, int length, const std::vector<ColouredMark> &wanted) override;
+    std::optional<unsigned int> colourAt(MarkPurpose purpose, int pos) const override;
 
     // Scintilla's INDIC_* style for ours.
     static int scintillaStyle(IndicatorStyle style);
