@@ -165,6 +165,7 @@ int shapes()
         {"xml-declaration-attributes", declaration + QStringLiteral("?>")},
         {"long-line-fault-every-9", grown(QStringLiteral("<p>"), QStringLiteral("a&b </i> "), kBytes)},
         {"long-line-stray-end-tags", grown(QStringLiteral("<p>"), QStringLiteral("x</x>"), kBytes)},
+        {"open-inline-stray-ends", grown(QStringLiteral("<p>"), QStringLiteral("<i>ab</i....>"), kBytes)},
         {"huge-attribute", grown(QStringLiteral("<p title=\""), QStringLiteral("x"), kBytes, QStringLiteral("\">x</p>"))},
         {"deep-nesting-2000", grown(QStringLiteral("<div>").repeated(nestingGuard::kMaxDepth), QStringLiteral("x "), kBytes)},
         {"deep-nesting-3000", grown(QStringLiteral("<div>").repeated(3000), QStringLiteral("x "), kBytes)},

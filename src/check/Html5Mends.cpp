@@ -4,6 +4,7 @@
 #include "html/References.h"
 #include "html/Tokenizer.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -113,6 +114,20 @@ void Html5Mends::read()
         QString block;
     };
     std::vector<Open> open;
+    // How many of each name are open: an end tag of a name none is open for (a page of stray
+    // ends) is known at once, not after a search through every open element.
+    QHash<QString, int> openNames;
+    auto push = [&](Open o) {
+        ++openNames[o.name];
+        open.push_back(std::move(o));
+    };
+    auto popTo = [&](std::vector<Open>::iterator from) {
+        for (auto it = from; it != open.end(); ++it) {
+            if (--openNames[it->name] == 0)
+                openNames.remove(it->name);
+        }
+        open.erase(from, open.end());
+    };
     auto inP = [&open] {
         return std::any_of(open.begin(), open.end(), [](const Open &o) { return o.name == u"p"; });
     };
@@ -157,7 +172,7 @@ void Html5Mends::read()
             }
             // A wrapper inside a paragraph is cut by the block that closes the paragraph: its
             // block never counts, so tidy's findings about it stay.
-            open.push_back({name, token.start, false});
+            push({name, token.start, false});
             if (isWrapper(name) && inP())
                 open.back().start = -1;
             continue;
@@ -165,7 +180,7 @@ void Html5Mends::read()
         // Only an end tag of the element on top keeps the nesting as written.
         if (!open.empty() && open.back().name == name) {
             const Open o = open.back();
-            open.pop_back();
+            popTo(open.end() - 1);
             if (isWrapper(name) && o.holdsBlock && o.start >= 0) {
                 m_wrappers.emplace_back(o.start, token.end);
                 m_wrapperNames.push_back(name);
@@ -175,9 +190,11 @@ void Html5Mends::read()
             continue;
         }
         // A tag left open under it: what encloses it is not as written.
+        if (!openNames.contains(name))
+            continue;
         const auto match = std::find_if(open.rbegin(), open.rend(), [&](const Open &o) { return o.name == name; });
         if (match != open.rend()) {
-            open.erase(match.base() - 1, open.end());
+            popTo(match.base() - 1);
             for (Open &o : open)
                 o.holdsBlock = false; // spoilt: tidy's findings around it stay
         }
