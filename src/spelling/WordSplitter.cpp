@@ -344,6 +344,7 @@ private:
     void word(size_t from, size_t to)
     {
         const std::vector<char32_t> &codes = m_token.codes;
+        const size_t end = to;
         while (from < to && isEdgeChar(codes[from]))
             ++from;
         while (to > from && isEdgeChar(codes[to - 1]))
@@ -363,6 +364,7 @@ private:
             return;
         PageWord w;
         w.period = to < codes.size() && codes[to] == '.';
+        w.hyphen = to < end && codes[to] == '-';
         w.language = m_token.language;
         w.start = first.at;
         w.end = m_token.letters[to - 1].at + m_token.letters[to - 1].length;
