@@ -160,6 +160,12 @@ TEST(SpellChecker, ALangSwitchesTheDictionaryWhereOneIsInstalled)
     checker.pageReplaced();
     EXPECT_EQ(marked(), (QStringList{QStringLiteral("Hous"), QStringLiteral("housse"), QStringLiteral("Hause"),
                                      QStringLiteral("maisonn"), QStringLiteral("Hous")}));
+    // A title in the lang of its element.
+    buffer.setText(QStringLiteral("<p>Haus und Hous</p><p lang=\"en-GB\" title=\"the housse\">the housse and Haus</p>"
+                                  "<p lang=it>casa</p>"));
+    checker.pageReplaced();
+    EXPECT_EQ(marked(), (QStringList{QStringLiteral("Hous"), QStringLiteral("housse"), QStringLiteral("housse"),
+                                     QStringLiteral("and")}));
     // Ignoring an English word leaves the same letters in German marked.
     buffer.setText(QStringLiteral("Hous <p lang=en>Hous</p>"));
     checker.pageReplaced();
@@ -196,6 +202,8 @@ TEST(WordSplitter, WhatIsNoProseIsNotRead)
         {"<p lang=\"en\">the <i>house</i></p> das <img alt=\"Bild\" lang=fr> <span lang=\"de-AT\">Jänner</span>",
          "the/en house/en das Bild/fr Jänner/de-AT"},
         {"<html lang=\"de\"><p>Haus</p></html>", "Haus"},
+        {"<p>Haus</p><p lang=\"en-GB\" title=\"the housse\">the housse</p><p lang=it>casa</p>",
+         "Haus the/en-GB housse/en-GB the/en-GB housse/en-GB casa/it"},
         {"Preis 5 &eur; oder &foo Ende &auml;", "Preis oder Ende"},
         {"Bild bilder/logo.png und www.example.de oder /usr/share, z.B. Ende", "Bild und oder Ende"},
         {"gibt's und geht’s", "gibt's und geht’s"},
