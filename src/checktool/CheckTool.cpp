@@ -3,10 +3,15 @@
 #include "checktool/AccessibilityRun.h"
 #include "files/DocumentFile.h"
 #include "site/FolderCheck.h"
+#include "spelling/DictionaryChoice.h"
+#include "spelling/SpellChecker.h"
 #include "text/MemoryBuffer.h"
+#include "text/MemoryMarks.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace quorta::checktool {
 namespace {
@@ -57,6 +62,72 @@ bool printAccessibility(AccessibilityRun &axe, const QString &file, const QStrin
     return true;
 }
 
+// The spell check of the editor over the pages one after another: the same dictionaries (those
+// of other languages opened at once, here on no window's thread), the user's own words.
+class Spelling
+{
+public:
+    Spelling()
+    {
+        m_list.load();
+        m_checker.setOtherLanguages(
+            [](const QString &language) {
+                const std::optional<DictionaryFiles> files = DictionaryChoice::findOwn(language, DictionaryChoice::folder());
+                return files ? files->name : QString();
+            },
+            [this](const QString &name) {
+                const std::optional<DictionaryFiles> files = DictionaryChoice::files(name, DictionaryChoice::folder());
+                m_checker.addDictionary(name, files ? SpellEngine::open(*files) : nullptr);
+            });
+    }
+
+    // One line per marked word; false when no dictionary is there.
+    bool print(const QString &path, const QString &shown, QTextStream &out)
+    {
+        if (!readDocument(path, m_buffer))
+            return true;
+        const QString language = DictionaryChoice::pageLanguage(m_buffer.textRange(0, 65536));
+        const std::optional<DictionaryFiles> files = DictionaryChoice::find(language, DictionaryChoice::folder());
+        if (!files)
+            return false;
+        if (!m_checker.hasDictionary() || m_checker.dictionaryName() != files->name)
+            m_checker.setDictionary(SpellEngine::open(*files), files->name);
+        if (!m_checker.hasDictionary())
+            return false;
+        m_marks.setVisibleLines({0, std::max(0, m_buffer.lineCount() - 1)});
+        m_checker.pageReplaced();
+        while (m_checker.slice(1000, false)) {
+        }
+        int wordEnd = -1;
+        for (const MarkRange &r : m_marks.ranges(MarkPurpose::MisspeltWord)) {
+            // The further pieces of a word written in pieces (<b>Haus</b>tür).
+            if (r.start < wordEnd)
+                continue;
+            const std::optional<PageWord> w = m_checker.markedWordAt(r.start);
+            if (!w)
+                continue;
+            wordEnd = w->end;
+            const int line = m_buffer.lineAt(w->start);
+            // Columns in characters, as the page check's.
+            const QString before = m_buffer.textRange(m_buffer.lineStart(line), w->start - m_buffer.lineStart(line));
+            int column = 1;
+            for (qsizetype i = 0; i < before.size(); ++i)
+                column += !before[i].isLowSurrogate();
+            out << shown << u':' << line + 1 << u':' << column << QStringLiteral(": Rechtschreibung: „%1“\n").arg(w->text);
+            ++m_words;
+        }
+        return true;
+    }
+    int words() const { return m_words; }
+
+private:
+    MemoryBuffer m_buffer;
+    MemoryMarks m_marks{m_buffer};
+    WordList m_list{WordList::defaultPath()};
+    SpellChecker m_checker{m_buffer, m_marks, m_list};
+    int m_words = 0;
+};
+
 } // namespace
 
 const std::vector<Option> &options()
@@ -67,6 +138,8 @@ const std::vector<Option> &options()
         {"--barrierefreiheit", "auch die Barrierefreiheit prüfen (WCAG 2.1 AA mit axe-core, die Seite dargestellt\n"
                                "                      wie in der Vorschau); „Bitte selbst prüfen“ nur mit --hinweise",
          [](Request &r) { r.accessibility = true; }},
+        {"--rechtschreibung", "auch die Wörter ausgeben, die die Rechtschreibprüfung anstreicht",
+         [](Request &r) { r.spelling = true; }},
         {"--help", "diese Hilfe zeigen", [](Request &r) { r.help = true; }},
         {"-h", nullptr, [](Request &r) { r.help = true; }},
     };
@@ -113,6 +186,9 @@ QString helpText()
         if (option.help)
             text += QStringLiteral("  %1  %2\n").arg(QString::fromUtf8(option.name).leftJustified(18), QString::fromUtf8(option.help));
     }
+    text += QStringLiteral("\nMit --rechtschreibung folgt je angestrichenem Wort eine Zeile\n"
+                           "(datei:zeile:spalte: Rechtschreibung: „Wort“), nach denselben Regeln und mit denselben\n"
+                           "Wörterbüchern und der eigenen Wortliste wie im Editor; sie zählen nicht als Fehler.\n");
     text += QStringLiteral("\nRückgabewert: 0 ohne Fehler, 1 mit mindestens einem Fehler (mit --barrierefreiheit auch einem\n"
                            "Befund der Barrierefreiheit außer „Bitte selbst prüfen“), 2 wenn ein Pfad nicht lesbar ist oder\n"
                            "eine Seite nicht auf Barrierefreiheit geprüft werden konnte.\n"
@@ -144,6 +220,10 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
     std::unique_ptr<AccessibilityRun> axe;
     if (request.accessibility)
         axe = std::make_unique<AccessibilityRun>();
+    std::unique_ptr<Spelling> spelling;
+    bool noDictionary = false;
+    if (request.spelling)
+        spelling = std::make_unique<Spelling>();
     for (const QString &path : request.paths) {
         const QFileInfo info(path);
         if (!info.exists()) {
@@ -191,6 +271,8 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
             }
             ++pages;
             print(page, shown, request.notes, out);
+            if (spelling && !spelling->print(page.path, shown, out))
+                noDictionary = true;
             if (page.cut)
                 out << shown << QStringLiteral(": Hinweis: Mehr als %1 Meldungen, der Rest ist nicht aufgeführt\n")
                                    .arg(CheckResult::kMaxMessages);
@@ -217,6 +299,10 @@ int run(const Request &request, QTextStream &out, QTextStream &err)
         summary += QStringLiteral(", %1 Barrierefreiheit, %2 selbst zu prüfen").arg(faults).arg(reviews);
     if (!request.notes && (notes || reviews))
         summary += QStringLiteral(" (mit --hinweise ausgeben)");
+    if (spelling)
+        summary += QStringLiteral(", ") + counted(spelling->words(), "Wort angestrichen", "Wörter angestrichen");
+    if (noDictionary)
+        err << QStringLiteral("quorta-pruefen: kein Wörterbuch gefunden, die Rechtschreibung ist nicht geprüft\n");
     out << summary << u'\n';
     out.flush();
     err.flush();

@@ -15,6 +15,7 @@ struct Request
     QStringList paths;
     bool notes = false; // --hinweise: the "Hinweis" level too
     bool accessibility = false; // --barrierefreiheit: the rendered pages checked with axe-core too
+    bool spelling = false; // --rechtschreibung: the words the spell check marks too
     bool help = false;
     QString wrong;      // an option this program does not know
 };

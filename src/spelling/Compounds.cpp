@@ -189,10 +189,30 @@ QStringList Compounds::parts(const QString &word, const Lookup &knows)
     return parts.found();
 }
 
+bool Compounds::derived(const QString &word, const Lookup &knows)
+{
+    if (word.size() > kLongestCompound || word.isEmpty() || !word[0].isUpper())
+        return false;
+    qsizetype suffix = 0;
+    if (word.endsWith(QLatin1String("ereien")))
+        suffix = 4;
+    else if (word.endsWith(QLatin1String("erei")))
+        suffix = 2;
+    const QString noun = word.chopped(suffix);
+    if (suffix == 0 || noun.size() < 2 * kShortestPart)
+        return false;
+    // A noun, not an adjective's form at a sentence's start (Schneller|ei).
+    QString small = noun;
+    small[0] = small[0].toLower();
+    if (knows(small))
+        return false;
+    return knows(noun) || plainSplits(noun, knows);
+}
+
 bool Compounds::splits(const QString &word, const Lookup &knows)
 {
     if (!word.contains(QLatin1Char('-')))
-        return plainSplits(word, knows);
+        return plainSplits(word, knows) || derived(word, knows);
     if (word.size() > kLongestCompound)
         return false;
     // Part by part: a run of parts the dictionary knows with its hyphens (Check-up), or one part
@@ -204,10 +224,13 @@ bool Compounds::splits(const QString &word, const Lookup &knows)
     const auto known = [&](const QString &part, bool beforeHyphen) {
         if (part.isEmpty())
             return false;
-        if (knows(part) || plainSplits(part, knows))
+        if (knows(part) || plainSplits(part, knows) || derived(part, knows))
             return true;
         if (!beforeHyphen)
             return false;
+        // A first part as the dictionary gives it before a hyphen (Elektro-).
+        if (knows(part + QLatin1Char('-')))
+            return true;
         Parts parts(part, knows);
         return parts.linkedPart(part);
     };

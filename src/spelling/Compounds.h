@@ -7,7 +7,7 @@
 namespace quorta {
 
 // German compounds that a dictionary does not hold: Dinkel|vollkorn|brot, Versicherte|n|karte,
-// Gesundheits-Check-up. Parts of at least kShortestPart letters, a known word or word stem, an
+// Gesundheits-Check-up, Elektro-Installation. Parts of at least kShortestPart letters, a known word or word stem, an
 // optional linking element (s, es, n, en, e, er), the last part deciding the case: a noun's when the
 // compound starts with a capital, else a word in small letters.
 class Compounds
@@ -17,6 +17,9 @@ public:
 
     // Whether the word splits into known parts (or, hyphenated, each of its parts is known).
     static bool splits(const QString &word, const Lookup &knows);
+    // A noun derived from a known noun in -er as the trades' workshops are (Dachdecker|ei,
+    // Metzger|eien), the noun itself known or a compound.
+    static bool derived(const QString &word, const Lookup &knows);
     // The parts of a compound without hyphens as splits() found them, a linking element after a
     // '|' (Öffnung|s, zeiten); none when it does not split.
     static QStringList parts(const QString &word, const Lookup &knows);

@@ -2,7 +2,10 @@
 
 #include "html/Tokenizer.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace quorta {
 
@@ -35,18 +38,26 @@ QString DictionaryChoice::pageLanguage(QStringView pageStart)
     return {};
 }
 
-QString DictionaryChoice::nameFor(const QString &language)
+QStringList DictionaryChoice::namesFor(const QString &language)
 {
     const QString tag = language.toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
-    if (tag.startsWith(QLatin1String("de-at")))
-        return QStringLiteral("de_AT");
-    if (tag.startsWith(QLatin1String("de-ch")))
-        return QStringLiteral("de_CH");
-    if (tag.startsWith(QLatin1String("en-gb")))
-        return QStringLiteral("en_GB");
-    if (tag == QLatin1String("en") || tag.startsWith(QLatin1String("en-")))
-        return QStringLiteral("en_US");
-    return kFallback;
+    const QString primary = tag.section(QLatin1Char('-'), 0, 0);
+    const QString region = tag.section(QLatin1Char('-'), 1, 1);
+    QStringList out;
+    if (primary.isEmpty())
+        return {kFallback};
+    const auto isLetters = [](const QString &s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+    };
+    if (primary.size() < 2 || primary.size() > 3 || !isLetters(primary))
+        return out;
+    if (region.size() == 2 && isLetters(region))
+        out << primary + QLatin1Char('_') + region.toUpper();
+    // The usual one of the language: the American for English, else the country of its name.
+    const QString usual = primary == QLatin1String("en") ? QStringLiteral("en_US") : primary + QLatin1Char('_') + primary.toUpper();
+    if (!out.contains(usual))
+        out << usual;
+    return out;
 }
 
 bool DictionaryChoice::sameLanguage(QStringView language, const QString &name)
@@ -67,28 +78,47 @@ QString DictionaryChoice::folder()
     return set.isEmpty() ? QStringLiteral("/usr/share/hunspell") : set;
 }
 
-std::optional<DictionaryFiles> DictionaryChoice::find(const QString &language, const QString &folder)
+std::optional<DictionaryFiles> DictionaryChoice::files(const QString &name, const QString &folder)
 {
     const auto path = [&](const QString &file) { return folder + QLatin1Char('/') + file; };
-    const auto files = [&](const QString &name) -> std::optional<DictionaryFiles> {
-        for (const QString &base : {name + QStringLiteral("_frami"), name}) {
-            DictionaryFiles f{name, path(base + QStringLiteral(".aff")), path(base + QStringLiteral(".dic")), {}};
-            if (!QFileInfo(f.aff).isFile() || !QFileInfo(f.dic).isFile())
-                continue;
-            const QString medical = path(QStringLiteral("de_med.dic"));
-            if (name.startsWith(QLatin1String("de_")) && QFileInfo(medical).isFile())
-                f.extraDics << medical;
-            return f;
-        }
+    for (const QString &base : {name + QStringLiteral("_frami"), name}) {
+        DictionaryFiles f{name, path(base + QStringLiteral(".aff")), path(base + QStringLiteral(".dic")), {}};
+        if (!QFileInfo(f.aff).isFile() || !QFileInfo(f.dic).isFile())
+            continue;
+        const QString medical = path(QStringLiteral("de_med.dic"));
+        if (name.startsWith(QLatin1String("de_")) && QFileInfo(medical).isFile())
+            f.extraDics << medical;
+        return f;
+    }
+    return std::nullopt;
+}
+
+std::optional<DictionaryFiles> DictionaryChoice::findOwn(const QString &language, const QString &folder)
+{
+    QStringList names = namesFor(language);
+    if (names.isEmpty())
         return std::nullopt;
-    };
-    QString name = nameFor(language);
-    // British pages take the American dictionary rather than the German one.
-    if (name == QLatin1String("en_GB") && !files(name))
-        name = QStringLiteral("en_US");
-    if (auto own = files(name))
+    // British pages take the American dictionary rather than none, and any language another of
+    // its regions (fr_CA for fr) rather than none.
+    const QString primary = names.front().section(QLatin1Char('_'), 0, 0);
+    if (primary == QLatin1String("en") && !names.contains(QStringLiteral("en_GB")))
+        names << QStringLiteral("en_GB");
+    for (const QString &name : std::as_const(names))
+        if (auto f = files(name, folder))
+            return f;
+    const QStringList others =
+        QDir(folder).entryList({primary + QStringLiteral("_??.aff")}, QDir::Files, QDir::Name);
+    for (const QString &aff : others)
+        if (auto f = files(aff.chopped(4), folder))
+            return f;
+    return std::nullopt;
+}
+
+std::optional<DictionaryFiles> DictionaryChoice::find(const QString &language, const QString &folder)
+{
+    if (auto own = findOwn(language, folder))
         return own;
-    return files(kFallback);
+    return files(kFallback, folder);
 }
 
 } // namespace quorta

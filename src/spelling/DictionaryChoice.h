@@ -26,8 +26,9 @@ public:
 
     // The lang (or xml:lang) of the page's html element; empty when it names none.
     static QString pageLanguage(QStringView pageStart);
-    // The dictionary that suits a language tag, installed or not.
-    static QString nameFor(const QString &language);
+    // The dictionaries that suit a language tag, best first, installed or not: its region's, then
+    // the language's usual one (de_DE, en_US, fr_FR).
+    static QStringList namesFor(const QString &language);
     // Whether words in that language tag are read with the dictionary of that name: the same
     // language, its region aside. An empty tag is the page's own.
     static bool sameLanguage(QStringView language, const QString &name);
@@ -37,6 +38,11 @@ public:
     // Of one language, the LibreOffice dictionary (name_frami, more words and compounds) before
     // the plain one; German takes de_med.dic beside it as well.
     static std::optional<DictionaryFiles> find(const QString &language, const QString &folder);
+    // The language's own files, without the fallback: any installed one of the language after
+    // those namesFor() names; none when the language has none there.
+    static std::optional<DictionaryFiles> findOwn(const QString &language, const QString &folder);
+    // The files of a dictionary by its name, as find() gave it.
+    static std::optional<DictionaryFiles> files(const QString &name, const QString &folder);
 };
 
 } // namespace quorta

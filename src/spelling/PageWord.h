@@ -24,6 +24,8 @@ struct PageWord
     std::vector<WordLetter> letters;
     // A period follows at once: an abbreviation's ("Nr.") or a sentence's end.
     bool period = false;
+    // A hyphen ends it: a compound's first part whose rest follows later (Elektro- und Sanitärtechnik).
+    bool hyphen = false;
     // The lang of the nearest element inside the page that names one; empty: the page's own.
     QString language;
 

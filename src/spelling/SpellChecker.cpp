@@ -45,9 +45,10 @@ SpellChecker::~SpellChecker()
 
 void SpellChecker::setDictionary(std::unique_ptr<SpellEngine> engine, const QString &name)
 {
-    m_engine = std::move(engine);
+    m_page.engine = std::move(engine);
+    m_page.cache.clear();
+    m_page.german = name.startsWith(QLatin1String("de_"));
     m_dictionaryName = name;
-    m_cache.clear();
     m_marks.clear(MarkPurpose::MisspeltWord);
     queueAll();
 }
@@ -63,9 +64,96 @@ void SpellChecker::setEnabled(bool on)
         queueAll();
 }
 
+void SpellChecker::setOtherLanguages(DictionaryFinder find, DictionaryOpener open)
+{
+    m_find = std::move(find);
+    m_open = std::move(open);
+    m_others.clear();
+    m_tagDictionary.clear();
+}
+
+void SpellChecker::addDictionary(const QString &name, std::unique_ptr<SpellEngine> engine)
+{
+    Dictionary &d = m_others[name];
+    d.asked = true;
+    d.engine = std::move(engine);
+    d.german = name.startsWith(QLatin1String("de_"));
+    d.cache.clear();
+    // Its words were left unmarked until now.
+    if (d.engine)
+        queueAll();
+}
+
+QString SpellChecker::dictionaryFor(const PageWord &word)
+{
+    if (word.language.isEmpty())
+        return m_dictionaryName;
+    const auto known = m_tagDictionary.constFind(word.language);
+    if (known != m_tagDictionary.cend())
+        return *known;
+    // A page's own language in another region (de-CH on a German page) without a dictionary of
+    // its own is read with the page's.
+    QString name = m_find ? m_find(word.language) : QString();
+    if (name.isEmpty() && DictionaryChoice::sameLanguage(word.language, m_dictionaryName))
+        name = m_dictionaryName;
+    if (m_tagDictionary.size() > 1000)
+        m_tagDictionary.clear();
+    m_tagDictionary.insert(word.language, name);
+    return name;
+}
+
+SpellChecker::Dictionary *SpellChecker::dictionaryOf(const PageWord &word, QString *nameOut)
+{
+    const QString name = dictionaryFor(word);
+    if (nameOut)
+        *nameOut = name;
+    if (name.isEmpty())
+        return nullptr;
+    if (name == m_dictionaryName)
+        return &m_page;
+    Dictionary &d = m_others[name];
+    if (!d.asked) {
+        d.asked = true;
+        d.german = name.startsWith(QLatin1String("de_"));
+        if (m_open)
+            m_open(name);
+    }
+    return d.engine ? &d : nullptr;
+}
+
+WordList &SpellChecker::listFor(const QString &dictionary)
+{
+    const QString language = dictionary.section(QLatin1Char('_'), 0, 0);
+    if (language == QLatin1String("de") || language.isEmpty())
+        return m_words;
+    std::unique_ptr<WordList> &list = m_lists[language];
+    if (!list) {
+        // Beside the German list: woerterbuch.txt, woerterbuch-en.txt.
+        const QString path = m_words.path();
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString own = dot > slash ? path.left(dot) + QLatin1Char('-') + language + path.mid(dot)
+                                        : path + QLatin1Char('-') + language;
+        list = std::make_unique<WordList>(own);
+        list->load();
+    }
+    return *list;
+}
+
+QStringList SpellChecker::listNotes() const
+{
+    QStringList out;
+    for (const auto &[language, list] : m_lists)
+        if (!list->note().isEmpty())
+            out << list->note();
+    return out;
+}
+
 void SpellChecker::pageReplaced()
 {
-    m_ignored.clear();
+    m_page.ignored.clear();
+    for (auto &[name, d] : m_others)
+        d.ignored.clear();
     m_marks.clear(MarkPurpose::MisspeltWord);
     queueAll();
 }
@@ -77,7 +165,7 @@ void SpellChecker::queueAll()
         return;
     ++m_wholePageQueued;
     m_queue.add(0, m_buffer.length());
-    if (m_onWork && m_engine)
+    if (m_onWork && m_page.engine)
         m_onWork();
 }
 
@@ -106,7 +194,7 @@ void SpellChecker::edited(const Edit &edit)
         m_atOnceWindow.start();
         m_atOnceNs = 0;
     }
-    if (m_engine && end - start <= kPiece && m_atOnceNs < qint64(kAtOnceMs) * 1000000) {
+    if (m_page.engine && end - start <= kPiece && m_atOnceNs < qint64(kAtOnceMs) * 1000000) {
         const qint64 before = m_checkNs;
         check({start, end});
         m_atOnceNs += m_checkNs - before;
@@ -114,7 +202,7 @@ void SpellChecker::edited(const Edit &edit)
     } else {
         m_queue.add(start, end, true);
     }
-    if (m_onWork && m_engine)
+    if (m_onWork && m_page.engine)
         m_onWork();
 }
 
@@ -139,7 +227,7 @@ std::pair<int, int> SpellChecker::visibleRange() const
 
 bool SpellChecker::hasVisibleWork() const
 {
-    if (!m_enabled || !m_engine)
+    if (!m_enabled || !m_page.engine)
         return false;
     const auto [from, to] = visibleRange();
     return m_queue.hasVisible(from, to);
@@ -147,7 +235,7 @@ bool SpellChecker::hasVisibleWork() const
 
 bool SpellChecker::slice(int budgetMs, bool onlyVisible)
 {
-    if (!m_enabled || !m_engine)
+    if (!m_enabled || !m_page.engine)
         return false;
     QElapsedTimer timer;
     timer.start();
@@ -215,8 +303,11 @@ void SpellChecker::check(CheckQueue::Piece piece)
     // Only marks whose verdict changed are touched: each change repaints the text area, and on
     // a long line the same verdicts come back after nearly every key.
     std::vector<MarkRange> wanted;
-    for (const PageWord &w : words) {
-        if (isKnown(w))
+    for (size_t k = 0; k < words.size(); ++k) {
+        const PageWord &w = words[k];
+        if (k + 1 < words.size() && words[k + 1].start >= w.end && words[k + 1].start - w.end <= 6
+            ? isKnownBefore(w, words[k + 1], QStringView(read).sliced(w.end - readFrom, words[k + 1].start - w.end))
+            : isKnown(w))
             continue;
         for (const auto &[at, length] : w.pieces())
             wanted.push_back({at, length});
@@ -227,40 +318,75 @@ void SpellChecker::check(CheckQueue::Piece piece)
 
 bool SpellChecker::isKnown(const QString &word)
 {
-    if (word.size() > WordSplitter::kLongestWord || !m_engine)
+    return isKnown(word, m_page, listFor(m_dictionaryName));
+}
+
+bool SpellChecker::isKnown(const QString &word, Dictionary &d, WordList &list)
+{
+    if (word.size() > WordSplitter::kLongestWord || !d.engine)
         return false;
-    if (m_ignored.contains(word) || m_words.contains(word))
+    if (d.ignored.contains(word) || list.contains(word))
         return true;
     // A word of the list may start a sentence.
     if (word.front().isUpper()) {
         QString lower = word;
         lower[0] = lower[0].toLower();
-        if (m_words.contains(lower))
+        if (list.contains(lower))
             return true;
     }
-    const auto cached = m_cache.constFind(word);
-    if (cached != m_cache.cend())
+    const auto cached = d.cache.constFind(word);
+    if (cached != d.cache.cend())
         return *cached;
-    if (m_cache.size() > kCacheSize)
-        m_cache.clear();
-    const bool german = m_dictionaryName.startsWith(QLatin1String("de_"));
-    const auto knows = [this, german](const QString &w) { return m_engine->knows(w) || (german && isGermanExtra(w)); };
+    if (d.cache.size() > kCacheSize)
+        d.cache.clear();
+    const bool german = d.german;
+    SpellEngine *engine = d.engine.get();
+    const auto knows = [engine, german](const QString &w) { return engine->knows(w) || (german && isGermanExtra(w)); };
     bool known = knows(word);
     // Spoken German: gibt's, wie's (the word and its "es").
     if (!known && word.size() > 3 && word.back() == u's'
         && (word[word.size() - 2] == u'\'' || word[word.size() - 2].unicode() == 0x2019))
-        known = isKnown(word.chopped(2));
-    if (!known && m_compounds)
+        known = isKnown(word.chopped(2), d, list);
+    // The compound rule is German word formation.
+    if (!known && m_compounds && german)
         known = Compounds::splits(word, knows);
-    m_cache.insert(word, known);
+    d.cache.insert(word, known);
     return known;
 }
 
 bool SpellChecker::isKnown(const PageWord &word)
 {
-    if (!DictionaryChoice::sameLanguage(word.language, m_dictionaryName))
+    QString name;
+    Dictionary *d = dictionaryOf(word, &name);
+    if (!d)
         return true;
-    return (word.period && isKnown(word.text + QLatin1Char('.'))) || isKnown(word.text);
+    WordList &list = listFor(name);
+    return (word.period && isKnown(word.text + QLatin1Char('.'), *d, list))
+           || (word.hyphen && isKnown(word.text + QLatin1Char('-'), *d, list)) || isKnown(word.text, *d, list);
+}
+
+bool SpellChecker::isKnownBefore(const PageWord &word, const PageWord &next, QStringView between)
+{
+    if (isKnown(word))
+        return true;
+    // Firms and headings set a compound's first part apart before a name (Elektro Schneider): a
+    // capital first part the dictionary knows with its hyphen (Elektro-) before a capital word.
+    const bool blank = (between.size() == 1 && (between[0] == u' ' || between[0].unicode() == 0xA0))
+                       || between == u"&nbsp;";
+    if (!blank || word.hyphen || word.period
+        || !word.text.front().isUpper() || !next.text.front().isUpper())
+        return false;
+    QString name;
+    Dictionary *d = dictionaryOf(word, &name);
+    if (!d || !d->german || dictionaryFor(next) != name)
+        return false;
+    WordList &list = listFor(name);
+    // A first part with its linking element is never set apart (Abfahrts Zeiten).
+    for (const QLatin1String link : {QLatin1String("s"), QLatin1String("es"), QLatin1String("n"), QLatin1String("en")})
+        if (word.text.endsWith(link) && word.text.size() - link.size() >= Compounds::kShortestPart
+            && isKnown(word.text.chopped(link.size()), *d, list))
+            return false;
+    return isKnown(word.text + QLatin1Char('-'), *d, list);
 }
 
 std::optional<PageWord> SpellChecker::markedWordAt(int pos) const
@@ -336,13 +462,14 @@ void SpellChecker::replace(const PageWord &word, const QString &suggestion)
 void SpellChecker::unmarkEverywhere(const PageWord &word)
 {
     // Only marks that start as this word's do are read again, so that a page full of marks
-    // costs a comparison each.
+    // costs a comparison each; words of another language keep theirs.
     const auto first = word.pieces().front();
     const QString start = m_buffer.textRange(first.first, first.second);
+    const QString dictionary = dictionaryFor(word);
     for (const MarkRange &r : m_marks.ranges(MarkPurpose::MisspeltWord)) {
         if (r.length != start.size() || m_buffer.textRange(r.start, r.length) != start)
             continue;
-        if (std::optional<PageWord> w = markedWordAt(r.start); w && w->text == word.text)
+        if (std::optional<PageWord> w = markedWordAt(r.start); w && w->text == word.text && dictionaryFor(*w) == dictionary)
             for (const auto &[at, length] : w->pieces())
                 m_marks.clear(MarkPurpose::MisspeltWord, at, length);
     }
@@ -350,13 +477,18 @@ void SpellChecker::unmarkEverywhere(const PageWord &word)
 
 void SpellChecker::addToList(const PageWord &word)
 {
-    m_words.add(word.text);
+    const QString dictionary = dictionaryFor(word);
+    if (dictionary.isEmpty())
+        return;
+    listFor(dictionary).add(word.text);
     unmarkEverywhere(word);
 }
 
 void SpellChecker::ignore(const PageWord &word)
 {
-    m_ignored.insert(word.text);
+    QString name;
+    if (Dictionary *d = dictionaryOf(word, &name))
+        d->ignored.insert(word.text);
     unmarkEverywhere(word);
 }
 

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -28,9 +29,25 @@ public:
     SpellChecker &operator=(const SpellChecker &) = delete;
 
     // The dictionary to check with; nothing stops the checking and leaves the marks off.
-    // Words in another language (an element's lang) than the dictionary's (its name) are not checked.
     void setDictionary(std::unique_ptr<SpellEngine> engine, const QString &name = DictionaryChoice::kFallback);
-    bool hasDictionary() const { return bool(m_engine); }
+    bool hasDictionary() const { return bool(m_page.engine); }
+    QString dictionaryName() const { return m_dictionaryName; }
+    // Words in another language (an element's lang) than the page's dictionary: find names the
+    // installed dictionary of a language tag (empty: none, its words stay unchecked), open is
+    // asked once for each such name and answers through addDictionary, at once or later (off the
+    // GUI thread). Until then, and without these, such words are not checked.
+    using DictionaryFinder = std::function<QString(const QString &language)>;
+    using DictionaryOpener = std::function<void(const QString &name)>;
+    void setOtherLanguages(DictionaryFinder find, DictionaryOpener open);
+    // The dictionary of that name is open (or, nothing, could not be): its words are checked anew.
+    void addDictionary(const QString &name, std::unique_ptr<SpellEngine> engine);
+    // The dictionary a word is read with; empty when its language has none.
+    QString dictionaryFor(const PageWord &word);
+    // The user's own words of a dictionary's language: the German ones in the list given, each
+    // other language's in a file beside it (woerterbuch-en.txt).
+    WordList &listFor(const QString &dictionary);
+    // What the user's lists of other languages have to say; empty while all is well.
+    QStringList listNotes() const;
     // Off takes every mark away at once; on checks the whole page anew.
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
@@ -49,7 +66,7 @@ public:
     // Checks for about budgetMs; only what was typed and what is on screen if onlyVisible.
     // Returns whether any work is left.
     bool slice(int budgetMs, bool onlyVisible);
-    bool hasWork() const { return m_enabled && m_engine && !m_queue.isEmpty(); }
+    bool hasWork() const { return m_enabled && m_page.engine && !m_queue.isEmpty(); }
     bool hasVisibleWork() const;
 
     // The marked word that covers pos, as the page holds it.
@@ -71,14 +88,18 @@ public:
     // The word is right from now on: in the user's list, or on this page only.
     void addToList(const PageWord &word);
     void ignore(const PageWord &word);
-    // A word of the page: with its period first, then without; one in another language counts as known.
+    // A word of the page in its language: with its period (or hyphen) first, then without; one in
+    // a language without a dictionary counts as known.
     bool isKnown(const PageWord &word);
+    // A word of the page's own language.
     bool isKnown(const QString &word);
     // Off, words the dictionary lacks are never taken apart as compounds (for the measurements).
     void setCompounds(bool on)
     {
         m_compounds = on;
-        m_cache.clear();
+        m_page.cache.clear();
+        for (auto &[name, d] : m_others)
+            d.cache.clear();
     }
     // The time all checks of pieces took so far, in slices or at a key, for the benchmark.
     double checkMsTotal() const { return double(m_checkNs) / 1e6; }
@@ -100,6 +121,20 @@ public:
     EditNeeds needs() const override { return {m_enabled, 0}; }
 
 private:
+    // A dictionary with what the checker remembers of it.
+    struct Dictionary
+    {
+        std::unique_ptr<SpellEngine> engine;
+        QHash<QString, bool> cache;
+        QSet<QString> ignored;
+        bool german = false;
+        bool asked = false;
+    };
+    bool isKnown(const QString &word, Dictionary &d, WordList &list);
+    // The same with the word after it and what stands between them.
+    bool isKnownBefore(const PageWord &word, const PageWord &next, QStringView between);
+    // The dictionary for the word, or nothing when it is not checked (yet).
+    Dictionary *dictionaryOf(const PageWord &word, QString *name = nullptr);
     std::vector<PageWord> wordsIn(int start, int end) const;
     // The same from text already read, whose first unit is the page's readFrom; it must reach
     // kContext before start and 4 * kSnap past end (or the page's ends).
@@ -112,12 +147,15 @@ private:
     Buffer &m_buffer;
     Marks &m_marks;
     WordList &m_words;
-    std::unique_ptr<SpellEngine> m_engine;
+    Dictionary m_page;
     QString m_dictionaryName = DictionaryChoice::kFallback;
+    std::map<QString, Dictionary> m_others;
+    QHash<QString, QString> m_tagDictionary;
+    std::map<QString, std::unique_ptr<WordList>> m_lists;
+    DictionaryFinder m_find;
+    DictionaryOpener m_open;
     bool m_compounds = true;
     CheckQueue m_queue;
-    QSet<QString> m_ignored;
-    QHash<QString, bool> m_cache;
     bool m_enabled = true;
     qint64 m_checkNs = 0;
     qint64 m_atKeysNs = 0;

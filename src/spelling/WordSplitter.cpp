@@ -51,7 +51,7 @@ struct Token
 class ElementTracker
 {
 public:
-    explicit ElementTracker(std::vector<OpenElement> open) : m_open(std::move(open)) { settle(); }
+    explicit ElementTracker(std::vector<ReadingElement> open) : m_open(std::move(open)) { settle(); }
     ElementTracker(const ElementTracker &) = delete;
     ElementTracker &operator=(const ElementTracker &) = delete;
 
@@ -72,7 +72,7 @@ public:
             }
             return false;
         }
-        std::optional<OpenElement> e = describe(tokenizer, name);
+        std::optional<ReadingElement> e = describe(tokenizer, name);
         if (!e) {
             // Most tags: the state stays, and only a namesake of an open element is counted.
             m_attributesSkipped = m_skip;
@@ -103,13 +103,13 @@ public:
     // How the attributes of the last start tag are read.
     bool attributesSkipped() const { return m_attributesSkipped; }
     const QString &attributesLanguage() const { return m_attributesLanguage; }
-    std::vector<OpenElement> takeOpen() { return std::move(m_open); }
+    std::vector<ReadingElement> takeOpen() { return std::move(m_open); }
 
 private:
     // What the element says of its content; nothing when it says nothing.
-    static std::optional<OpenElement> describe(const html::Tokenizer &tokenizer, QStringView name)
+    static std::optional<ReadingElement> describe(const html::Tokenizer &tokenizer, QStringView name)
     {
-        OpenElement e;
+        ReadingElement e;
         // Lengths first: this runs for every start tag of the page.
         const qsizetype n = name.size();
         e.code = (n == 3 || n == 4)
@@ -146,7 +146,7 @@ private:
         int spellcheck = -1, translate = -1;
         const QString *language = nullptr;
         for (size_t k = m_open.size(); k-- > 0;) {
-            const OpenElement &e = m_open[k];
+            const ReadingElement &e = m_open[k];
             code = code || e.code;
             if (spellcheck < 0)
                 spellcheck = e.spellcheck;
@@ -163,7 +163,7 @@ private:
         return changed;
     }
 
-    std::vector<OpenElement> m_open;
+    std::vector<ReadingElement> m_open;
     const QString m_none;
     bool m_skip = false;
     QString m_language;
@@ -174,7 +174,7 @@ private:
 class Scanner
 {
 public:
-    Scanner(QStringView text, int base, int from, int to, std::vector<OpenElement> open)
+    Scanner(QStringView text, int base, int from, int to, std::vector<ReadingElement> open)
         : m_t(text), m_base(base), m_from(from), m_to(to), m_elements(std::move(open))
     {
     }
@@ -344,6 +344,7 @@ private:
     void word(size_t from, size_t to)
     {
         const std::vector<char32_t> &codes = m_token.codes;
+        const size_t end = to;
         while (from < to && isEdgeChar(codes[from]))
             ++from;
         while (to > from && isEdgeChar(codes[to - 1]))
@@ -363,6 +364,7 @@ private:
             return;
         PageWord w;
         w.period = to < codes.size() && codes[to] == '.';
+        w.hyphen = to < end && codes[to] == '-';
         w.language = m_token.language;
         w.start = first.at;
         w.end = m_token.letters[to - 1].at + m_token.letters[to - 1].length;

@@ -9,7 +9,7 @@
 namespace quorta {
 
 // An element whose content is read otherwise than the page around it.
-struct OpenElement
+struct ReadingElement
 {
     QString name;       // lower case
     int depth = 1;      // with the elements of the same name inside it
@@ -23,7 +23,7 @@ struct OpenElement
 struct ReadingState
 {
     html::Resume resume;
-    std::vector<OpenElement> open;
+    std::vector<ReadingElement> open;
 };
 
 // Finds the words a reader of the page reads, over the tokens of html::Tokenizer: text between tags

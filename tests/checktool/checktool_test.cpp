@@ -86,10 +86,48 @@ TEST(CheckTool, HelpAndWrongOptionsInGerman)
     EXPECT_EQ(help.exit, Clean);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Aufruf: quorta-pruefen [OPTION]... PFAD...")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("--hinweise")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Rechtschreibung: „Wort“")));
     const Ran wrong = runWith({QStringLiteral("--gibtsnicht"), QStringLiteral(".")});
     EXPECT_EQ(wrong.exit, Unreadable);
     EXPECT_EQ(wrong.err, QStringLiteral("quorta-pruefen: unbekannte Option „--gibtsnicht“ (--help zeigt die Optionen)\n"));
     EXPECT_EQ(runWith({}).exit, Unreadable);
+}
+
+// The spell check's marks, a line each, with the editor's rules: code and other languages
+// without a dictionary left out, a lang with one read with it, the user's own words known.
+TEST(CheckTool, SpellingPrintsEachMarkedWord)
+{
+    Folder site;
+    site.write(QStringLiteral("dict/de_DE.aff"), "SET UTF-8\n");
+    site.write(QStringLiteral("dict/de_DE.dic"), "4\nHaus\nund\nT\nNr.\n");
+    site.write(QStringLiteral("dict/en_US.aff"), "SET UTF-8\n");
+    site.write(QStringLiteral("dict/en_US.dic"), "1\nhouse\n");
+    site.write(QStringLiteral("data/quorta/woerterbuch.txt"), "Gartenhäuschen\n");
+    site.write(QStringLiteral("seiten/a.htm"),
+               "<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"><title>T</title></head>\n"
+               "<body><p>Haus und Hous Nr. 5 <code>Fehlr</code> Gartenhäuschen</p>\n"
+               "<p>\xc3\x9c<b>ber</b>all <span lang=\"en\">house housse</span> <i lang=\"it\">casa</i></p></body></html>\n");
+    site.write(QStringLiteral("seiten/b.htm"), kGood);
+    qputenv("QUORTA_HUNSPELL_DIR", site.path(QStringLiteral("dict")).toUtf8());
+    qputenv("XDG_DATA_HOME", site.path(QStringLiteral("data")).toUtf8());
+    const Ran ran = runWith({QStringLiteral("--rechtschreibung"), site.path(QStringLiteral("seiten/"))});
+    const Ran without = runWith({site.path(QStringLiteral("seiten/"))});
+    qunsetenv("QUORTA_HUNSPELL_DIR");
+    qunsetenv("XDG_DATA_HOME");
+    const QString a = site.path(QStringLiteral("seiten/a.htm"));
+    QStringList spelling;
+    for (const QString &line : ran.out.split(u'\n'))
+        if (line.contains(QStringLiteral(": Rechtschreibung: ")))
+            spelling << line;
+    // Columns in characters; a word written in pieces once, at its start.
+    EXPECT_EQ(spelling, (QStringList{a + QStringLiteral(":3:19: Rechtschreibung: „Hous“"),
+                                     a + QStringLiteral(":4:4: Rechtschreibung: „Überall“"),
+                                     a + QStringLiteral(":4:41: Rechtschreibung: „housse“")}))
+        << ran.out.toStdString();
+    EXPECT_TRUE(ran.out.endsWith(QStringLiteral(", 3 Wörter angestrichen\n"))) << ran.out.toStdString();
+    // Not counted as faults: the exit code and the rest are those of the check alone.
+    EXPECT_EQ(ran.exit, without.exit);
+    EXPECT_FALSE(without.out.contains(QStringLiteral("Rechtschreibung")));
 }
 
 struct BadInput

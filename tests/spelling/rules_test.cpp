@@ -83,6 +83,98 @@ TEST(DictionaryChoice, SameLanguage)
     EXPECT_FALSE(DictionaryChoice::sameLanguage(u"-", QStringLiteral("de_DE")));
 }
 
+TEST(DictionaryChoice, ALanguageFindsItsOwnOrNone)
+{
+    QTemporaryDir temp;
+    const QDir dir(temp.path());
+    for (const char *name : {"de_DE", "en_US", "fr_FR", "pt_BR"})
+        smallDictionary(dir, QString::fromLatin1(name), "x\n");
+    const struct
+    {
+        const char *language;
+        const char *name; // empty: none of its own
+    } cases[] = {{"en", "en_US"}, {"en-GB", "en_US"}, {"EN_us", "en_US"}, {"fr", "fr_FR"}, {"fr-CA", "fr_FR"},
+                 {"pt", "pt_BR"}, {"de-CH", "de_DE"}, {"it", ""}, {"x-klingon", ""}, {"e", ""}, {"../de", ""}};
+    for (const auto &c : cases) {
+        const auto files = DictionaryChoice::findOwn(QString::fromLatin1(c.language), dir.path());
+        EXPECT_EQ(files ? files->name : QString(), QString::fromLatin1(c.name)) << c.language;
+    }
+    // The page falls back to German; British English takes its own once there.
+    EXPECT_EQ(DictionaryChoice::find(QStringLiteral("it"), dir.path())->name, QStringLiteral("de_DE"));
+    smallDictionary(dir, QStringLiteral("en_GB"), "x\n");
+    EXPECT_EQ(DictionaryChoice::findOwn(QStringLiteral("en-GB"), dir.path())->name, QStringLiteral("en_GB"));
+}
+
+// A German page with English and French inside, the dictionaries of a folder of their own, each
+// opened when asked for and handed in later, as the window does off the GUI thread.
+TEST(SpellChecker, ALangSwitchesTheDictionaryWhereOneIsInstalled)
+{
+    QTemporaryDir temp;
+    const QDir dir(temp.path());
+    smallDictionary(dir, QStringLiteral("de_DE"), "Haus\nund\n");
+    smallDictionary(dir, QStringLiteral("en_US"), "house\nthe\n");
+    smallDictionary(dir, QStringLiteral("fr_FR"), "maison\n");
+    MemoryBuffer buffer;
+    MemoryMarks marks{buffer};
+    WordList list{dir.filePath(QStringLiteral("w.txt"))};
+    SpellChecker checker{buffer, marks, list};
+    QStringList asked;
+    checker.setOtherLanguages(
+        [&](const QString &language) {
+            const auto files = DictionaryChoice::findOwn(language, dir.path());
+            return files ? files->name : QString();
+        },
+        [&](const QString &name) { asked << name; });
+    const auto marked = [&] {
+        while (checker.slice(1000, false)) {
+        }
+        QStringList out;
+        for (const MarkRange &r : marks.ranges(MarkPurpose::MisspeltWord))
+            out << buffer.textRange(r.start, r.length);
+        return out;
+    };
+    buffer.setText(QStringLiteral("<p>Haus und Hous <span lang=\"en-GB\">the house housse Haus <b lang=\"de\">Haus "
+                                  "Hause</b></span> <i lang=fr>maison maisonn</i> <i lang=it>casa</i> <q lang=de-CH>Hous</q>"));
+    marks.setVisibleLines({0, 0});
+    checker.setDictionary(SpellEngine::open(*DictionaryChoice::files(QStringLiteral("de_DE"), dir.path())),
+                          QStringLiteral("de_DE"));
+    // Until English and French are there, their words wait unmarked; Italian has none.
+    EXPECT_EQ(marked(), (QStringList{QStringLiteral("Hous"), QStringLiteral("Hause"), QStringLiteral("Hous")}));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("en_US"), QStringLiteral("fr_FR")}));
+    for (const QString &name : asked)
+        checker.addDictionary(name, SpellEngine::open(*DictionaryChoice::files(name, dir.path())));
+    EXPECT_EQ(marked(), (QStringList{QStringLiteral("Hous"), QStringLiteral("housse"), QStringLiteral("Haus"),
+                                     QStringLiteral("Hause"), QStringLiteral("maisonn"), QStringLiteral("Hous")}));
+    // Each opened once.
+    EXPECT_EQ(asked.size(), 2);
+    // "Haus" taken into the English list: known in English from now on, not in German; and the
+    // English list is a file of its own beside the German one.
+    const int english = int(buffer.text().indexOf(QStringLiteral("Haus <b")));
+    checker.addToList(*checker.markedWordAt(english));
+    EXPECT_FALSE(list.contains(QStringLiteral("Haus")));
+    EXPECT_TRUE(checker.listFor(QStringLiteral("en_US")).contains(QStringLiteral("Haus")));
+    QFile own(dir.filePath(QStringLiteral("w-en.txt")));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("Haus\n"));
+    buffer.setText(buffer.text() + QStringLiteral(" <p lang=en>Haus</p> Haus"));
+    checker.pageReplaced();
+    EXPECT_EQ(marked(), (QStringList{QStringLiteral("Hous"), QStringLiteral("housse"), QStringLiteral("Hause"),
+                                     QStringLiteral("maisonn"), QStringLiteral("Hous")}));
+    // A title in the lang of its element.
+    buffer.setText(QStringLiteral("<p>Haus und Hous</p><p lang=\"en-GB\" title=\"the housse\">the housse and Haus</p>"
+                                  "<p lang=it>casa</p>"));
+    checker.pageReplaced();
+    EXPECT_EQ(marked(), (QStringList{QStringLiteral("Hous"), QStringLiteral("housse"), QStringLiteral("housse"),
+                                     QStringLiteral("and")}));
+    // Ignoring an English word leaves the same letters in German marked.
+    buffer.setText(QStringLiteral("Hous <p lang=en>Hous</p>"));
+    checker.pageReplaced();
+    ASSERT_EQ(marked().size(), 2);
+    checker.ignore(*checker.markedWordAt(int(buffer.text().lastIndexOf(QStringLiteral("Hous")))));
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Hous")});
+    EXPECT_EQ(marks.ranges(MarkPurpose::MisspeltWord).front().start, 0);
+}
+
 // Each word as text, with its period and lang: "Nr." "Haus/en".
 QStringList read(const QString &page)
 {
@@ -110,6 +202,8 @@ TEST(WordSplitter, WhatIsNoProseIsNotRead)
         {"<p lang=\"en\">the <i>house</i></p> das <img alt=\"Bild\" lang=fr> <span lang=\"de-AT\">Jänner</span>",
          "the/en house/en das Bild/fr Jänner/de-AT"},
         {"<html lang=\"de\"><p>Haus</p></html>", "Haus"},
+        {"<p>Haus</p><p lang=\"en-GB\" title=\"the housse\">the housse</p><p lang=it>casa</p>",
+         "Haus the/en-GB housse/en-GB the/en-GB housse/en-GB casa/it"},
         {"Preis 5 &eur; oder &foo Ende &auml;", "Preis oder Ende"},
         {"Bild bilder/logo.png und www.example.de oder /usr/share, z.B. Ende", "Bild und oder Ende"},
         {"gibt's und geht’s", "gibt's und geht’s"},
@@ -163,7 +257,9 @@ TEST(Compounds, PartsAsGermanJoinsThem)
                        QStringLiteral("schnell"), QStringLiteral("Haus"), QStringLiteral("Gesundheit"),
                        QStringLiteral("Check-up"), QStringLiteral("Umsatz"), QStringLiteral("Steuer"),
                        QStringLiteral("Umsatzsteuer"), QStringLiteral("Set"), QStringLiteral("Hoden"),
-                       QStringLiteral("Zahlung"), QStringLiteral("fast"), QStringLiteral("Sommer")}};
+                       QStringLiteral("Zahlung"), QStringLiteral("fast"), QStringLiteral("Sommer"),
+                       QStringLiteral("Dachdecker"), QStringLiteral("Metzger"), QStringLiteral("Elektro-"),
+                       QStringLiteral("Installation"), QStringLiteral("Fach"), QStringLiteral("Betrieb")}};
     const struct
     {
         const char *word;
@@ -194,6 +290,19 @@ TEST(Compounds, PartsAsGermanJoinsThem)
     EXPECT_TRUE(Compounds::splits(QStringLiteral("Dinkel-Vollkornbrot"), words));
     EXPECT_FALSE(Compounds::splits(QStringLiteral("Gesundheits-Chek-up"), words));
     EXPECT_FALSE(Compounds::splits(QStringLiteral("Haus--Brot"), words));
+    // Before a hyphen, a first part as the dictionary gives it there; not at the end.
+    EXPECT_TRUE(Compounds::splits(QStringLiteral("Elektro-Installation"), words));
+    EXPECT_TRUE(Compounds::splits(QStringLiteral("Elektro-Fachbetrieb"), words));
+    EXPECT_FALSE(Compounds::splits(QStringLiteral("Elektro-Instalation"), words));
+    EXPECT_FALSE(Compounds::splits(QStringLiteral("Haus-Elektro"), words));
+    EXPECT_FALSE(Compounds::splits(QStringLiteral("Elektro"), words));
+    // The workshop of a trade: a noun in -er and -ei, itself known or a compound; no adjective's
+    // form, no typo of the trade. (Which nouns in -er name a trade it does not know: Sommerei passes.)
+    for (const char *word : {"Dachdeckerei", "Metzgereien", "Dachdeckereien", "Hofmetzgerei", "Elektro-Dachdeckerei"})
+        EXPECT_TRUE(Compounds::splits(QString::fromUtf8(word), words)) << word;
+    for (const char *word : {"Schnellerei", "Dachdekcerei", "Dachdeckerai", "Metzgerie", "dachdeckerei",
+                             "Metzgerein"})
+        EXPECT_FALSE(Compounds::splits(QString::fromUtf8(word), words)) << word;
     // Suggestions from the parts: the known start kept, the longer mend of the rest first.
     const auto suggest = [](const QString &part) {
         return part == QStringLiteral("Zeitn") ? QStringList{QStringLiteral("Zeit"), QStringLiteral("Zeiten")}
@@ -252,6 +361,13 @@ TEST_F(GermanPage, AbbreviationsCompoundsAndSpokenForms)
     EXPECT_EQ(marked(QStringLiteral("usw und Haus.")), QStringList{QStringLiteral("usw")});
     // Words of another language than the dictionary's are left alone.
     EXPECT_TRUE(marked(QStringLiteral("<p lang=\"en\">This is the housse.</p>")).isEmpty());
+    // A compound's first part before a hyphen, its rest later or in the next word; set apart
+    // before a name as firms do, not before a small word nor with a typo.
+    EXPECT_EQ(marked(QStringLiteral("<p>Elektro- und Sanitärinstallation, Abfahrts- und Ankunftszeiten, "
+                                    "Elektro-Installation vom Elektro-Fachbetrieb Elektro Schneider, "
+                                    "Elektro&nbsp;Huber; Elektor Schneider und Elektro und Abfahrts Zeiten.</p>"
+                                    "<p>Bäckerei, Metzgerei und Dachdeckerei</p>")),
+              (QStringList{QStringLiteral("Elektor"), QStringLiteral("Elektro"), QStringLiteral("Abfahrts")}));
 }
 
 TEST_F(GermanPage, TyposOfLongWordsStayMarked)
@@ -322,9 +438,9 @@ TEST_F(GermanPage, TyposOfLongWordsStayMarked)
 }
 
 // The corpus of ordinary German web pages (tests/spelling/corpus): every planted typo marked, and
-// few of the other words, proper names and foreign words (names.txt) counted apart. Reached: about
-// four in a thousand with the plain dictionary, two with the LibreOffice one (Dachdeckerei,
-// Elektro, Flädlesuppe and the like); the bar keeps it there.
+// few of the other words, proper names and foreign words (names.txt) counted apart. Reached: one
+// in 2,140 words with the LibreOffice dictionary (the Swabian Flädlesuppe), four with the plain
+// one, which lacks Spekulatius, Gauben and App too; the bar keeps each there.
 TEST_F(GermanPage, CorpusOfOrdinaryPages)
 {
     const QDir corpus(QStringLiteral(QUORTA_SPELLING_CORPUS));
@@ -362,7 +478,8 @@ TEST_F(GermanPage, CorpusOfOrdinaryPages)
         }
     }
     EXPECT_TRUE(missed.isEmpty()) << missed.join(u' ').toStdString();
-    EXPECT_LE(wrong.size() * 1000, 4 * words) << words << " words; " << wrong.join(u' ').toStdString();
+    const bool libreOffice = DictionaryChoice::find(QString(), DictionaryChoice::folder())->dic.contains(u"_frami");
+    EXPECT_LE(wrong.size() * 1000, (libreOffice ? 1 : 2) * words) << words << " words; " << wrong.join(u' ').toStdString();
     std::printf("%lld words, %lld names marked, other words marked: %s\n", (long long)words,
                 (long long)namesMarked.size(), qPrintable(wrong.join(u' ')));
     // For the comparison: the same pages without the compound rule.

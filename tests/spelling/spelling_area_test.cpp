@@ -334,6 +334,89 @@ private slots:
         QCOMPARE(list.readAll(), QByteArray("Rue\n"));
     }
 
+    // The suggestion "Dr." for a misspelt "Drr." writes one period, the page's own; "Dr." itself
+    // is known with its period.
+    void aSuggestionKeepsTheOnePeriod()
+    {
+        TextArea area;
+        ScintillaBuffer buffer(area);
+        SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("w.txt")));
+        buffer.setText(QStringLiteral("<p>Drr.&nbsp;med. Huber und Dr.&nbsp;med. Huber</p>"));
+        host.pageReplaced();
+        QVERIFY(host.settle(10000));
+        ScintillaMarks marks(area);
+        QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).size(), size_t(1));
+        QCOMPARE(marks.ranges(MarkPurpose::MisspeltWord).front().start, 3);
+        std::unique_ptr<QMenu> menu(area.contextMenuFor(4));
+        QAction *doctor = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String("suggestion") && a->text().startsWith(QLatin1String("Dr")) && a->text().size() <= 3)
+                doctor = a;
+        QVERIFY(doctor);
+        QCOMPARE(doctor->text(), QStringLiteral("Dr"));
+        doctor->trigger();
+        QCOMPARE(buffer.text(), QStringLiteral("<p>Dr.&nbsp;med. Huber und Dr.&nbsp;med. Huber</p>"));
+        QVERIFY(host.settle(10000));
+        QVERIFY(marks.ranges(MarkPurpose::MisspeltWord).empty());
+    }
+
+    // A lang inside the page: its words marked, suggested for and listed as the page's are, with
+    // the dictionary of its language from the folder; a language without one is left alone.
+    void aLangReadsWithItsOwnDictionary()
+    {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        const auto put = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        put(QStringLiteral("de_DE.aff"), "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n");
+        put(QStringLiteral("de_DE.dic"), "3\nHaus\nund\nder\n");
+        put(QStringLiteral("en_US.aff"), "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n");
+        put(QStringLiteral("en_US.dic"), "3\nthe\nhouse\nand\n");
+        qputenv("QUORTA_HUNSPELL_DIR", folder.path().toUtf8());
+        {
+            TextArea area;
+            ScintillaBuffer buffer(area);
+            SpellingHost host(area, buffer, [](const QString &) {}, m_dir.filePath(QStringLiteral("lang/w.txt")));
+            buffer.setText(QStringLiteral("<p>Haus und Hous</p><p lang=\"en-GB\" title=\"the housse\">the housse and Haus</p>"
+                                          "<p lang=it>casa</p>"));
+            host.pageReplaced();
+            QVERIFY(host.settle(10000));
+            QCOMPARE(host.dictionaryName(), QStringLiteral("de_DE"));
+            ScintillaMarks marks(area);
+            QStringList marked;
+            for (const SpellChecker::MarkedWord &w : host.checker().markedWords())
+                marked << QStringLiteral("%1×%2").arg(w.text).arg(w.count);
+            QCOMPARE(marked, (QStringList{QStringLiteral("Hous×1"), QStringLiteral("housse×2"), QStringLiteral("Haus×1")}));
+            const int at = int(buffer.text().indexOf(QStringLiteral("housse and")));
+            std::unique_ptr<QMenu> menu(area.contextMenuFor(at + 2));
+            QAction *house = nullptr;
+            for (QAction *a : menu->actions())
+                if (a->objectName() == QLatin1String("suggestion") && a->text() == QLatin1String("house"))
+                    house = a;
+            QVERIFY(house);
+            house->trigger();
+            QVERIFY(buffer.text().contains(QStringLiteral(">the house and Haus</p>")));
+            QVERIFY(host.settle(10000));
+            // Taken into the English list: the English Haus is known, the German Hous still marked.
+            std::unique_ptr<QMenu> again(area.contextMenuFor(int(buffer.text().lastIndexOf(QStringLiteral("Haus"))) + 1));
+            for (QAction *a : again->actions())
+                if (a->objectName() == QLatin1String("addword"))
+                    a->trigger();
+            marked.clear();
+            for (const SpellChecker::MarkedWord &w : host.checker().markedWords())
+                marked << w.text;
+            QCOMPARE(marked, (QStringList{QStringLiteral("Hous"), QStringLiteral("housse")}));
+            QFile english(m_dir.filePath(QStringLiteral("lang/w-en.txt")));
+            QVERIFY(english.open(QIODevice::ReadOnly));
+            QCOMPARE(english.readAll(), QByteArray("Haus\n"));
+            QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("lang/w.txt"))));
+        }
+        qunsetenv("QUORTA_HUNSPELL_DIR");
+    }
+
     void noDictionarySaysSo()
     {
         qputenv("QUORTA_HUNSPELL_DIR", m_dir.filePath(QStringLiteral("none")).toUtf8());

@@ -346,7 +346,7 @@ TEST_F(CheckerTest, ABurstOfEditsLeavesTheRestToTheSlices)
 
 TEST(SuggestionWorker, BoundedWait)
 {
-    SuggestionWorker worker(german);
+    SuggestionWorker worker([](const QString &) { return german(); }, QStringLiteral("de_DE"));
     const auto slow = worker.suggest(QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitaen"), std::chrono::milliseconds(1));
     EXPECT_FALSE(slow);
     const auto fast = worker.suggest(QStringLiteral("Strasse"), std::chrono::seconds(20));

@@ -39,6 +39,13 @@ SpellingHost::SpellingHost(TextArea &area, Buffer &buffer, NoteSink note, QStrin
     connect(&m_language, &QTimer::timeout, this, [this] { chooseDictionary(); });
     m_buffer.edits().add(this);
     m_checker.setWorkHandler([this] { schedule(); });
+    // A lang inside the page: that language's dictionary, opened off the GUI thread at its first word.
+    m_checker.setOtherLanguages(
+        [folder = DictionaryChoice::folder()](const QString &language) {
+            const std::optional<DictionaryFiles> files = DictionaryChoice::findOwn(language, folder);
+            return files ? files->name : QString();
+        },
+        [this](const QString &name) { openOtherLanguage(name); });
     // Asked again only after a scroll: on a long line each question may lay the line out anew.
     m_checker.setScreenHandler([this] {
         if (!m_shown)
@@ -103,12 +110,29 @@ void SpellingHost::chooseDictionary()
                   [this](std::unique_ptr<SpellEngine> engine) { dictionaryReady(std::move(engine)); });
 }
 
+void SpellingHost::openOtherLanguage(const QString &name)
+{
+    std::unique_ptr<Worker> &worker = m_otherOpening[name];
+    if (!worker)
+        worker = std::make_unique<Worker>(m_otherLane);
+    const std::optional<DictionaryFiles> files = DictionaryChoice::files(name, DictionaryChoice::folder());
+    worker->run([files] { return files ? SpellEngine::open(*files) : nullptr; },
+                [this, name](std::unique_ptr<SpellEngine> engine) { m_checker.addDictionary(name, std::move(engine)); });
+}
+
 void SpellingHost::dictionaryReady(std::unique_ptr<SpellEngine> engine)
 {
     m_missing = !engine;
     if (engine) {
         const DictionaryFiles files = *m_files;
-        m_suggestions = std::make_unique<SuggestionWorker>([files] { return SpellEngine::open(files); });
+        m_suggestions = std::make_unique<SuggestionWorker>(
+            [files, folder = DictionaryChoice::folder()](const QString &name) {
+                if (name == files.name)
+                    return SpellEngine::open(files);
+                const std::optional<DictionaryFiles> other = DictionaryChoice::files(name, folder);
+                return other ? SpellEngine::open(*other) : nullptr;
+            },
+            files.name);
     }
     m_checker.setDictionary(std::move(engine), m_dictionary);
     updateNote();
@@ -122,6 +146,7 @@ void SpellingHost::updateNote()
         notes << QStringLiteral("Kein Wörterbuch für %1 gefunden: die Rechtschreibprüfung ist aus.").arg(m_dictionary);
     if (!m_list.note().isEmpty())
         notes << m_list.note();
+    notes << m_checker.listNotes();
     m_note(notes.join(QStringLiteral(" ")));
 }
 
@@ -202,7 +227,9 @@ bool SpellingHost::settle(int ms)
     timer.start();
     while (timer.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const bool loading = m_opening.isBusy();
+        bool loading = m_opening.isBusy();
+        for (const auto &[name, worker] : m_otherOpening)
+            loading = loading || worker->isBusy();
         if (!loading && (!m_checker.hasWork() || !m_checker.isEnabled()))
             return true;
         if (!loading && !m_idle.isActive() && !m_urgent.isActive())
@@ -221,7 +248,7 @@ QList<QAction *> SpellingHost::menuEntries(QMenu &menu, int position)
     QList<QAction *> entries;
     std::optional<QStringList> suggestions;
     if (m_suggestions)
-        suggestions = m_suggestions->suggest(word->text, kSuggestionWait);
+        suggestions = m_suggestions->suggest(word->text, kSuggestionWait, m_checker.dictionaryFor(*word));
     if (!suggestions || suggestions->isEmpty()) {
         auto *none = new QAction(QStringLiteral("Keine Vorschläge"), &menu);
         none->setEnabled(false);

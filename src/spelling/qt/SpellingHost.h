@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -71,6 +72,7 @@ private:
     void screenChanged();
     void chooseDictionary();
     void dictionaryReady(std::unique_ptr<SpellEngine> engine);
+    void openOtherLanguage(const QString &name);
     void schedule();
     // Whether the rest may go on now (0), after how long a beat, or once the window is active.
     int idleGate(qint64 lateMs);
@@ -92,6 +94,10 @@ private:
     // Opens the dictionary the page asks for.
     Worker m_opening;
     std::unique_ptr<SuggestionWorker> m_suggestions;
+    // Opens the dictionaries of other languages than the page's, one worker each on one lane;
+    // the lane goes last, waiting for the one being opened.
+    WorkLane m_otherLane{QStringLiteral("languages")};
+    std::map<QString, std::unique_ptr<Worker>> m_otherOpening;
     // The lines on screen at once, the rest after the quiet.
     IdleRunner m_urgent;
     IdleRunner m_idle;
