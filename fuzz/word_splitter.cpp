@@ -6,6 +6,7 @@
 
 #include "FuzzInput.h"
 
+#include "html/Tokenizer.h"
 #include "spelling/WordForm.h"
 #include "spelling/WordSplitter.h"
 
@@ -59,6 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // The same for a cut inside a tag that a run of letters goes on through (ue1Wort</span x>Wort).
         const int at = state.resume.pos;
         if (across || (at < cut && at > 0 && !source[at - 1].isSpace()))
+            continue;
+        // A blank inside a comment or a tag parts no run of the text's letters (Wort<!-- x -->Wort
+        // reads as one run, which a digit may leave no word): the cut there is no word's start.
+        bool inMarkup = false;
+        html::Tokenizer tokens(source);
+        for (html::Token t; !inMarkup && tokens.next(t) && t.start < cut;)
+            inMarkup = t.kind != html::TokenKind::Text && cut > t.start && cut < t.end;
+        if (inMarkup)
             continue;
         require(piece.size() == whole.size(), "as many words after the cut");
         for (size_t i = 0; i < piece.size() && i < whole.size(); ++i)
