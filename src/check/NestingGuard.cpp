@@ -47,8 +47,10 @@ Reading read(QStringView text, int depthLimit, int attributeLimit, qint64 depthS
             reading.tooDeep = true;
             return reading;
         }
-        // Elements without an end tag, or whose end tag may be left out, never pile up.
-        if (t.selfClosing || (html::categories(tokenizer.view(t.nameStart, t.nameEnd)) & (html::Void | html::OptionalEnd)))
+        // Elements without an end tag, or whose end tag may be left out, never pile up. A "/>" on
+        // any other element opens it all the same, as browsers read it, and tidy nests it too when
+        // junk stands before the slash (<i;x/> a million times overflowed its stack).
+        if (html::categories(tokenizer.view(t.nameStart, t.nameEnd)) & (html::Void | html::OptionalEnd))
             continue;
         if (t.kind == html::TokenKind::EndTag) {
             now = std::max(now - 1, 0);

@@ -219,7 +219,9 @@ TEST(PageChecker, ManyTagsDeepInsideAreTooDeep)
 
 TEST(NestingGuard, CountsOnlyElementsThatMustBeClosed)
 {
-    EXPECT_EQ(nestingGuard::depth(u"<div><div><p><br></div><span/><!-- <b><b> --><i></i>"_qs), 2);
+    // "<span/>" opens a span, as browsers read it: with the i inside it, three deep.
+    EXPECT_EQ(nestingGuard::depth(u"<div><div><p><br></div><span/><!-- <b><b> --><i></i>"_qs), 3);
+    EXPECT_EQ(nestingGuard::depth(u"<div><p><br/><img src=x /></div>"_qs), 1);
     EXPECT_EQ(nestingGuard::depth(u"< div <3 </>"_qs), 0);
     // As the HTML tokenizer reads the page: raw text holds no tags, a quoted '>' ends no tag,
     // "/>" after an unquoted value is part of it, and the one table of void and optional-end
