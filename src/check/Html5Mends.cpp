@@ -121,12 +121,27 @@ void Html5Mends::read()
         ++openNames[o.name];
         open.push_back(std::move(o));
     };
+    // Those below this index hold a block already: a block marks only the ones opened since, so
+    // that a page of paragraphs left open costs one mark each, not one per paragraph below it.
+    size_t unmarked = 0;
     auto popTo = [&](std::vector<Open>::iterator from) {
         for (auto it = from; it != open.end(); ++it) {
             if (--openNames[it->name] == 0)
                 openNames.remove(it->name);
         }
         open.erase(from, open.end());
+        unmarked = std::min(unmarked, open.size());
+    };
+    auto markBlock = [&](int at, const QString &block) {
+        for (size_t i = unmarked; i < open.size(); ++i) {
+            Open &o = open[i];
+            if (!o.holdsBlock) {
+                o.blockAt = at;
+                o.block = block;
+            }
+            o.holdsBlock = true;
+        }
+        unmarked = open.size();
     };
     auto inP = [&open] {
         return std::any_of(open.begin(), open.end(), [](const Open &o) { return o.name == u"p"; });
@@ -146,30 +161,16 @@ void Html5Mends::read()
             if (url)
                 m_tags.emplace_back(token.start, token.end);
             if ((html::categories(name) & html::Void) || token.selfClosing) {
-                if (name == u"hr") {
-                    for (Open &o : open) {
-                        if (!o.holdsBlock) {
-                            o.blockAt = token.start;
-                            o.block = name;
-                        }
-                        o.holdsBlock = true;
-                    }
-                }
+                if (name == u"hr")
+                    markBlock(token.start, name);
                 continue;
             }
             // A list item straight in the body: tidy puts a list around it without a word.
             if (name == u"li"
                 && std::all_of(open.begin(), open.end(), [](const Open &o) { return o.name == u"html" || o.name == u"body"; }))
                 m_strayItems.push_back(token.start);
-            if (isBlock(name)) {
-                for (Open &o : open) {
-                    if (!o.holdsBlock) {
-                        o.blockAt = token.start;
-                        o.block = name;
-                    }
-                    o.holdsBlock = true;
-                }
-            }
+            if (isBlock(name))
+                markBlock(token.start, name);
             // A wrapper inside a paragraph is cut by the block that closes the paragraph: its
             // block never counts, so tidy's findings about it stay.
             push({name, token.start, false});
@@ -197,6 +198,7 @@ void Html5Mends::read()
             popTo(match.base() - 1);
             for (Open &o : open)
                 o.holdsBlock = false; // spoilt: tidy's findings around it stay
+            unmarked = 0;
         }
     }
 }
